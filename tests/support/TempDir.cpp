@@ -1,0 +1,106 @@
+#include "tests/support/TempDir.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace {
+std::atomic<int> counter{0};
+
+bool MakeParents(const std::wstring& file) {
+    size_t pos = file.find_last_of(L'\\');
+    if (pos == std::wstring::npos || pos < 3)
+        return true;
+    std::wstring parent = file.substr(0, pos);
+    DWORD attr = GetFileAttributesW(parent.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES)
+        return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return MakeParents(parent) && CreateDirectoryW(parent.c_str(), nullptr);
+}
+} // namespace
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    std::wstring b = base;
+    if (!b.empty() && b.back() == L'\\')
+        b.pop_back();
+    for (;;) {
+        path = b + L"\\pvtest_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter++);
+        if (CreateDirectoryW(path.c_str(), nullptr))
+            break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+}
+
+TempDir::~TempDir() { RemoveTree(path); }
+
+bool TempDir::WriteFile(const std::wstring& relative, const std::string& content) const {
+    std::wstring full = *this / relative;
+    if (!MakeParents(full))
+        return false;
+    HANDLE h = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = content.empty() || ::WriteFile(h, content.data(), (DWORD)content.size(), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == content.size();
+}
+
+bool TempDir::MakeFolder(const std::wstring& relative) const {
+    std::wstring full = *this / relative;
+    return MakeParents(full + L"\\x") ;
+}
+
+bool TempDir::SetWriteTime(const std::wstring& relative, int64_t unixSeconds) const {
+    std::wstring full = *this / relative;
+    HANDLE h = CreateFileW(full.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    ULONGLONG t = (ULONGLONG)(unixSeconds + 11644473600LL) * 10000000ULL;
+    FILETIME ft{(DWORD)t, (DWORD)(t >> 32)};
+    BOOL ok = SetFileTime(h, nullptr, nullptr, &ft);
+    CloseHandle(h);
+    return ok != 0;
+}
+
+bool TempDir::Exists(const std::wstring& relative) const {
+    return GetFileAttributesW((*this / relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string TempDir::ReadFile(const std::wstring& relative) const {
+    std::string out;
+    HANDLE h = CreateFileW((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return out;
+    char buf[65536];
+    DWORD got = 0;
+    while (::ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0)
+        out.append(buf, got);
+    CloseHandle(h);
+    return out;
+}
+
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW fd;
+    HANDLE f = FindFirstFileW((path + L"\\*").c_str(), &fd);
+    if (f != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring full = path + L"\\" + name;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(f, &fd));
+        FindClose(f);
+    }
+    RemoveDirectoryW(path.c_str());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A real folder under %TEMP% for one test, removed with everything in it afterwards.
+#include <cstdint>
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::wstring& Path() const { return path; }
+    // Full path of a name inside the folder (relative names with "\" allowed).
+    std::wstring operator/(const std::wstring& relative) const { return path + L"\\" + relative; }
+
+    // Creates the file (and its parent folders) with the given bytes.
+    bool WriteFile(const std::wstring& relative, const std::string& content) const;
+    bool MakeFolder(const std::wstring& relative) const;
+    // Sets the last-write time, given as seconds since 1970 in UTC.
+    bool SetWriteTime(const std::wstring& relative, int64_t unixSeconds) const;
+    bool Exists(const std::wstring& relative) const;
+    std::string ReadFile(const std::wstring& relative) const;
+
+private:
+    std::wstring path;
+};
+
+// Deletes a folder tree (used by TempDir; handy for tests that build their own).
+void RemoveTree(const std::wstring& path);
