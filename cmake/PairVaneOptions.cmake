@@ -2,19 +2,36 @@
 
 add_library(pv_options INTERFACE)
 target_compile_definitions(pv_options INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
-target_compile_options(pv_options INTERFACE
-    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
+target_compile_options(pv_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
 target_include_directories(pv_options INTERFACE ${PROJECT_SOURCE_DIR})
 # Static run time: PairVane.exe needs no DLL beyond the system's.
 target_link_options(pv_options INTERFACE -static -static-libgcc -static-libstdc++ -Wl,--large-address-aware)
 
-# pv_library(NAME DIR [RECURSE] LIBS ...): a static library of every .cpp in DIR.
+# pv_library(NAME DIR dir [ONLY regex...] [EXCLUDE regex...] LIBS ...): a static library of the
+# .cpp files in DIR (those matching ONLY, less those matching EXCLUDE). A folder that holds no
+# code yet gives an interface library, so that its users link already.
 function(pv_library name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "LIBS;EXCLUDE;ONLY" ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
     foreach(ex ${ARG_EXCLUDE})
         list(FILTER srcs EXCLUDE REGEX "${ex}")
     endforeach()
-    add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC pv_options ${ARG_LIBS})
+    if(ARG_ONLY)
+        set(kept)
+        foreach(src ${srcs})
+            foreach(re ${ARG_ONLY})
+                if(src MATCHES "${re}")
+                    list(APPEND kept ${src})
+                endif()
+            endforeach()
+        endforeach()
+        set(srcs ${kept})
+    endif()
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_link_libraries(${name} PUBLIC pv_options ${ARG_LIBS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE pv_options ${ARG_LIBS})
+    endif()
 endfunction()

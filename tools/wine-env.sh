@@ -1,28 +1,31 @@
-# Sourced by the project's scripts: the project's own Wine prefix, quiet, initialised once.
+# Sourced by the project's scripts: the build folder, the project's own Wine prefix (quiet,
+# initialised once), and the extra drives the tests use.
 PV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${PV_WINEPREFIX:-$PV_ROOT/build/wine}
+export PV_BUILD=${PV_BUILD:-$PV_ROOT/build}
+export WINEPREFIX=${PV_WINEPREFIX:-$PV_BUILD/wine}
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 
-# Folders that the tests map as extra drives (letters P to S), each with a label and a serial.
+# Folders that the tests map as extra drives P to S, each with a label and a serial (hex).
+PV_TEST_DRIVES="p:BACKUP:00001234 q:BACKUP:00005678 r::0000abcd s:DATA:0badf00d"
+
 pv_map_test_drives() {
-    local base=$PV_ROOT/build/testdrives
-    local spec
-    for spec in "p:BACKUP:00001234" "q:BACKUP:00005678" "r::0000abcd" "s:DATA:0badf00d"; do
+    local base=$WINEPREFIX/../testdrives spec
+    for spec in $PV_TEST_DRIVES; do
         local letter=${spec%%:*} rest=${spec#*:}
         local label=${rest%%:*} serial=${rest#*:}
         mkdir -p "$base/$letter"
         printf '%s' "$label" >"$base/$letter/.windows-label"
         printf '%s' "$serial" >"$base/$letter/.windows-serial"
-        ln -sfn "$base/$letter" "$WINEPREFIX/dosdevices/$letter:"
+        ln -sfn "$(cd "$base/$letter" && pwd)" "$WINEPREFIX/dosdevices/$letter:"
     done
 }
 
 # Makes the prefix on first use and starts Wine's services with their output away from any pipe,
-# so a test runner that reads a test's output never waits on a service holding it open.
+# so that a test runner reading a test's output never waits on a service holding it open.
 pv_wine_ready() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
@@ -30,9 +33,9 @@ pv_wine_ready() {
         wineboot -i </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
-    local need_restart=0
-    for l in p q r s; do
-        [ -L "$WINEPREFIX/dosdevices/$l:" ] || need_restart=1
+    local need_restart=0 spec
+    for spec in $PV_TEST_DRIVES; do
+        [ -L "$WINEPREFIX/dosdevices/${spec%%:*}:" ] || need_restart=1
     done
     if [ $need_restart = 1 ]; then
         wineserver -k </dev/null >/dev/null 2>&1 || true
