@@ -21,8 +21,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     wc.hbrBackground = background;
     wc.lpszClassName = L"PAIRVANE";
     RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"PAIRVANE", L"PairVane 1.2", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                1000, 700, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowExW(0, L"PAIRVANE", L"PairVane 1.2", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 1000, 700, nullptr, nullptr, instance, nullptr);
     if (!hwnd)
         return 1;
     ShowWindow(hwnd, show);

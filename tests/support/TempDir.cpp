@@ -34,13 +34,16 @@ TempDir::TempDir() {
     }
 }
 
-TempDir::~TempDir() { RemoveTree(path); }
+TempDir::~TempDir() {
+    RemoveTree(path);
+}
 
 bool TempDir::WriteFile(const std::wstring& relative, const std::string& content) const {
     std::wstring full = *this / relative;
     if (!MakeParents(full))
         return false;
-    HANDLE h = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -51,7 +54,7 @@ bool TempDir::WriteFile(const std::wstring& relative, const std::string& content
 
 bool TempDir::MakeFolder(const std::wstring& relative) const {
     std::wstring full = *this / relative;
-    return MakeParents(full + L"\\x") ;
+    return MakeParents(full + L"\\x");
 }
 
 bool TempDir::SetWriteTime(const std::wstring& relative, int64_t unixSeconds) const {
@@ -73,8 +76,8 @@ bool TempDir::Exists(const std::wstring& relative) const {
 
 std::string TempDir::ReadFile(const std::wstring& relative) const {
     std::string out;
-    HANDLE h = CreateFileW((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h = CreateFileW((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return out;
     char buf[65536];

@@ -1,0 +1,85 @@
+#include "cg/Units.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+namespace {
+std::atomic<int> displayDpi{0};
+}
+
+int GetDisplayDpi() {
+    int cached = displayDpi.load();
+    if (cached != 0)
+        return cached;
+    int dpi = 96;
+    HDC ic = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
+    if (ic) {
+        // Read it in a neutral state: no world transform, origin at zero.
+        int saved = SaveDC(ic);
+        SetGraphicsMode(ic, GM_ADVANCED);
+        ModifyWorldTransform(ic, nullptr, MWT_IDENTITY);
+        SetWindowOrgEx(ic, 0, 0, nullptr);
+        dpi = GetDeviceCaps(ic, LOGPIXELSY);
+        RestoreDC(ic, saved);
+        DeleteDC(ic);
+        if (dpi <= 0)
+            dpi = 96;
+    }
+    displayDpi.store(dpi);
+    return dpi;
+}
+
+int CmToPixels(double cm) {
+    return (int)(GetDisplayDpi() * cm / 2.54 + 0.5);
+}
+
+const int StandardIconSizes[10] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+
+int NearestSize(const int table[10], int target) {
+    int best = table[0];
+    long long bestDistance = std::llabs((long long)table[0] - target);
+    for (int i = 1; i < 10; ++i) {
+        long long distance = std::llabs((long long)table[i] - target);
+        if (distance <= bestDistance) {
+            best = table[i];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int StandardIconSize() {
+    return NearestSize(StandardIconSizes, CmToPixels(0.42333));
+}
+
+void FormatThousands(int value, wchar_t* buffer, size_t size) {
+    if (!buffer || size == 0)
+        return;
+    // The magnitude in 64 bits, so that the most negative value has one too.
+    int64_t m = value < 0 ? -(int64_t)value : (int64_t)value;
+    wchar_t text[48];
+    if (m < 1000 || m >= 1000000000) {
+        swprintf(text, 48, L"%d", value);
+    } else if (m < 1000000) {
+        int r = (int)(m % 1000), q = value / 1000;
+        const wchar_t* pattern = r < 10 ? L"%d,00%d" : r < 100 ? L"%d,0%d" : L"%d,%d";
+        swprintf(text, 48, pattern, q, r);
+    } else {
+        int q = value / 1000000, t = (int)((m % 1000000) / 1000), u = (int)(m % 1000);
+        const wchar_t* tPart = t < 10 ? L",00%d" : t < 100 ? L",0%d" : L",%d";
+        const wchar_t* uPart = u < 10 ? L",00%d" : u < 100 ? L",0%d" : L",%d";
+        wchar_t pattern[32];
+        swprintf(pattern, 32, L"%%d%ls%ls", tPart, uPart);
+        swprintf(text, 48, pattern, q, t, u);
+    }
+    size_t n = wcslen(text);
+    if (n >= size)
+        n = size - 1;
+    wmemcpy(buffer, text, n);
+    buffer[n] = 0;
+}
