@@ -1,0 +1,90 @@
+#include "fs/Volume.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+constexpr size_t TEXT_UNITS = sizeof(DriveInfo::volumeLabel) / sizeof(wchar_t);
+
+// An empty card reader or DVD drive would otherwise pop up a "no disk" box for each query.
+class QuietDriveErrors {
+public:
+    QuietDriveErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous); }
+    ~QuietDriveErrors() { SetThreadErrorMode(previous, nullptr); }
+    QuietDriveErrors(const QuietDriveErrors&) = delete;
+    QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+
+private:
+    DWORD previous = 0;
+};
+
+bool IsDriveLetter(wchar_t letter) {
+    return (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
+}
+} // namespace
+
+DriveInfo ClearedDrive(wchar_t letter) {
+    DriveInfo drive = {};
+    drive.letter = letter;
+    return drive;
+}
+
+bool QueryDrive(DriveInfo& drive) {
+    drive = ClearedDrive(drive.letter);
+    if (!IsDriveLetter(drive.letter))
+        return false;
+    DriveInfo answer = drive;
+    const wchar_t root[] = {drive.letter, L':', L'\\', 0};
+    QuietDriveErrors quiet;
+    DWORD serial = 0, maxComponent = 0, flags = 0;
+    if (!GetVolumeInformationW(root, answer.volumeLabel, TEXT_UNITS, &serial, &maxComponent, &flags,
+                               answer.fileSystem, TEXT_UNITS))
+        return false;
+    answer.serialNumber = serial;
+    answer.maxComponentLength = maxComponent;
+    answer.fileSystemFlags = flags;
+    TerminateDriveTexts(answer);
+    drive = answer;
+    return true;
+}
+
+void RebuildDriveList(std::vector<DriveInfo>& drives) {
+    drives.clear();
+    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+        DriveInfo drive = ClearedDrive(letter);
+        QueryDrive(drive);
+        drives.push_back(drive);
+    }
+}
+
+bool DriveAvailable(wchar_t letter) {
+    DriveInfo drive = ClearedDrive(letter);
+    return QueryDrive(drive);
+}
+
+bool SideAvailable(const DriveInfo& side) {
+    return side.letter == FOLDER_LETTER || DriveAvailable(side.letter);
+}
+
+int FindSavedDrive(const DriveInfo& saved, const std::vector<DriveInfo>& drives) {
+    if (saved.letter == FOLDER_LETTER)
+        return -1;
+    if (saved.volumeLabel[0] != 0) {
+        for (size_t i = 0; i < drives.size(); ++i) {
+            if (drives[i].serialNumber == saved.serialNumber &&
+                wcsncmp(drives[i].volumeLabel, saved.volumeLabel, TEXT_UNITS) == 0)
+                return static_cast<int>(i);
+        }
+    }
+    for (size_t i = 0; i < drives.size(); ++i) {
+        if (drives[i].letter == saved.letter)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TerminateDriveTexts(DriveInfo& drive) {
+    drive.volumeLabel[TEXT_UNITS - 1] = 0;
+    drive.fileSystem[TEXT_UNITS - 1] = 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Volume information of the drives C to Z: the drive list, availability, and finding a saved drive
+// again when Windows has given it another letter.
+#include "fs/DriveInfo.h"
+
+#include <vector>
+
+// A record of the letter with the texts empty and the numbers 0.
+DriveInfo ClearedDrive(wchar_t letter);
+
+// Fills the record's label, file system and numbers from the volume of "X:\" (X its letter).
+// False when the volume cannot be queried; the record then keeps its cleared fields.
+bool QueryDrive(DriveInfo& drive);
+
+// Empties the list and appends one record per letter C to Z, whether its query worked or not.
+void RebuildDriveList(std::vector<DriveInfo>& drives);
+
+// True when the volume of "X:\" can be queried.
+bool DriveAvailable(wchar_t letter);
+
+// A side is usable when it is a folder (checked by the scan) or its drive is available.
+bool SideAvailable(const DriveInfo& side);
+
+// Index in the list of the saved drive: by label and serial when the saved label is not empty,
+// else (or without such a match) by letter; -1 when none fits.
+int FindSavedDrive(const DriveInfo& saved, const std::vector<DriveInfo>& drives);
+
+// A record read from a file may lack its terminators; this puts them back.
+void TerminateDriveTexts(DriveInfo& drive);
