@@ -1,0 +1,203 @@
+#include "settings/SettingsFile.h"
+
+#include "fs/Volume.h"
+#include "settings/File.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+namespace {
+constexpr int32_t FILE_VERSION = 1;
+constexpr size_t PATH_FIELD_UNITS = 512;    // of the 1024-unit path buffers
+constexpr size_t PATTERN_FIELD_UNITS = 130; // of the 260-unit pattern buffers
+
+// --- writing
+
+// The text's first fieldUnits units, the rest of the field zero.
+template <size_t N> bool WriteFixed(Sys::File& file, const wchar_t (&text)[N], size_t fieldUnits) {
+    wchar_t field[PATH_FIELD_UNITS] = {};
+    wmemcpy(field, text, wcsnlen(text, fieldUnits < N ? fieldUnits : N));
+    int bytes = static_cast<int>(fieldUnits * sizeof(wchar_t));
+    return file.Write(field, bytes) == bytes;
+}
+
+// A 32-bit count of units, then the units without a terminator.
+bool WriteList(Sys::File& file, const std::wstring& list) {
+    if (list.size() > INT_MAX / sizeof(wchar_t))
+        return false;
+    uint32_t count = static_cast<uint32_t>(list.size());
+    if (file.Write(&count, sizeof count) != sizeof count)
+        return false;
+    int bytes = static_cast<int>(count * sizeof(wchar_t));
+    return bytes == 0 || file.Write(list.data(), bytes) == bytes;
+}
+
+template <typename T> bool WriteRaw(Sys::File& file, const T& value) {
+    return file.Write(&value, sizeof value) == static_cast<int>(sizeof value);
+}
+
+const wchar_t* WriteFields(Sys::File& file, const Settings& s) {
+    const unsigned char content = s.compareContent ? 1 : 0;
+    if (!WriteRaw(file, FILE_VERSION))
+        return L"Unable to write version";
+    if (!WriteRaw(file, content))
+        return L"Unable to write compareContent";
+    if (!WriteFixed(file, s.leftPath, PATH_FIELD_UNITS))
+        return L"Unable to write filterLeft";
+    if (!WriteFixed(file, s.rightPath, PATH_FIELD_UNITS))
+        return L"Unable to write filterRight";
+    if (!WriteRaw(file, s.leftDrive))
+        return L"Unable to write drive information Left";
+    if (!WriteRaw(file, s.rightDrive))
+        return L"Unable to write drive informationRight";
+    if (!WriteFixed(file, s.includeFile, PATTERN_FIELD_UNITS))
+        return L"Unable to write includeFile";
+    if (!WriteList(file, s.excludeFile))
+        return L"Unable to write excludeFile";
+    if (!WriteList(file, s.excludeExtension))
+        return L"Unable to write excludeExtension";
+    if (!WriteFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS))
+        return L"Unable to write includeMainFolder";
+    if (!WriteList(file, s.excludeMainFolder))
+        return L"Unable to write excludeMainFolder";
+    if (!WriteFixed(file, s.includeFolder, PATTERN_FIELD_UNITS))
+        return L"Unable to write includeFolder";
+    if (!WriteList(file, s.excludeFolder))
+        return L"Unable to write excludeFolder";
+    return nullptr;
+}
+
+// A new file in the target's folder, by a name that no other file has and that is no longer than
+// the name of a settings file, so that it fits wherever the target fits.
+Sys::File CreateSibling(const std::wstring& target, std::wstring& name) {
+    const size_t slash = target.find_last_of(L"\\/:");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + L"~pv" + std::to_wstring(attempt);
+        HANDLE h =
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            return Sys::File(h);
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return Sys::File();
+}
+
+// --- reading
+
+// Reads exactly sizeof(T) bytes; the target changes only when all came.
+template <typename T> bool ReadRaw(Sys::File& file, T& value) {
+    T read;
+    if (file.Read(&read, sizeof read) != static_cast<int>(sizeof read))
+        return false;
+    value = read;
+    return true;
+}
+
+// The field's units, then zeros to the end of the buffer, which is longer than the field.
+template <size_t N> bool ReadFixed(Sys::File& file, wchar_t (&text)[N], size_t fieldUnits) {
+    wchar_t field[PATH_FIELD_UNITS];
+    int bytes = static_cast<int>(fieldUnits * sizeof(wchar_t));
+    if (fieldUnits >= N || file.Read(field, bytes) != bytes)
+        return false;
+    wmemset(text, 0, N);
+    wmemcpy(text, field, fieldUnits);
+    return true;
+}
+
+bool ReadList(Sys::File& file, std::wstring& list) {
+    uint32_t count = 0;
+    if (!ReadRaw(file, count))
+        return false;
+    // The count comes from the file: check it against what the file holds before allocating.
+    const long long bytes = static_cast<long long>(count) * 2;
+    if (bytes > file.Remaining() || bytes > INT_MAX)
+        return false;
+    std::wstring read;
+    try {
+        read.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (count != 0 && file.Read(&read[0], static_cast<int>(bytes)) != static_cast<int>(bytes))
+        return false;
+    list.swap(read);
+    return true;
+}
+
+bool ReadDrive(Sys::File& file, DriveInfo& drive) {
+    if (!ReadRaw(file, drive))
+        return false;
+    TerminateDriveTexts(drive);
+    return true;
+}
+
+const wchar_t* ReadFields(Sys::File& file, Settings& s) {
+    int32_t version = 0;
+    if (!ReadRaw(file, version))
+        return L"Unable to read version";
+    if (version != FILE_VERSION)
+        return L"The file is from a different version of Pair Vane";
+    if (!file.ReadBool(s.compareContent))
+        return L"Unable to read compareContent";
+    if (!ReadFixed(file, s.leftPath, PATH_FIELD_UNITS))
+        return L"Unable to read filterLeft";
+    if (!ReadFixed(file, s.rightPath, PATH_FIELD_UNITS))
+        return L"Unable to read filterRight";
+    if (!ReadDrive(file, s.leftDrive))
+        return L"Unable to read drive information Left";
+    if (!ReadDrive(file, s.rightDrive))
+        return L"Unable to read driveinformation Right";
+    if (!ReadFixed(file, s.includeFile, PATTERN_FIELD_UNITS))
+        return L"Unable to read includeFile";
+    if (!ReadList(file, s.excludeFile))
+        return L"Unable to read excludeFile";
+    if (!ReadList(file, s.excludeExtension))
+        return L"Unable to read excludeExtension";
+    if (!ReadFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS))
+        return L"Unable to read includeMainFolder";
+    if (!ReadList(file, s.excludeMainFolder))
+        return L"Unable to read excludeMainFolder";
+    if (!ReadFixed(file, s.includeFolder, PATTERN_FIELD_UNITS))
+        return L"Unable to read includeFolder";
+    if (!ReadList(file, s.excludeFolder))
+        return L"Unable to read excludeFolder";
+    return nullptr;
+}
+} // namespace
+
+std::wstring WriteSettingsFile(const Settings& settings, const wchar_t* path) {
+    if (!path || !*path)
+        return L"Unable to write file";
+    const std::wstring target = path;
+    std::wstring partName;
+    Sys::File part = CreateSibling(target, partName);
+    if (!part.IsOpen())
+        return L"Unable to write file";
+    const wchar_t* failure = WriteFields(part, settings);
+    part.Close();
+    if (!failure &&
+        !MoveFileExW(partName.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = L"Unable to write file";
+    if (failure) {
+        DeleteFileW(partName.c_str());
+        return failure;
+    }
+    return std::wstring();
+}
+
+std::wstring ReadSettingsFile(Settings& settings, const wchar_t* path) {
+    settings.Reset();
+    if (!path || !*path)
+        return L"The file couldn't be read";
+    Sys::File file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+        return L"The file couldn't be read";
+    const wchar_t* failure = ReadFields(file, settings);
+    return failure ? failure : std::wstring();
+}
