@@ -1,0 +1,196 @@
+// Numbers of the program's resources and commands, shared by the C++ code and PairVane.rc.
+// Plain #defines only: the resource compiler reads this file too.
+#ifndef PAIRVANE_RESOURCE_IDS_H
+#define PAIRVANE_RESOURCE_IDS_H
+
+// Accelerator table of the main window's message loop.
+#define IDR_ACCELERATORS 104
+
+// Commands, shared by the toolbars and the accelerators.
+#define ID_NEW 32771
+#define ID_SAVE 32772
+#define ID_SAVE_AS 32773
+#define ID_OPEN 32774
+#define ID_INCLUDE_EXCLUDE 32775
+#define ID_RIGHT_LIKE_LEFT 32776
+#define ID_BOTH_EQUAL 32777
+#define ID_LEFT_LIKE_RIGHT 32778
+#define ID_SYNCHRONIZE 32779
+#define ID_STOP 32780
+#define ID_COMPARE_CONTENT 32781
+#define ID_COMPARE_TIME 32782
+#define ID_SHOW_ALL 32783
+#define ID_SHOW_DIFFERENCES 32784
+#define ID_OPEN_ALL_FOLDERS 32785
+#define ID_CLOSE_ALL_FOLDERS 32786
+#define ID_SHOW_WARNINGS 32787
+#define ID_HELP 32788
+#define ID_COPY_RIGHT_TO_LEFT 32789
+#define ID_COPY_LEFT_TO_RIGHT 32790
+#define ID_DELETE_LEFT 32791
+#define ID_DELETE_RIGHT 32792
+#define ID_OPEN_LEFT 32793
+#define ID_OPEN_RIGHT 32794
+#define ID_EXCLUDE_TEMPORARILY 32795
+
+// Toolbar icons: each command has a normal picture and, one number higher, a greyed one.
+#define IDI_NEW 105
+#define IDI_NEW_DISABLED 106
+#define IDI_OPEN 107
+#define IDI_OPEN_DISABLED 108
+#define IDI_SAVE 109
+#define IDI_SAVE_DISABLED 110
+#define IDI_SAVE_AS 111
+#define IDI_SAVE_AS_DISABLED 112
+#define IDI_INCLUDE_EXCLUDE 113
+#define IDI_INCLUDE_EXCLUDE_DISABLED 114
+#define IDI_LEFT_LIKE_RIGHT 115
+#define IDI_LEFT_LIKE_RIGHT_DISABLED 116
+#define IDI_BOTH_EQUAL 117
+#define IDI_BOTH_EQUAL_DISABLED 118
+#define IDI_RIGHT_LIKE_LEFT 119
+#define IDI_RIGHT_LIKE_LEFT_DISABLED 120
+#define IDI_SYNCHRONIZE 121
+#define IDI_SYNCHRONIZE_DISABLED 122
+#define IDI_STOP 123
+#define IDI_STOP_DISABLED 124
+#define IDI_COMPARE_CONTENT 125
+#define IDI_COMPARE_CONTENT_DISABLED 126
+#define IDI_COMPARE_TIME 127
+#define IDI_COMPARE_TIME_DISABLED 128
+#define IDI_HELP 129
+#define IDI_HELP_DISABLED 130
+#define IDI_SHOW_ALL 132
+#define IDI_SHOW_ALL_DISABLED 133
+#define IDI_SHOW_DIFFERENCES 134
+#define IDI_SHOW_DIFFERENCES_DISABLED 135
+#define IDI_OPEN_ALL_FOLDERS 136
+#define IDI_OPEN_ALL_FOLDERS_DISABLED 137
+#define IDI_CLOSE_ALL_FOLDERS 138
+#define IDI_CLOSE_ALL_FOLDERS_DISABLED 139
+#define IDI_SHOW_WARNINGS 140
+#define IDI_SHOW_WARNINGS_DISABLED 141
+#define IDI_COPY_RIGHT_TO_LEFT 142
+#define IDI_COPY_RIGHT_TO_LEFT_DISABLED 143
+#define IDI_COPY_LEFT_TO_RIGHT 144
+#define IDI_COPY_LEFT_TO_RIGHT_DISABLED 145
+#define IDI_DELETE_LEFT 146
+#define IDI_DELETE_LEFT_DISABLED 147
+#define IDI_DELETE_RIGHT 148
+#define IDI_DELETE_RIGHT_DISABLED 149
+#define IDI_OPEN_LEFT 150
+#define IDI_OPEN_LEFT_DISABLED 151
+#define IDI_OPEN_RIGHT 152
+#define IDI_OPEN_RIGHT_DISABLED 153
+#define IDI_EXCLUDE_TEMPORARILY 154
+#define IDI_EXCLUDE_TEMPORARILY_DISABLED 155
+
+// View icons: view icon index i is resource IDI_VIEW_FIRST + i.
+#define IDI_VIEW_FIRST 200
+#define VIEW_ICON_COUNT 120
+// Index offset from a picture to its grey form (for indices 0 to 52).
+#define VIEW_ICON_GRAY_OFFSET 67
+
+// File types (index 0 is any file whose extension is not listed).
+#define IDI_FILE 200
+#define IDI_FILE_CSS 201
+#define IDI_FILE_CS 202
+#define IDI_FILE_DATABASE 203
+#define IDI_FILE_XML 204
+#define IDI_FILE_CDR 205
+#define IDI_FILE_CPT 206
+#define IDI_FILE_CLK 207
+#define IDI_FILE_CPP 208
+#define IDI_FILE_C 209
+#define IDI_FILE_M 210
+#define IDI_FILE_QEV 211
+#define IDI_FILE_ZAW 212
+#define IDI_FILE_ZOM 213
+#define IDI_FILE_JEP 214
+#define IDI_FILE_LIBRARY 215
+#define IDI_FILE_WUK 216
+#define IDI_FILE_CSV 217
+#define IDI_FILE_EXE 218
+#define IDI_FILE_H 219
+#define IDI_FILE_WEB 220
+#define IDI_FILE_IMAGE 221
+#define IDI_FILE_SPREADSHEET 222
+#define IDI_FILE_PRESENTATION 223
+#define IDI_FILE_DOCUMENT 224
+#define IDI_FILE_PROJECT 225
+#define IDI_FILE_PDF 226
+#define IDI_FILE_RC 227
+#define IDI_FILE_TEXT 228
+#define IDI_FILE_GWU 229
+#define IDI_FILE_HELP 230
+#define IDI_FILE_ARCHIVE 231
+#define IDI_FILE_JAVA 232
+#define IDI_FILE_VI 233
+#define IDI_FILE_AI 234
+#define IDI_FILE_PSD 235
+#define IDI_FILE_SETTINGS 236
+#define IDI_FILE_AUDIO 237
+#define IDI_FILE_VIDEO 238
+#define IDI_FILE_JSON 239
+#define IDI_FILE_MIJ 240
+#define IDI_FILE_POSTSCRIPT 241
+#define IDI_FILE_BEX 242
+#define IDI_FILE_NUQ 243
+#define IDI_FILE_ICO 244
+
+// The settings file's picture is also the window icon.
+#define IDI_WINDOW IDI_FILE_SETTINGS
+
+// Folders, closed then open (open = closed + 4).
+#define IDI_FOLDER_COPY 245
+#define IDI_FOLDER_UNRESOLVED 246
+#define IDI_FOLDER_WARNING 247
+#define IDI_FOLDER_EMPTY 248
+#define IDI_FOLDER_COPY_OPEN 249
+#define IDI_FOLDER_UNRESOLVED_OPEN 250
+#define IDI_FOLDER_WARNING_OPEN 251
+#define IDI_FOLDER_EMPTY_OPEN 252
+
+// Half-width status icons in pairs: the left column's half, then the right column's half.
+#define IDI_STATUS_FIRST 253
+#define IDI_STATUS_LAST 266
+#define IDI_STATUS_NEWER_TO_RIGHT_L 253
+#define IDI_STATUS_NEWER_TO_RIGHT_R 254
+#define IDI_STATUS_NEWER_TO_LEFT_L 255
+#define IDI_STATUS_NEWER_TO_LEFT_R 256
+#define IDI_STATUS_COPY_TO_RIGHT_L 257
+#define IDI_STATUS_COPY_TO_RIGHT_R 258
+#define IDI_STATUS_COPY_TO_LEFT_L 259
+#define IDI_STATUS_COPY_TO_LEFT_R 260
+#define IDI_STATUS_DELETE_L 261
+#define IDI_STATUS_DELETE_R 262
+#define IDI_STATUS_UNRESOLVED_L 263
+#define IDI_STATUS_UNRESOLVED_R 264
+#define IDI_STATUS_EXCLUDED_L 265
+#define IDI_STATUS_EXCLUDED_R 266
+
+// Grey forms of 200 to 252.
+#define IDI_GRAY_FIRST 267
+#define IDI_GRAY_LAST 319
+
+// Sync Summary icons.
+#define IDI_SUMMARY_COPY_TO_LEFT 400
+#define IDI_SUMMARY_OVERWRITE_LEFT 401
+#define IDI_SUMMARY_COPY_TO_RIGHT 402
+#define IDI_SUMMARY_OVERWRITE_RIGHT 403
+#define IDI_SUMMARY_DELETE_FILES 404
+#define IDI_SUMMARY_DELETE_FOLDERS 405
+#define IDI_SUMMARY_CREATE_FOLDERS 406
+#define IDI_SUMMARY_EQUAL 407
+
+// Animation clips for the system animation control.
+#define IDA_LEFT_LIKE_RIGHT 500
+#define IDA_BOTH_EQUAL 501
+#define IDA_RIGHT_LIKE_LEFT 502
+#define IDA_COMPARE 503
+
+// Bitmaps of the Help dialog.
+#define IDB_LOGO 600
+#define IDB_HELP_BUTTON 601
+
+#endif
