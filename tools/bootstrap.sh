@@ -11,7 +11,7 @@ need_pkgs=(
   xvfb xauth x11-utils
   fonts-liberation
   cmake make
-  python3 imagemagick
+  python3 python3-cairo imagemagick
 )
 
 missing=()
