@@ -174,6 +174,17 @@ std::wstring WriteSettingsFile(const Settings& settings, const wchar_t* path) {
     if (!path || !*path)
         return L"Unable to write file";
     const std::wstring target = path;
+    // An existing file must be one that could be replaced in place: not read-only, not a folder,
+    // not held open by someone else.
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+            return L"Unable to write file";
+        Sys::File probe(
+            CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!probe.IsOpen())
+            return L"Unable to write file";
+    }
     std::wstring partName;
     Sys::File part = CreateSibling(target, partName);
     if (!part.IsOpen())
