@@ -1,0 +1,121 @@
+#pragma once
+// Everything the comparison control owns apart from its window: the tree with its lists, the
+// settings, the drive list and the operations that scan, compare and lay out rows. It runs and
+// is tested without a window; the control derives from it and overrides OnRowsRebuilt.
+//
+// Files: DiffEngine.cpp (tree, rows, paths), DiffScan.cpp (roots, filters, scan),
+// DiffCompare.cpp (comparison walk). ResetSettings, Save and Load have their bodies in
+// DiffEngineSettings.cpp; the worker's job body, the sync and the single-item operations live in
+// their own files and declare themselves in the block at the end of the class.
+#include "engine/DiffTree.h"
+#include "engine/Extension.h"
+#include "engine/JobControl.h"
+#include "fs/DriveInfo.h"
+#include "settings/Settings.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+// Room for a root path, terminator included.
+constexpr int ROOT_PATH_SIZE = 1024;
+
+enum JobMode : int32_t {
+    JOB_COMPARE = 0,
+    JOB_SYNC = 1,
+};
+
+class DiffEngine {
+public:
+    DiffEngine() = default;
+    virtual ~DiffEngine() = default;
+    DiffEngine(const DiffEngine&) = delete;
+    DiffEngine& operator=(const DiffEngine&) = delete;
+
+    // --- The tree ---------------------------------------------------------------------------
+    DiffRecord root;                       // its maps hold the entries directly under the roots
+    std::vector<std::wstring> folderPaths; // relative path of every folder, in scan order
+    std::vector<DiffNode*> rows;           // the visible nodes in display order
+    int32_t itemTotal = 0;
+    int32_t itemDone = 0;
+    wchar_t leftRoot[ROOT_PATH_SIZE] = {};
+    wchar_t rightRoot[ROOT_PATH_SIZE] = {};
+
+    // --- Settings and state set by the window -------------------------------------------------
+    Settings settings;
+    std::vector<DriveInfo> drives;
+    ExtensionIconMap extensionIcons; // filled by the view (FillExtensionIcons in app/FileTypes.h)
+    ShowMode showMode = SHOW_DIFFERENCES;
+    SyncDirection syncDirection = BOTH_EQUAL;
+    int32_t jobMode = JOB_COMPARE;
+    wchar_t filePath[260] = {}; // the current settings file; empty when there is none
+    bool saved = true;          // the settings equal what was last saved or loaded
+
+    // --- Working form of the filters, built by PrepareComparison ------------------------------
+    std::set<std::wstring> excludeFileSet;
+    std::set<std::wstring> excludeExtensionSet;
+    std::set<std::wstring> excludeMainFolderSet;
+    std::set<std::wstring> excludeFolderSet;
+    bool includeFileRestrictive = false;
+    bool includeMainFolderRestrictive = false;
+    bool includeFolderRestrictive = false;
+
+    // --- Tree operations (DiffEngine.cpp) ----------------------------------------------------
+    // Resets the root and empties folderPaths and rows.
+    void ClearTree();
+    // Aggregate marking, then rows laid out again; ends with OnRowsRebuilt.
+    void RebuildRows(bool selectFirst);
+    // Called at the end of every RebuildRows: the window updates its row count (rows.size(), 1
+    // when empty), selection and painting.
+    virtual void OnRowsRebuilt(bool selectFirst) { (void)selectFirst; }
+    // Set or clear EXPANDED on every folder, then rebuild rows keeping the selection.
+    void OpenAllFolders();
+    void CloseAllFolders();
+    // Sets or clears EXCLUDED on every node below the folder (not on the folder itself).
+    static void SetExcludedBelow(DiffRecord& folder, bool excluded);
+
+    // Path of an entry on one side: root, "\" folder path unless folderIndex is -1, "\" name for
+    // a file. For a folder node its own path.
+    std::wstring EntryPath(const DiffNode& node, bool left) const;
+    // Root path, and "\" with the folder's relative path unless folderIndex is -1.
+    std::wstring FolderPath(int32_t folderIndex, bool left) const;
+
+    // --- Scan (DiffScan.cpp) -------------------------------------------------------------------
+    // At comparison start: both root paths, the four "#" sets, the three restrictive switches;
+    // clears the tree.
+    void PrepareComparison();
+    // Merges both sides of one folder (and everything below) into the tree; the number of nodes
+    // it put there. Level 0 is the roots.
+    int32_t ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight, IJobControl& job);
+
+    // --- Comparison (DiffCompare.cpp) ----------------------------------------------------------
+    // Gives every node below the folder its state for syncDirection and compareContent.
+    void CompareFolder(DiffRecord& folder, IJobControl& job);
+    // The comparison job proper: scan from the root, itemTotal and itemDone set, then the walk
+    // when there is something to compare and no stop was asked.
+    void ScanAndCompare(IJobControl& job);
+
+    // --- Settings file (DiffEngineSettings.cpp) --------------------------------------------------
+    // Defaults, tree and root paths cleared, filePath emptied, saved set.
+    void ResetSettings();
+    // Empty text on success, else the message to show.
+    std::wstring Save(const wchar_t* path);
+    std::wstring Load(const wchar_t* path);
+
+private:
+    int32_t ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
+    void LayoutRows(DiffRecord& folder);
+};
+
+// Building the working form and the scan's matching (DiffScan.cpp).
+// Root path of a side: the path itself for the folder letter, "E:" for a drive with no path,
+// "C:\Users" for one with a path.
+void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]);
+// Case-sensitive wildcard match: "?" is any character but ".", "*" any run.
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
+// Folds one code unit to lower case for the extension list of the Include/Exclude dialog.
+wchar_t FoldListLower(wchar_t c);
+std::wstring FoldListLower(const std::wstring& text);
+// Aggregate marking of one folder's subtree (run on the root by RebuildRows).
+void MarkAggregates(DiffRecord& folder);

@@ -1,0 +1,103 @@
+#pragma once
+// The comparison tree: every file and folder of the two sides, merged by name, with the state that
+// says what a synchronization would do with it.
+#include <cstdint>
+#include <map>
+
+// Room for a name in a node, terminator included.
+constexpr int NAME_SIZE = 260;
+
+// Flags of a record; tested in combinations, so the bit values matter.
+enum DiffFlag : uint16_t {
+    ON_LEFT = 0x0001,
+    ON_RIGHT = 0x0002,
+    EXCLUDED = 0x0004,
+    IS_FOLDER = 0x0008,
+    EXPANDED = 0x0020,
+    HAS_COPY = 0x0040,
+    HAS_WARNING = 0x0080,
+    EMPTY_FOLDER = 0x0100,
+    HAS_UNRESOLVED = 0x0200,
+};
+constexpr uint16_t AGGREGATE_FLAGS = HAS_COPY | HAS_WARNING | HAS_UNRESOLVED;
+
+// States: what a sync does with the entry. Folders 1 to 8, files 16 to 23.
+enum DiffState : int8_t {
+    FOLDER_NONE = 1,
+    FOLDER_CREATE_LEFT = 2,
+    FOLDER_CREATE_RIGHT = 3,
+    FOLDER_DELETE_LEFT = 4,
+    FOLDER_DELETE_RIGHT = 5,
+    FOLDER_BOTH = 6,
+    FOLDER_MARK_LEFT = 7,
+    FOLDER_MARK_RIGHT = 8,
+    FILE_UNRESOLVED = 16,
+    FILE_DELETE_LEFT = 17,
+    FILE_DELETE_RIGHT = 18,
+    FILE_COPY_TO_LEFT = 19,
+    FILE_OVERWRITE_NEWER_LEFT = 20,
+    FILE_COPY_TO_RIGHT = 21,
+    FILE_OVERWRITE_NEWER_RIGHT = 22,
+    FILE_EQUAL = 23,
+};
+
+enum ShowMode : int32_t {
+    SHOW_ALL = 0,
+    SHOW_DIFFERENCES = 1,
+    SHOW_WARNINGS = 2,
+};
+
+enum SyncDirection : int32_t {
+    BOTH_EQUAL = 0,
+    LEFT_LIKE_RIGHT = 1,
+    RIGHT_LIKE_LEFT = 2,
+};
+
+// Folder icon codes given by the row layout (indices into the view's icons).
+constexpr uint8_t ICON_FOLDER_COPY = 45;
+constexpr uint8_t ICON_FOLDER_UNRESOLVED = 46;
+constexpr uint8_t ICON_FOLDER_WARNING = 47;
+constexpr uint8_t ICON_FOLDER_EMPTY = 48;
+constexpr uint8_t ICON_FOLDER_SAME = 112;
+constexpr uint8_t ICON_OPEN_OFFSET = 4;
+
+// A name stored in place, ordered by ASCII-only case folding: "Readme.TXT" and "README.txt" are
+// one key.
+struct DiffNameKey {
+    wchar_t name[NAME_SIZE];
+
+    DiffNameKey() { name[0] = 0; }
+    // Copies at most NAME_SIZE - 1 characters.
+    explicit DiffNameKey(const wchar_t* text);
+    bool operator<(const DiffNameKey& other) const { return Compare(name, other.name) < 0; }
+    // The key order: negative, 0 or positive.
+    static int Compare(const wchar_t* a, const wchar_t* b);
+};
+
+struct DiffRecord;
+// One map of a folder; its value_type is a node: the name followed by a record. Nodes stay put
+// while other nodes are inserted or erased.
+using DiffTree = std::map<DiffNameKey, DiffRecord>;
+using DiffNode = DiffTree::value_type;
+
+// The fixed part of every node, and the tree's root.
+struct DiffRecord {
+    uint16_t flags;
+    int8_t state;
+    uint8_t icon;        // file-type icon for files, folder icon code for folders
+    int32_t depth;       // 1 directly under a root; 0 for the root
+    int32_t folderIndex; // folder: its own path's index in folderPaths; file: its folder's; -1: root
+    uint32_t sizeLeft;   // low 32 bits of the size; 0 for folders and absent sides
+    uint32_t sizeRight;
+    int64_t timeLeft; // last-write time, seconds since 1970
+    int64_t timeRight;
+    DiffTree files;
+    DiffTree folders;
+
+    DiffRecord() { Reset(); }
+    // flags 0, state 16, icon 0, depth 0, folderIndex -1, sizes and times 0, maps emptied.
+    void Reset();
+
+    bool IsFolder() const { return (flags & IS_FOLDER) != 0; }
+    bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+};
