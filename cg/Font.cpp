@@ -1,0 +1,138 @@
+#include "cg/Font.h"
+
+#include "cg/Gdi.h"
+#include "cg/Units.h"
+
+#include <cwchar>
+
+namespace CG {
+
+namespace {
+
+void CopyFaceName(LOGFONTW& font, const wchar_t* faceName) {
+    font.lfFaceName[0] = 0;
+    if (faceName)
+        wcsncpy(font.lfFaceName, faceName, LF_FACESIZE - 1);
+    font.lfFaceName[LF_FACESIZE - 1] = 0;
+}
+
+} // namespace
+
+Font::Font() {
+    SetDefaultDescription();
+}
+
+Font::~Font() {
+    Reset();
+}
+
+void Font::SetDefaultDescription() {
+    logFont = LOGFONTW{};
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfQuality = CLEARTYPE_NATURAL_QUALITY;
+    logFont.lfPitchAndFamily = VARIABLE_PITCH;
+}
+
+void Font::Unselect() {
+    if (linkedGdi)
+        linkedGdi->ForgetFont();
+    linkedGdi = nullptr;
+}
+
+void Font::Reset() {
+    Unselect();
+    if (handle) {
+        DeleteObject(handle);
+        handle = nullptr;
+    }
+    SetDefaultDescription();
+}
+
+HFONT Font::Create(const wchar_t* faceName, int height, bool bold) {
+    Reset();
+    logFont.lfUnderline = 0;
+    logFont.lfStrikeOut = 0;
+    logFont.lfItalic = 0;
+    logFont.lfHeight = -height;
+    logFont.lfWeight = bold ? FW_BOLD : FW_DONTCARE;
+    CopyFaceName(logFont, faceName);
+    handle = CreateFontIndirectW(&logFont);
+    return handle;
+}
+
+HFONT Font::CreateRotated(const wchar_t* faceName, int height, int angle) {
+    Reset();
+    logFont.lfWeight = FW_DONTCARE;
+    logFont.lfHeight = -height;
+    logFont.lfEscapement = angle;
+    logFont.lfOrientation = angle;
+    logFont.lfItalic = 0;
+    logFont.lfQuality = CLEARTYPE_NATURAL_QUALITY;
+    CopyFaceName(logFont, faceName);
+    handle = CreateFontIndirectW(&logFont);
+    return handle;
+}
+
+HFONT Font::Create(const LOGFONTW& description) {
+    HFONT old = handle;
+    logFont = description;
+    logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    handle = CreateFontIndirectW(&logFont);
+    // The old font may still be in the Gdi's device context: swap the new one in before deleting it,
+    // or, when there is no new one, put the initial font back first.
+    if (linkedGdi) {
+        if (handle)
+            linkedGdi->PutFont(handle);
+        else
+            Unselect();
+    }
+    if (old)
+        DeleteObject(old);
+    return handle;
+}
+
+} // namespace CG
+
+namespace {
+
+LOGFONTW ArialDescription(int height) {
+    LOGFONTW font = {};
+    font.lfHeight = height;
+    font.lfWeight = FW_NORMAL;
+    font.lfQuality = CLEARTYPE_NATURAL_QUALITY;
+    font.lfPitchAndFamily = VARIABLE_PITCH;
+    wcscpy(font.lfFaceName, L"Arial");
+    return font;
+}
+
+} // namespace
+
+HFONT CreateArialFontCm(HFONT& font, double heightCm) {
+    return CreateArialFont(font, (int)(GetDisplayDpi() * heightCm / 2.54 + 0.5));
+}
+
+HFONT CreateArialFont(HFONT& font, int height) {
+    if (font)
+        DeleteObject(font);
+    LOGFONTW description = ArialDescription(-height);
+    description.lfWeight = FW_DONTCARE;
+    font = CreateFontIndirectW(&description);
+    return font;
+}
+
+bool GetFontDescription(HFONT font, LOGFONTW& description) {
+    if (!font) {
+        description = ArialDescription(-12);
+        return true;
+    }
+    return GetObjectW(font, sizeof(LOGFONTW), &description) != 0;
+}
+
+bool GetLogFont(HFONT font, LOGFONTW& description) {
+    if (font && GetObjectW(font, sizeof(LOGFONTW), &description) != 0)
+        return true;
+    description = ArialDescription(-12);
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = 0;
+    return false;
+}

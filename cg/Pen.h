@@ -1,0 +1,25 @@
+#pragma once
+// A pen that owns its handle and keeps the description it was made from.
+#include <windows.h>
+
+namespace CG {
+
+class Pen {
+public:
+    Pen() = default;
+    virtual ~Pen();
+    Pen(const Pen&) = delete;
+    Pen& operator=(const Pen&) = delete;
+
+    // A solid pen of that width and colour, replacing the one held; null on failure.
+    HPEN Create(int width, COLORREF color);
+
+    HPEN GetHandle() const { return handle; }
+    const LOGPEN& GetDescription() const { return logPen; }
+
+private:
+    HPEN handle = nullptr;
+    LOGPEN logPen = {PS_NULL, {1, 0}, 0};
+};
+
+} // namespace CG
