@@ -1,6 +1,8 @@
 // The .pvn file, written and read in real files of a temporary folder.
 #include "settings/SettingsFile.h"
 
+#include "settings/File.h"
+
 #include "tests/support/TempDir.h"
 
 #include <windows.h>
@@ -306,16 +308,16 @@ TEST_F(SettingsFileTest, ReadingToleratesOddButReadableContent) {
 TEST_F(SettingsFileTest, UnreadableFilesLeaveTheDefaults) {
     ASSERT_TRUE(dir.MakeFolder(L"folder.pvn"));
     ASSERT_TRUE(dir.WriteFile(L"locked.pvn", SavedBytes(Custom())));
-    HANDLE lock =
-        CreateFileW((dir / L"locked.pvn").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    Sys::File lock(
+        CreateFileW((dir / L"locked.pvn").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.IsOpen());
     for (const std::wstring& p : {dir / L"missing.pvn", dir / L"no folder\\a.pvn", dir / L"folder.pvn",
                                   dir / L"locked.pvn", std::wstring()}) {
         Settings loaded = Custom();
         EXPECT_EQ(L"The file couldn't be read", ReadSettingsFile(loaded, p.c_str()));
         EXPECT_TRUE(loaded.IsDefault());
     }
-    CloseHandle(lock);
+    lock.Close();
 }
 
 TEST_F(SettingsFileTest, AFailedSaveLeavesTheOlderFileAsItWas) {
@@ -323,8 +325,8 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOlderFileAsItWas) {
     ASSERT_TRUE(dir.WriteFile(L"readonly.pvn", older));
     ASSERT_TRUE(SetFileAttributesW((dir / L"readonly.pvn").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(dir.MakeFolder(L"folder.pvn"));
-    HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    Sys::File lock(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.IsOpen());
     const std::wstring targets[] = {
         path,                      // held open by someone else
         dir / L"readonly.pvn",     // read-only
@@ -334,7 +336,7 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOlderFileAsItWas) {
     };
     for (const std::wstring& target : targets)
         EXPECT_EQ(L"Unable to write file", WriteSettingsFile(Custom(), target.c_str())) << target.size();
-    CloseHandle(lock);
+    lock.Close();
     EXPECT_TRUE(older == dir.ReadFile(L"setup.pvn"));
     EXPECT_TRUE(older == dir.ReadFile(L"readonly.pvn"));
     EXPECT_FALSE(dir.Exists(L"~pv0"));
