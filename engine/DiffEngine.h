@@ -10,7 +10,10 @@
 #include "engine/DiffTree.h"
 #include "engine/Extension.h"
 #include "engine/JobControl.h"
+#include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
+#include "mt/IThread.h"
+#include "mt/ThreadObject.h"
 #include "settings/Settings.h"
 
 #include <cstdint>
@@ -26,7 +29,7 @@ enum JobMode : int32_t {
     JOB_SYNC = 1,
 };
 
-class DiffEngine {
+class DiffEngine : public Mt::IThread {
 public:
     DiffEngine() = default;
     virtual ~DiffEngine() = default;
@@ -103,8 +106,45 @@ public:
     std::wstring Save(const wchar_t* path);
     std::wstring Load(const wchar_t* path);
 
+    // --- Worker, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) ---
+    // The window starts a job with StartJob(its window, JOB_COMPARE or JOB_SYNC) after preparing
+    // (PrepareComparison) or emptying the rows, asks worker.Stop() on "Stop", calls
+    // worker.Estimate(text) on its timer and worker.Wait() on Mt::END_OF_JOB_MESSAGE. The job ends
+    // with RebuildRows(true) on the worker thread, so OnRowsRebuilt runs there once per job.
+    // The worker is the last member: it is destroyed first and waits for a running job while the
+    // tree still exists. A derived control that overrides OnRowsRebuilt calls worker.Wait() in its
+    // own destructor.
+    Mt::ThreadObject worker;
+
+    // Sets jobMode and starts the worker on this engine; false while a thread is still held.
+    bool StartJob(HWND target, JobMode mode);
+    // The job: comparison (scan, then the walk) or sync by jobMode; always ends with the running
+    // flag cleared, progress at 100 percent and the rows rebuilt with the first row selected.
+    int32_t JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
+                    Mt::LockedFlag& restartClock) override;
+
+    // The sync job: itemTotal from CountSyncItems, then folder creations, file deletions and
+    // copies, folder deletions over the whole tree, each walk only while the job may run. A failed
+    // action leaves its node in its planned state.
+    void SyncTree(IJobControl& job);
+    // The three walks, each from a folder downwards.
+    void CreateFolders(DiffRecord& folder, IJobControl& job);
+    void ProcessFiles(DiffRecord& folder, IJobControl& job);
+    void DeleteFolders(DiffRecord& folder, IJobControl& job);
+
+    // Single-item operations on the window's thread; each rebuilds the rows keeping the selection.
+    // Copy the file of a row to the other side, creating the missing folders on its path first.
+    // Nothing happens (false) for a row that does not exist, a folder, or a file absent on the
+    // source side.
+    bool CopyFileToLeft(int32_t row);
+    bool CopyFileToRight(int32_t row);
+    // Delete a folder tree (by its own folderIndex) or a file (by its folder's index, -1 for the
+    // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
+    bool DeleteFolderOnSide(int32_t folderIndex, bool left);
+    bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
+
 private:
-    int32_t ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
+    void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
     void LayoutRows(DiffRecord& folder);
 };
 

@@ -1,0 +1,209 @@
+#include "engine/DiffEngine.h"
+
+#include "cg/Strings.h"
+#include "fs/FindFiles.h"
+
+#include <cwchar>
+
+namespace {
+
+bool IsAny(const wchar_t* pattern, bool allowStarDotStar) {
+    return pattern[0] == 0 || wcscmp(pattern, L"*") == 0 ||
+           (allowStarDotStar && wcscmp(pattern, L"*.*") == 0);
+}
+
+void SplitInto(const std::wstring& text, std::set<std::wstring>& set) {
+    set.clear();
+    SplitHashSet(text.c_str(), set);
+}
+
+bool InSet(const std::set<std::wstring>& set, const wchar_t* text) {
+    return !set.empty() && set.count(text) != 0;
+}
+
+} // namespace
+
+void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]) {
+    size_t length = 0;
+    auto append = [&](const wchar_t* text) {
+        for (; *text && length < ROOT_PATH_SIZE - 1; ++text)
+            rootPath[length++] = *text;
+    };
+    if (letter == FOLDER_LETTER) {
+        append(pathText);
+    } else {
+        const wchar_t drive[] = {letter, L':', 0};
+        append(drive);
+        if (pathText[0]) {
+            append(L"\\");
+            append(pathText);
+        }
+    }
+    rootPath[length] = 0;
+}
+
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {
+    const wchar_t* p = pattern;
+    const wchar_t* n = name;
+    const wchar_t* afterStar = nullptr; // pattern just after the latest "*"
+    const wchar_t* restart = nullptr;   // name position where that attempt began
+    while (*n) {
+        if (*p == L'*') {
+            if (p[1] == 0)
+                return true;
+            afterStar = ++p;
+            restart = n;
+            continue;
+        }
+        if ((*p == L'?' && *n != L'.') || (*p != L'?' && *p == *n)) {
+            ++p;
+            ++n;
+            continue;
+        }
+        if (!afterStar)
+            return false;
+        p = afterStar;
+        n = ++restart;
+    }
+    return *p == 0 || (p[0] == L'*' && p[1] == 0);
+}
+
+wchar_t FoldListLower(wchar_t c) {
+    if ((c >= 0x41 && c <= 0x5A) || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD) ||
+        (c >= 0x391 && c <= 0x3AB) || (c >= 0x410 && c <= 0x42F))
+        return wchar_t(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return wchar_t(c + 0x50);
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x200 && c <= 0x21B) || (c >= 0x460 && c <= 0x481) ||
+        (c >= 0x48A && c <= 0x4BF) || (c >= 0x4C1 && c <= 0x51D))
+        return (c & 1) ? c : wchar_t(c + 1);
+    switch (c) {
+    case 0x386:
+        return 0x3AC;
+    case 0x388:
+        return 0x3AD;
+    case 0x389:
+        return 0x3AE;
+    case 0x38A:
+        return 0x3AF;
+    case 0x38C:
+        return 0x3CC;
+    case 0x38E:
+        return 0x3CD;
+    case 0x38F:
+        return 0x3CE;
+    default:
+        return c;
+    }
+}
+
+std::wstring FoldListLower(const std::wstring& text) {
+    std::wstring folded = text;
+    for (wchar_t& c : folded)
+        c = FoldListLower(c);
+    return folded;
+}
+
+void DiffEngine::PrepareComparison() {
+    BuildRootPath(settings.leftDrive.letter, settings.leftPath, leftRoot);
+    BuildRootPath(settings.rightDrive.letter, settings.rightPath, rightRoot);
+    SplitInto(settings.excludeFile, excludeFileSet);
+    SplitInto(settings.excludeExtension, excludeExtensionSet);
+    SplitInto(settings.excludeMainFolder, excludeMainFolderSet);
+    SplitInto(settings.excludeFolder, excludeFolderSet);
+    includeFileRestrictive = !IsAny(settings.includeFile, true);
+    includeMainFolderRestrictive = !IsAny(settings.includeMainFolder, false);
+    includeFolderRestrictive = !IsAny(settings.includeFolder, false);
+    ClearTree();
+}
+
+int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight,
+                               IJobControl& job) {
+    if (!job.KeepRunning())
+        return 0;
+    bool nothingSeen = true;
+    if (scanLeft)
+        ScanSide(folder, level, true, nothingSeen);
+    if (scanRight)
+        ScanSide(folder, level, false, nothingSeen);
+    if (nothingSeen)
+        folder.flags |= EMPTY_FOLDER;
+
+    int32_t count = 0;
+    for (auto& entry : folder.folders) {
+        DiffRecord& sub = entry.second;
+        if (sub.Has(ON_LEFT | ON_RIGHT))
+            count += ScanFolder(sub, level + 1, sub.Has(ON_LEFT), sub.Has(ON_RIGHT), job);
+    }
+    return count + int32_t(folder.files.size() + folder.folders.size());
+}
+
+void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen) {
+    const bool isRoot = folder.folderIndex < 0;
+    // A copy: appending to folderPaths below may move its strings.
+    const std::wstring folderPath = isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)];
+    std::wstring pattern = left ? leftRoot : rightRoot;
+    if (!isRoot)
+        pattern += L'\\' + folderPath;
+    pattern += L"\\*";
+
+    const uint16_t side = left ? ON_LEFT : ON_RIGHT;
+    const bool mainLevel = level == 0;
+    const std::set<std::wstring>& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
+    const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
+    const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
+
+    FindFiles find;
+    if (!find.First(pattern.c_str()))
+        return;
+    do {
+        const wchar_t* name = find.entry.name;
+        const bool isFolder = find.IsFolder();
+        if (isFolder) {
+            if (find.IsDotEntry())
+                continue;
+            nothingSeen = false;
+            if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name)))
+                continue;
+        } else {
+            nothingSeen = false;
+            wchar_t ext[EXTENSION_LENGTH + 1];
+            ExtensionOf(name, ext);
+            if (InSet(excludeExtensionSet, ext) || InSet(excludeFileSet, name) ||
+                (includeFileRestrictive && !WildcardMatch(settings.includeFile, name)))
+                continue;
+        }
+
+        DiffTree& map = isFolder ? folder.folders : folder.files;
+        const DiffNameKey key(name);
+        auto found = map.find(key);
+        if (found != map.end()) {
+            DiffRecord& node = found->second;
+            // A second name on the same side that differs only in case (a case-sensitive file
+            // system) keeps the first one's node.
+            if (node.Has(side))
+                continue;
+            node.flags |= side;
+            (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
+            (left ? node.sizeLeft : node.sizeRight) = uint32_t(find.entry.size);
+            continue;
+        }
+
+        DiffRecord& node = map.emplace_hint(found, key, DiffRecord())->second;
+        node.flags = side;
+        node.depth = level + 1;
+        (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
+        (left ? node.sizeLeft : node.sizeRight) = uint32_t(find.entry.size);
+        if (isFolder) {
+            node.flags |= IS_FOLDER;
+            node.state = FOLDER_NONE;
+            node.icon = ICON_FOLDER_COPY;
+            folderPaths.push_back(isRoot ? std::wstring(key.name) : folderPath + L'\\' + key.name);
+            node.folderIndex = int32_t(folderPaths.size() - 1);
+        } else {
+            node.state = FILE_UNRESOLVED;
+            node.icon = uint8_t(IconOfFile(extensionIcons, name));
+            node.folderIndex = folder.folderIndex;
+        }
+    } while (find.Next());
+}

@@ -1,0 +1,187 @@
+#include "fs/FilePrimitives.h"
+
+#include "fs/FindFiles.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr DWORD BLOCK_SIZE = 65536;
+
+// Owns one file handle.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle; }
+    void Close() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle;
+};
+
+HANDLE OpenForReading(const wchar_t* path) {
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+std::unique_ptr<char[]> NewBlock() {
+    return std::unique_ptr<char[]>(new (std::nothrow) char[BLOCK_SIZE]);
+}
+
+bool ClearAttributes(const std::wstring& longPath) {
+    return SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+} // namespace
+
+std::wstring LongPath(const wchar_t* path) {
+    if (wcsncmp(path, L"\\\\?\\", 4) == 0)
+        return path;
+    if (path[0] == L'\\' && path[1] == L'\\')
+        return std::wstring(L"\\\\?\\UNC\\") + (path + 2);
+    return std::wstring(L"\\\\?\\") + path;
+}
+
+bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
+    // A read-only destination could not be opened for writing; it may also not exist yet.
+    ClearAttributes(LongPath(destination));
+
+    FileHandle from(OpenForReading(source));
+    if (!from.IsOpen())
+        return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(from.Get(), &size))
+        return false;
+    FileHandle to(CreateFileW(destination, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!to.IsOpen())
+        return false;
+
+    // Pre-sizing lets the file system allocate the file in one go; writing starts at 0 again.
+    LARGE_INTEGER zero = {};
+    if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
+        SetEndOfFile(to.Get());
+    if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
+        return false;
+
+    std::unique_ptr<char[]> block = NewBlock();
+    if (!block)
+        return false;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(from.Get(), block.get(), BLOCK_SIZE, &read, nullptr))
+            return false;
+        if (read == 0)
+            break;
+        DWORD written = 0;
+        if (!WriteFile(to.Get(), block.get(), read, &written, nullptr) || written != read)
+            return false;
+    }
+
+    FILETIME created, accessed, modified;
+    if (!GetFileTime(from.Get(), &created, &accessed, &modified))
+        return false;
+    from.Close();
+    // Without the source's times the next comparison would see the copy as a different file.
+    return SetFileTime(to.Get(), &created, &accessed, &modified) != 0;
+}
+
+int CompareFileContents(const wchar_t* first, const wchar_t* second) {
+    FileHandle a(OpenForReading(first));
+    if (!a.IsOpen())
+        return -1;
+    FileHandle b(OpenForReading(second));
+    if (!b.IsOpen())
+        return -1;
+    LARGE_INTEGER sizeA, sizeB;
+    if (!GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB))
+        return -1;
+    if (sizeA.QuadPart != sizeB.QuadPart)
+        return 0;
+
+    std::unique_ptr<char[]> blockA = NewBlock();
+    std::unique_ptr<char[]> blockB = NewBlock();
+    if (!blockA || !blockB)
+        return -1;
+    for (;;) {
+        DWORD readA = 0, readB = 0;
+        if (!ReadFile(a.Get(), blockA.get(), BLOCK_SIZE, &readA, nullptr) ||
+            !ReadFile(b.Get(), blockB.get(), BLOCK_SIZE, &readB, nullptr) || readA != readB)
+            return -1;
+        if (readA == 0)
+            return 1;
+        if (memcmp(blockA.get(), blockB.get(), readA) != 0)
+            return 0;
+    }
+}
+
+bool DeleteOneFile(const wchar_t* path) {
+    const std::wstring longPath = LongPath(path);
+    ClearAttributes(longPath);
+    return DeleteFileW(longPath.c_str()) != 0;
+}
+
+bool DeleteFolderTree(const wchar_t* path) {
+    const std::wstring folder = path;
+    FindFiles find;
+    if (find.First((folder + L"\\*.*").c_str())) {
+        do {
+            if (find.IsDotEntry())
+                continue;
+            const std::wstring entryPath = folder + L'\\' + find.entry.name;
+            if (find.IsFolder() && (find.entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                // A link to a folder elsewhere: remove the link, never what it points to.
+                const std::wstring longPath = LongPath(entryPath.c_str());
+                ClearAttributes(longPath);
+                RemoveDirectoryW(longPath.c_str());
+            } else if (find.IsFolder()) {
+                DeleteFolderTree(entryPath.c_str());
+            } else {
+                DeleteOneFile(entryPath.c_str());
+            }
+        } while (find.Next());
+        find.Close();
+    }
+    const std::wstring longPath = LongPath(path);
+    ClearAttributes(longPath);
+    return RemoveDirectoryW(longPath.c_str()) != 0;
+}
+
+bool ReadWholeFile(const wchar_t* path, std::string& content) {
+    content.clear();
+    FileHandle file(OpenForReading(path));
+    if (!file.IsOpen())
+        return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart == 0)
+        return true;
+    // One read call takes at most 4 GB and this process cannot hold nearly that much.
+    if (size.QuadPart >= 0x7fffffff)
+        return false;
+    const DWORD length = DWORD(size.QuadPart);
+    try {
+        content.resize(length);
+    } catch (const std::bad_alloc&) {
+        content.clear();
+        return false;
+    }
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), &content[0], length, &read, nullptr) || read != length) {
+        content.clear();
+        return false;
+    }
+    return true;
+}

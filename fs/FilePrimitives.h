@@ -1,0 +1,27 @@
+#pragma once
+// The file operations every change of the two trees goes through. None shows a message; the
+// callers decide what a failure means.
+#include <string>
+
+// "\\?\" in front of an absolute path, so that attribute changes and deletions accept paths
+// beyond the plain limit. A share path "\\server\share" becomes "\\?\UNC\server\share"; a path
+// that already has the prefix is kept.
+std::wstring LongPath(const wchar_t* path);
+
+// Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
+// A read-only destination is overwritten. On failure a partly written destination may remain.
+bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
+
+// 1 equal, 0 different, -1 not comparable (cannot be opened or read). Files of different sizes
+// are not read.
+int CompareFileContents(const wchar_t* first, const wchar_t* second);
+
+// Deletes a file, read-only or not; true if it was deleted.
+bool DeleteOneFile(const wchar_t* path);
+
+// Deletes a folder with everything in it; true if the folder itself was removed. What cannot be
+// removed (files in use and the folders holding them) stays.
+bool DeleteFolderTree(const wchar_t* path);
+
+// The whole file into content (empty on failure or for an empty file); true on success.
+bool ReadWholeFile(const wchar_t* path, std::string& content);
