@@ -142,6 +142,8 @@ public:
     // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
     bool DeleteFolderOnSide(int32_t folderIndex, bool left);
     bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
+    // A folder node whose own path is known: never act on a root in place of a lost folder path.
+    bool HasOwnPath(const DiffRecord& folder) const;
 
 private:
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);

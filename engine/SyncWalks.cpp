@@ -1,0 +1,162 @@
+// The sync job: folder creations over the whole tree, then file deletions and copies, then folder
+// deletions, deepest first. Each success updates its node at once; a failure leaves the node in
+// its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
+// unwinds without further actions.
+#include "engine/CreateFolder.h"
+#include "engine/DiffEngine.h"
+#include "engine/SyncCounts.h"
+#include "fs/FilePrimitives.h"
+
+namespace {
+
+// Whether anything below the folder was excluded by the user: such a folder is not deleted as a
+// tree, because the tree deletion would take the excluded entries with it.
+bool HoldsExcluded(const DiffRecord& folder) {
+    for (const DiffTree* map : {&folder.files, &folder.folders})
+        for (const DiffNode& node : *map)
+            if (node.second.Has(EXCLUDED) || HoldsExcluded(node.second))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
+    return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
+}
+
+void DiffEngine::SyncTree(IJobControl& job) {
+    itemTotal = CountSyncItems(root);
+    if (itemTotal <= 0)
+        return;
+    itemDone = 0;
+    if (job.KeepRunning())
+        CreateFolders(root, job);
+    if (job.KeepRunning())
+        ProcessFiles(root, job);
+    if (job.KeepRunning())
+        DeleteFolders(root, job);
+}
+
+void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
+    for (DiffNode& node : folder.folders) {
+        if (!job.KeepRunning())
+            return;
+        job.PublishProgress(itemDone, itemTotal);
+        DiffRecord& sub = node.second;
+        if (sub.Has(EXCLUDED))
+            continue;
+        bool toLeft = sub.state == FOLDER_CREATE_LEFT;
+        if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
+            continue;
+        if (HasOwnPath(sub) && CreateFolderForSync(EntryPath(node, toLeft))) {
+            if (toLeft) {
+                sub.flags |= ON_LEFT;
+                sub.timeLeft = sub.timeRight;
+                sub.sizeLeft = sub.sizeRight;
+            } else {
+                sub.flags |= ON_RIGHT;
+                sub.timeRight = sub.timeLeft;
+                sub.sizeRight = sub.sizeLeft;
+            }
+            sub.state = FOLDER_BOTH;
+        }
+        ++itemDone;
+    }
+    for (DiffNode& node : folder.folders) {
+        if (!job.KeepRunning())
+            return;
+        if (!node.second.Has(EXCLUDED))
+            CreateFolders(node.second, job);
+    }
+}
+
+void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
+    for (auto it = folder.files.begin(); it != folder.files.end();) {
+        if (!job.KeepRunning())
+            return;
+        job.PublishProgress(itemDone, itemTotal);
+        DiffRecord& file = it->second;
+        bool fromLeft = file.state == FILE_DELETE_LEFT;
+        if (file.Has(EXCLUDED) || (!fromLeft && file.state != FILE_DELETE_RIGHT)) {
+            ++it;
+            continue;
+        }
+        ++itemDone;
+        if (DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
+            uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
+            file.flags &= other;
+            if (!file.Has(other)) {
+                it = folder.files.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+
+    for (DiffNode& node : folder.files) {
+        if (!job.KeepRunning())
+            return;
+        job.PublishProgress(itemDone, itemTotal);
+        DiffRecord& file = node.second;
+        if (file.Has(EXCLUDED))
+            continue;
+        bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;
+        bool toRight = file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
+        if (!toLeft && !toRight)
+            continue;
+        ++itemDone;
+        if (!CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str()))
+            continue;
+        file.state = FILE_EQUAL;
+        if (toLeft) {
+            file.flags |= ON_LEFT;
+            file.timeLeft = file.timeRight;
+            file.sizeLeft = file.sizeRight;
+        } else {
+            file.flags |= ON_RIGHT;
+            file.timeRight = file.timeLeft;
+            file.sizeRight = file.sizeLeft;
+        }
+    }
+
+    for (DiffNode& node : folder.folders) {
+        if (!job.KeepRunning())
+            return;
+        if (!node.second.Has(EXCLUDED))
+            ProcessFiles(node.second, job);
+    }
+}
+
+void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
+    for (auto it = folder.folders.begin(); it != folder.folders.end();) {
+        if (!job.KeepRunning())
+            return;
+        job.PublishProgress(itemDone, itemTotal);
+        DiffRecord& sub = it->second;
+        if (sub.Has(EXCLUDED)) {
+            ++it;
+            continue;
+        }
+        DeleteFolders(sub, job);
+        // A stop inside the subtree ends this loop too, before its own deletion.
+        if (!job.KeepRunning())
+            return;
+        bool fromLeft = sub.state == FOLDER_DELETE_LEFT;
+        if (!fromLeft && sub.state != FOLDER_DELETE_RIGHT) {
+            ++it;
+            continue;
+        }
+        ++itemDone;
+        if (HasOwnPath(sub) && !HoldsExcluded(sub) && DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
+            uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
+            sub.flags &= other | IS_FOLDER;
+            if (!sub.Has(other)) {
+                it = folder.folders.erase(it);
+                continue;
+            }
+            sub.state = FOLDER_BOTH;
+        }
+        ++it;
+    }
+}
