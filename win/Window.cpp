@@ -1,0 +1,363 @@
+#include "win/Window.h"
+
+#include "win/GraphicsStartup.h"
+#include "win/HandlerTable.h"
+
+#include <commctrl.h>
+
+namespace Win {
+
+namespace {
+// What lpCreateParams points to: the object first.
+struct CreationBlock {
+    Window* object;
+};
+
+const DWORD mainClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+} // namespace
+
+Window::~Window() {
+    if (HasWindow()) {
+        // Unbind first: the derived parts of this object are gone already.
+        if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    hwnd = nullptr;
+    if (IsTopLevel)
+        StopGraphics();
+}
+
+void Window::Default(WindowMessage* message) {
+    message->result = DefWindowProcW(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+HWND Window::Create(DWORD exStyle, const wchar_t* windowText, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, int controlId) {
+    if (HasWindow())
+        return hwnd;
+    hwnd = nullptr;
+    DesignRect = MakeDesignRect(x, y, cx, cy);
+    width = cx;
+    height = cy;
+    DesignClientSize = {cx, cy};
+    id = controlId;
+    IsTopLevel = !IsWindow(parent);
+    CreationBlock block = {this};
+    HWND created = CreateWindowExW(exStyle, GetClassName(), windowText, style, x, y, cx, cy, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                                   GetModuleInstance(), &block);
+    if (!created) {
+        ShowErrorFromLastError(GetClassName());
+        hwnd = nullptr;
+        DesignRect = {0, 0, 0, 0};
+        DesignClientSize = {0, 0};
+        width = 0;
+        height = 0;
+        id = 0;
+        return nullptr;
+    }
+    hwnd = created;
+    if (IsTopLevel) {
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(hwnd, &client);
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        LONG right = 0;
+        LONG bottom = 0;
+        for (Module* child : ChildList) {
+            if (child->DesignRect.right > right)
+                right = child->DesignRect.right;
+            if (child->DesignRect.bottom > bottom)
+                bottom = child->DesignRect.bottom;
+        }
+        DesignClientSize.cx = cx == (int)CW_USEDEFAULT ? right + 1 : width;
+        DesignClientSize.cy = cy == (int)CW_USEDEFAULT ? bottom + 1 : height;
+        DesignRect = {0, 0, DesignClientSize.cx, DesignClientSize.cy};
+    }
+    if (windowText)
+        text = windowText;
+    RegisterWithParent(parent);
+    return hwnd;
+}
+
+int Window::MessageLoop(int acceleratorId) {
+    HACCEL accelerators = LoadAcceleratorsW(GetModuleInstance(), MAKEINTRESOURCEW(acceleratorId));
+    MSG msg = {};
+    // GetMessage answers -1 on failure; that must end the loop instead of spinning.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (accelerators && TranslateAcceleratorW(hwnd, accelerators, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return (int)msg.wParam;
+}
+
+void Window::GetCreateInfo(CREATESTRUCTW& info) {
+    info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    info.dwExStyle = 0;
+    info.x = CW_USEDEFAULT;
+    info.y = CW_USEDEFAULT;
+    info.cx = CW_USEDEFAULT;
+    info.cy = CW_USEDEFAULT;
+}
+
+void Window::CustomizeClass(WNDCLASSEXW&) {}
+
+bool Window::OnOtherMessage(WindowMessage* message) {
+    message->result = 0;
+    return false;
+}
+
+void Window::CreateChildControls() {}
+
+bool Window::OnControlEvent(WindowMessage*) {
+    return false;
+}
+
+void Window::OnRegisterChild(WindowMessage* message) {
+    if (!IsTopLevel) {
+        Default(message);
+        return;
+    }
+    Module* child = reinterpret_cast<Module*>(message->wParam);
+    // A wrapper that gets a new window registers again; it is laid out once all the same.
+    bool known = false;
+    for (Module* registered : ChildList)
+        known = known || registered == child;
+    if (child && !known)
+        ChildList.push_back(child);
+    message->result = 1;
+}
+
+void Window::OnCancelCommand(WindowMessage* message) {
+    Default(message);
+}
+
+void Window::OnDestroy(WindowMessage* message) {
+    if (!IsTopLevel) {
+        Default(message);
+        return;
+    }
+    PostQuitMessage(0);
+    message->result = 0;
+}
+
+void Window::OnSize(WindowMessage* message) {
+    if (!IsTopLevel) {
+        Default(message);
+        return;
+    }
+    LayoutChildren();
+    message->result = 1;
+}
+
+void Window::OnDisplayChange(WindowMessage* message) {
+    if (IsTopLevel)
+        LayoutChildren();
+    Default(message);
+}
+
+void Window::LayoutChildren() {
+    if (ChildList.empty() || DesignClientSize.cx <= 0 || DesignClientSize.cy <= 0 || width <= 0 ||
+        height <= 0)
+        return;
+    for (Module* child : ChildList)
+        child->FitToParent(DesignClientSize.cx, DesignClientSize.cy, width, height);
+}
+
+int Window::MessageBox(const std::wstring& messageText, const std::wstring& caption, UINT type) {
+    return ::MessageBoxW(hwnd, messageText.c_str(), caption.c_str(), type);
+}
+
+int Window::MessageBox(const wchar_t* messageText, const wchar_t* caption, UINT type) {
+    return ::MessageBoxW(hwnd, messageText, caption, type);
+}
+
+BOOL Window::Destroy(int) {
+    BOOL destroyed = DestroyWindow(hwnd);
+    hwnd = nullptr;
+    return destroyed;
+}
+
+bool Window::RegisterWindowClass(HCURSOR cursor, HBRUSH background) {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = mainClassStyle;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = GetModuleInstance();
+    windowClass.hCursor = cursor;
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = GetClassName();
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+HWND Window::CreateMainWindow(int showCommand, HBRUSH background, HINSTANCE instance, int, int) {
+    CREATESTRUCTW info = {};
+    info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    info.x = CW_USEDEFAULT;
+    info.y = CW_USEDEFAULT;
+    info.cx = CW_USEDEFAULT;
+    info.cy = CW_USEDEFAULT;
+    GetCreateInfo(info);
+    for (int* value : {&info.x, &info.y, &info.cx, &info.cy}) {
+        if (*value > 100000)
+            *value = CW_USEDEFAULT;
+    }
+
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    StartGraphics();
+    SetModuleInstance(instance);
+
+    HCURSOR arrow = static_cast<HCURSOR>(
+        LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = mainClassStyle;
+    windowClass.lpfnWndProc = WindowProcedure;
+    // A missing icon leaves the class without one; registration goes on.
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(236), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(236), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hInstance = instance;
+    windowClass.hCursor = arrow;
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = GetClassName();
+    CustomizeClass(windowClass);
+    if (!RegisterClassExW(&windowClass))
+        return nullptr;
+
+    WNDCLASSEXW userControl = {};
+    userControl.cbSize = sizeof userControl;
+    userControl.style = mainClassStyle;
+    userControl.lpfnWndProc = WindowProcedure;
+    userControl.hInstance = instance;
+    userControl.hCursor = arrow;
+    userControl.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    userControl.lpszClassName = L"LATTIX_USERCONTROL";
+    RegisterClassExW(&userControl);
+
+    IsTopLevel = true;
+    HWND created =
+        Create(info.dwExStyle, L"PairVane", info.style, info.x, info.y, info.cx, info.cy, nullptr, 0);
+    if (!created)
+        return nullptr;
+    ShowWindow(created, showCommand);
+    UpdateWindow(created);
+    return created;
+}
+
+void Window::Dispatch(WindowMessage* message) {
+    switch (message->message) {
+    case WM_CREATE:
+        CreateChildControls();
+        OnCreate(message);
+        return;
+    case WM_GETDLGCODE:
+        OnGetDlgCode(message);
+        return;
+    case WM_SIZE:
+        width = LOWORD(message->lParam);
+        height = HIWORD(message->lParam);
+        if (DesignClientSize.cx == 0 && DesignClientSize.cy == 0)
+            DesignClientSize = {width, height};
+        OnSize(message);
+        return;
+    case WM_DISPLAYCHANGE:
+        if (IsTopLevel) {
+            RECT client = {0, 0, 0, 0};
+            GetClientRect(hwnd, &client);
+            width = client.right - client.left;
+            height = client.bottom - client.top;
+        }
+        OnDisplayChange(message);
+        return;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message->lParam);
+        bool control = item && (item->CtlType == ODT_LISTBOX || item->CtlType == ODT_COMBOBOX ||
+                                item->CtlType == ODT_BUTTON);
+        if (control && OnControlEvent(message))
+            return;
+        OnDrawItem(message);
+        return;
+    }
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (!OnControlEvent(message))
+            Default(message);
+        return;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (message->lParam == 0) {
+            if (message->message == WM_VSCROLL)
+                OnVScroll(message);
+            else
+                OnHScroll(message);
+            return;
+        }
+        if (!OnControlEvent(message))
+            Default(message);
+        return;
+    case WM_COMMAND:
+        if (OnControlEvent(message))
+            return;
+        if (LOWORD(message->wParam) == IDCANCEL)
+            OnCancelCommand(message);
+        else
+            Default(message);
+        return;
+    case RegisterChildMessage:
+        OnRegisterChild(message);
+        return;
+    default:
+        if (CallMessageHandler(*this, message))
+            return;
+        if (!OnOtherMessage(message))
+            Default(message);
+        return;
+    }
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* object = nullptr;
+    if (message == WM_NCCREATE) {
+        const CREATESTRUCTW* info = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (IsBadReadPtr(info, 48)) {
+            MessageBoxW(hwnd, L"Invalid CREATESTRUCT pointer during WM_NCCREATE",
+                        L"Win::Window::InternalWndProc", MB_ICONERROR);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+        const CreationBlock* block = static_cast<const CreationBlock*>(info->lpCreateParams);
+        if (!IsBadReadPtr(block, sizeof(CreationBlock)))
+            object = block->object;
+        if (IsBadReadPtr(object, sizeof(Window))) {
+            MessageBoxW(hwnd, L"Invalid pointer during WM_NCCREATE", L"Win::Window::InternalWndProc",
+                        MB_ICONERROR);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+        object->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    } else {
+        object = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!object)
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    WindowMessage record = {hwnd, message, wParam, lParam, 0};
+    object->Dispatch(&record);
+    if (message == WM_NCDESTROY &&
+        GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
+        // The window is gone: the object is free for a new one.
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (object->hwnd == hwnd)
+            object->hwnd = nullptr;
+    }
+    return record.result;
+}
+
+} // namespace Win
