@@ -1,0 +1,211 @@
+#include "win/Dialog.h"
+
+#include "win/DialogTemplate.h"
+#include "win/HandlerTable.h"
+
+namespace Win {
+
+int Dialog::BeginDialog(HWND parent, int icon) {
+    iconId = icon;
+    return BeginDialog(parent);
+}
+
+int Dialog::BeginDialog(HWND parent) {
+    isModal = true;
+    DialogTemplate block;
+    DLGTEMPLATE* dialogTemplate = block.Get();
+    if (!dialogTemplate)
+        return -1;
+    GetDialogTemplate(*dialogTemplate);
+    DesignClientSize = TemplateClientSize(*dialogTemplate);
+    return (int)DialogBoxIndirectParamW(GetModuleInstance(), dialogTemplate, parent, DialogProcedure,
+                                        reinterpret_cast<LPARAM>(this));
+}
+
+void Dialog::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
+    SetDefaultTemplate(dialogTemplate);
+}
+
+bool Dialog::OnOtherMessage(WindowMessage* message) {
+    message->result = 0;
+    return false;
+}
+
+bool Dialog::OnControlEvent(WindowMessage* message) {
+    if (message->message != WM_COMMAND)
+        return false;
+    int command = LOWORD(message->wParam);
+    if (command != IDOK && command != IDCANCEL)
+        return false;
+    Destroy(command == IDOK ? 1 : 0);
+    return true;
+}
+
+void Dialog::OnRegisterChild(WindowMessage* message) {
+    Module* child = reinterpret_cast<Module*>(message->wParam);
+    // A cancelled dialog keeps its list; its children register again when it runs again.
+    bool known = false;
+    for (Module* registered : ChildList)
+        known = known || registered == child;
+    if (child && !known)
+        ChildList.push_back(child);
+    message->result = 1;
+}
+
+void Dialog::OnCancelCommand(WindowMessage* message) {
+    Destroy(0);
+    message->result = 1;
+}
+
+void Dialog::OnDestroy(WindowMessage* message) {
+    if (isModal) {
+        message->result = 0;
+        return;
+    }
+    DestroyWindow(hwnd);
+    hwnd = nullptr;
+    message->result = 1;
+}
+
+void Dialog::OnSize(WindowMessage* message) {
+    LayoutChildren();
+    message->result = 0;
+}
+
+void Dialog::LayoutChildren() {
+    if (ChildList.empty() || DesignClientSize.cx <= 0 || DesignClientSize.cy <= 0 || width <= 0 ||
+        height <= 0)
+        return;
+    for (Module* child : ChildList)
+        child->FitToParent(DesignClientSize.cx, DesignClientSize.cy, width, height);
+}
+
+int Dialog::MessageBox(const std::wstring& messageText, const std::wstring& caption, UINT type) {
+    return ::MessageBoxW(hwnd, messageText.c_str(), caption.c_str(), type);
+}
+
+int Dialog::MessageBox(const wchar_t* messageText, const wchar_t* caption, UINT type) {
+    return ::MessageBoxW(hwnd, messageText, caption, type);
+}
+
+BOOL Dialog::Destroy(int result) {
+    if (!isModal) {
+        BOOL destroyed = DestroyWindow(hwnd);
+        hwnd = nullptr;
+        return destroyed;
+    }
+    if (result != 0) {
+        for (Module* child : ChildList)
+            child->SaveValue();
+        ChildList.clear();
+    }
+    return EndDialog(hwnd, result);
+}
+
+bool Dialog::IsDialogMessage(MSG& msg) {
+    if (!modelessHwnd || !IsWindow(modelessHwnd))
+        return false;
+    return ::IsDialogMessageW(modelessHwnd, &msg) != FALSE;
+}
+
+void Dialog::Dispatch(WindowMessage* message) {
+    switch (message->message) {
+    case WM_INITDIALOG: {
+        if (iconId >= 0)
+            SetIcon(iconId);
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(hwnd, &client);
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        CreateChildControls();
+        SendMessageW(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(width, height));
+        OnInitDialog(message);
+        return;
+    }
+    case WM_SIZE:
+        width = LOWORD(message->lParam);
+        height = HIWORD(message->lParam);
+        if (DesignClientSize.cx == 0 && DesignClientSize.cy == 0)
+            DesignClientSize = {width, height};
+        OnSize(message);
+        return;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message->lParam);
+        bool control = item && (item->CtlType == ODT_LISTBOX || item->CtlType == ODT_COMBOBOX ||
+                                item->CtlType == ODT_BUTTON);
+        if (control && OnControlEvent(message))
+            return;
+        OnDrawItem(message);
+        return;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (message->lParam == 0) {
+            if (message->message == WM_VSCROLL)
+                OnVScroll(message);
+            else
+                OnHScroll(message);
+            return;
+        }
+        if (!OnControlEvent(message))
+            message->result = FALSE;
+        return;
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (!OnControlEvent(message))
+            message->result = FALSE;
+        return;
+    case WM_COMMAND:
+        if (OnControlEvent(message))
+            return;
+        if (LOWORD(message->wParam) == IDCANCEL) {
+            OnCancelCommand(message);
+            message->result = TRUE;
+        } else {
+            message->result = FALSE;
+        }
+        return;
+    case RegisterChildMessage:
+        OnRegisterChild(message);
+        return;
+    case WM_DISPLAYCHANGE:
+        OnDisplayChange(message);
+        return;
+    default:
+        if (CallMessageHandler(*this, message))
+            return;
+        if (!OnOtherMessage(message))
+            message->result = FALSE;
+        return;
+    }
+}
+
+INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dialog* object = nullptr;
+    if (message == WM_INITDIALOG) {
+        object = reinterpret_cast<Dialog*>(lParam);
+        if (IsBadReadPtr(object, sizeof(Dialog))) {
+            ::MessageBoxW(hwnd, L"Invalid ModalDltG pointer during WM_INITDIALOG",
+                          L"Win::Dialog::ModalDlgProc", MB_ICONERROR);
+            return FALSE;
+        }
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+        object->hwnd = hwnd;
+    } else {
+        object = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!object)
+            return FALSE;
+    }
+    WindowMessage record = {hwnd, message, wParam, lParam, TRUE};
+    object->Dispatch(&record);
+    if (message == WM_NCDESTROY &&
+        GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (object->hwnd == hwnd)
+            object->hwnd = nullptr;
+    }
+    return record.result;
+}
+
+} // namespace Win
