@@ -1,0 +1,137 @@
+#pragma once
+// Two real folders under a temporary folder, compared and synchronized by a real engine whose
+// jobs run on its worker thread and end with a real message to a message-only window.
+#include "engine/DiffEngine.h"
+#include "tests/support/TempDir.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+// Records the rebuilds the engine announces.
+class RecordingEngine : public DiffEngine {
+public:
+    int rebuilds = 0;
+    bool lastSelectFirst = false;
+    ~RecordingEngine() override { worker.Wait(); }
+    void OnRowsRebuilt(bool selectFirst) override {
+        ++rebuilds;
+        lastSelectFirst = selectFirst;
+    }
+};
+
+class MessageWindow {
+public:
+    MessageWindow() {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PvEngineTestTarget";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                               nullptr);
+    }
+    ~MessageWindow() { DestroyWindow(hwnd); }
+    HWND Handle() const { return hwnd; }
+    // Pumps the queue until the end-of-job message arrives.
+    MSG WaitForEndOfJob() {
+        MSG msg = {};
+        while (GetMessageW(&msg, hwnd, 0, 0) > 0) {
+            if (msg.message == Mt::END_OF_JOB_MESSAGE)
+                break;
+            DispatchMessageW(&msg);
+        }
+        return msg;
+    }
+
+private:
+    HWND hwnd = nullptr;
+};
+
+class EngineSides {
+public:
+    TempDir dir;
+    RecordingEngine engine;
+    MessageWindow window;
+
+    EngineSides() {
+        dir.MakeFolder(L"L");
+        dir.MakeFolder(L"R");
+        engine.settings.leftDrive.letter = FOLDER_LETTER;
+        engine.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(engine.settings.leftPath, (dir / L"L").c_str());
+        wcscpy(engine.settings.rightPath, (dir / L"R").c_str());
+    }
+
+    // A file on one side ("L\..." or "R\..."), with its last-write time.
+    void File(const std::wstring& path, const std::string& content, int64_t time = 1500000000) {
+        dir.WriteFile(path, content);
+        dir.SetWriteTime(path, time);
+    }
+
+    MSG RunJob(JobMode mode) {
+        if (!engine.StartJob(window.Handle(), mode))
+            return MSG{};
+        MSG msg = window.WaitForEndOfJob();
+        engine.worker.Wait();
+        return msg;
+    }
+    void Compare(SyncDirection direction, bool byContent = false) {
+        engine.settings.compareContent = byContent;
+        engine.syncDirection = direction;
+        engine.PrepareComparison();
+        RunJob(JOB_COMPARE);
+    }
+    void Sync() {
+        engine.rows.clear();
+        RunJob(JOB_SYNC);
+    }
+
+    // The node at a relative path ("Sub\\file.txt"), the last part a folder when folder is set.
+    DiffRecord* Node(const std::wstring& path, bool folder = false) {
+        DiffRecord* record = &engine.root;
+        size_t start = 0;
+        for (;;) {
+            size_t end = path.find(L'\\', start);
+            std::wstring part =
+                path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+            bool last = end == std::wstring::npos;
+            DiffTree& map = (last && !folder) ? record->files : record->folders;
+            auto it = map.find(DiffNameKey(part.c_str()));
+            if (it == map.end())
+                return nullptr;
+            record = &it->second;
+            if (last)
+                return record;
+            start = end + 1;
+        }
+    }
+    int State(const std::wstring& path, bool folder = false) {
+        DiffRecord* record = Node(path, folder);
+        return record ? record->state : 0;
+    }
+    // The row showing the node, -1 when it is not listed.
+    int32_t RowOf(const DiffRecord* record) const {
+        for (size_t i = 0; i < engine.rows.size(); ++i)
+            if (&engine.rows[i]->second == record)
+                return int32_t(i);
+        return -1;
+    }
+};
+
+// Holds a file open without sharing, as another program would.
+class FileLock {
+public:
+    explicit FileLock(const std::wstring& path)
+        : handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                             nullptr)) {}
+    ~FileLock() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    bool Held() const { return handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};

@@ -1,0 +1,285 @@
+#include "engine/SyncCounts.h"
+
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const int64_t T = 1500000000;
+
+struct Entry {
+    const wchar_t* path; // "L\..." or "R\..."
+    const char* content;
+    int64_t time;
+    bool readOnly;
+};
+
+struct OnDisk {
+    const wchar_t* path;
+    const char* content; // nullptr: must not exist; "" with folder: a folder
+};
+
+struct NodeIs {
+    const wchar_t* path;
+    bool folder;
+    int state; // 0: erased from the tree
+    uint16_t sides;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    SyncDirection direction;
+    std::vector<OnDisk> disk;
+    std::vector<NodeIs> nodes;
+};
+
+void ExpectDisk(EngineSides& sides, const std::vector<OnDisk>& disk, const char* name) {
+    for (const OnDisk& d : disk) {
+        if (!d.content)
+            EXPECT_FALSE(sides.dir.Exists(d.path)) << name;
+        else if (!*d.content)
+            EXPECT_TRUE(GetFileAttributesW((sides.dir / d.path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) << name;
+        else
+            EXPECT_EQ(d.content, sides.dir.ReadFile(d.path)) << name;
+    }
+}
+
+void ExpectNodes(EngineSides& sides, const std::vector<NodeIs>& nodes, const char* name) {
+    for (const NodeIs& n : nodes) {
+        DiffRecord* record = sides.Node(n.path, n.folder);
+        if (n.state == 0) {
+            EXPECT_EQ(nullptr, record) << name;
+            continue;
+        }
+        ASSERT_NE(nullptr, record) << name;
+        EXPECT_EQ(n.state, record->state) << name;
+        EXPECT_EQ(n.sides, record->flags & (ON_LEFT | ON_RIGHT)) << name;
+        EXPECT_EQ(n.folder, record->IsFolder()) << name;
+        if (n.state == FILE_EQUAL) {
+            EXPECT_EQ(record->timeLeft, record->timeRight) << name;
+            EXPECT_EQ(record->sizeLeft, record->sizeRight) << name;
+        }
+    }
+}
+
+class SyncTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SyncTest, CarriesOutThePlan) {
+    const Case& c = GetParam();
+    EngineSides sides;
+    for (const Entry& e : c.entries) {
+        sides.File(e.path, e.content, e.time);
+        if (e.readOnly)
+            SetFileAttributesW((sides.dir / e.path).c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    sides.Compare(c.direction);
+    sides.Sync();
+    ExpectDisk(sides, c.disk, c.name);
+    ExpectNodes(sides, c.nodes, c.name);
+}
+
+const uint16_t BOTH = ON_LEFT | ON_RIGHT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, SyncTest,
+    ::testing::Values(Case{"left-only folder copied right",
+                           {{L"L\\New\\1", "one", T, false}, {L"L\\New\\2", "two", T, false}},
+                           BOTH_EQUAL,
+                           {{L"R\\New", ""}, {L"R\\New\\1", "one"}, {L"R\\New\\2", "two"}},
+                           {{L"New", true, FOLDER_BOTH, BOTH},
+                            {L"New\\1", false, FILE_EQUAL, BOTH},
+                            {L"New\\2", false, FILE_EQUAL, BOTH}}},
+                      Case{"left-only folder deleted",
+                           {{L"L\\Old\\1", "one", T, false},
+                            {L"L\\Old\\Deep\\2", "two", T, false},
+                            {L"R\\keep", "k", T, false}},
+                           LEFT_LIKE_RIGHT,
+                           {{L"L\\Old", nullptr}, {L"L\\keep", "k"}, {L"R\\keep", "k"}},
+                           {{L"Old", true, 0, 0}, {L"keep", false, FILE_EQUAL, BOTH}}},
+                      Case{"right-only entries deleted and newer left copied over",
+                           {{L"R\\Gone\\x", "x", T, false},
+                            {L"R\\stale", "s", T, false},
+                            {L"L\\f", "new", T + 5, false},
+                            {L"R\\f", "newer time", T + 9, false}},
+                           RIGHT_LIKE_LEFT,
+                           {{L"R\\Gone", nullptr}, {L"R\\stale", nullptr}, {L"R\\f", "new"}},
+                           {{L"Gone", true, 0, 0}, {L"stale", false, 0, 0}, {L"f", false, FILE_EQUAL, BOTH}}},
+                      Case{"nested right-only folders created on the left, parents first",
+                           {{L"R\\A\\B\\C\\deep", "d", T, false}, {L"L\\A\\shallow", "s", T, false}},
+                           LEFT_LIKE_RIGHT,
+                           {{L"L\\A\\B\\C\\deep", "d"}, {L"L\\A\\shallow", nullptr}},
+                           {{L"A", true, FOLDER_BOTH, BOTH},
+                            {L"A\\B", true, FOLDER_BOTH, BOTH},
+                            {L"A\\B\\C", true, FOLDER_BOTH, BOTH},
+                            {L"A\\B\\C\\deep", false, FILE_EQUAL, BOTH},
+                            {L"A\\shallow", false, 0, 0}}},
+                      Case{"read-only destination overwritten",
+                           {{L"L\\ro", "old", T, true}, {L"R\\ro", "new content", T + 60, false}},
+                           BOTH_EQUAL,
+                           {{L"L\\ro", "new content"}},
+                           {{L"ro", false, FILE_EQUAL, BOTH}}},
+                      Case{"unresolved and equal files left alone",
+                           {{L"L\\u", "ten bytes!", T, false},
+                            {L"R\\u", "eleven byte", T, false},
+                            {L"L\\e", "same", T, false},
+                            {L"R\\e", "same", T, false}},
+                           BOTH_EQUAL,
+                           {{L"L\\u", "ten bytes!"}, {L"R\\u", "eleven byte"}},
+                           {{L"u", false, FILE_UNRESOLVED, BOTH}, {L"e", false, FILE_EQUAL, BOTH}}}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(SyncFailure, LockedDestinationKeepsItsPlanAndTheOthersStillSync) {
+    EngineSides sides;
+    sides.File(L"L\\a", "new", T + 10);
+    sides.File(L"R\\a", "old", T);
+    sides.File(L"L\\b", "b");
+    sides.File(L"L\\z", "z");
+    sides.Compare(BOTH_EQUAL);
+    {
+        FileLock lock(sides.dir / L"R\\a");
+        ASSERT_TRUE(lock.Held());
+        sides.Sync();
+    }
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_EQ("old", sides.dir.ReadFile(L"R\\a"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"b"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"z"));
+    EXPECT_EQ("z", sides.dir.ReadFile(L"R\\z"));
+    // The failed copy is still listed as work to do.
+    EXPECT_NE(-1, sides.RowOf(sides.Node(L"a")));
+}
+
+TEST(SyncFailure, FolderWithALockedFileIsNotErased) {
+    EngineSides sides;
+    sides.File(L"L\\Old\\busy", "busy");
+    sides.File(L"L\\Old\\free", "free");
+    sides.File(L"R\\new", "n");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    {
+        FileLock lock(sides.dir / L"L\\Old\\busy");
+        ASSERT_TRUE(lock.Held());
+        sides.Sync();
+    }
+    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"Old\\busy"));
+    EXPECT_EQ(nullptr, sides.Node(L"Old\\free"));
+    EXPECT_EQ("busy", sides.dir.ReadFile(L"L\\Old\\busy"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\free"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"new"));
+    EXPECT_EQ("n", sides.dir.ReadFile(L"L\\new"));
+}
+
+TEST(SyncFailure, FileInTheWayOfAFolderIsNotTakenForTheFolder) {
+    EngineSides sides;
+    sides.File(L"L\\x", "a file named x");
+    sides.File(L"R\\x\\inside", "in a folder named x");
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_EQ(FOLDER_CREATE_LEFT, sides.State(L"x", true));
+    sides.Sync();
+    DiffRecord* folder = sides.Node(L"x", true);
+    ASSERT_NE(nullptr, folder);
+    EXPECT_EQ(FOLDER_CREATE_LEFT, folder->state);
+    EXPECT_FALSE(folder->Has(ON_LEFT));
+    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"x\\inside"));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"x"));
+    EXPECT_EQ("a file named x", sides.dir.ReadFile(L"L\\x"));
+    EXPECT_EQ("in a folder named x", sides.dir.ReadFile(L"R\\x\\inside"));
+}
+
+TEST(SyncExcluded, ExcludedFolderIsNeitherCreatedNorEntered) {
+    EngineSides sides;
+    sides.File(L"L\\Ex\\f", "f");
+    sides.File(L"L\\In\\g", "g");
+    sides.Compare(BOTH_EQUAL);
+    DiffRecord* ex = sides.Node(L"Ex", true);
+    ASSERT_EQ(FOLDER_CREATE_RIGHT, ex->state);
+    ex->flags |= EXCLUDED;
+    DiffEngine::SetExcludedBelow(*ex, true);
+    sides.Sync();
+    EXPECT_FALSE(sides.dir.Exists(L"R\\Ex"));
+    EXPECT_EQ(FOLDER_CREATE_RIGHT, sides.State(L"Ex", true));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"Ex\\f"));
+    EXPECT_EQ("g", sides.dir.ReadFile(L"R\\In\\g"));
+}
+
+// Deleting the folder as a tree would take the excluded file with it.
+TEST(SyncExcluded, ExcludedFileInAFolderToDeleteIsKept) {
+    EngineSides sides;
+    sides.File(L"L\\Old\\keep", "keep me");
+    sides.File(L"L\\Old\\drop", "drop");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Node(L"Old\\keep")->flags |= EXCLUDED;
+    sides.engine.RebuildRows(false);
+    sides.Sync();
+    EXPECT_EQ("keep me", sides.dir.ReadFile(L"L\\Old\\keep"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\drop"));
+    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(nullptr, sides.Node(L"Old\\drop"));
+}
+
+// Asks to stop as soon as a number of actions is done, as a user pressing "Stop" right then would.
+class StopAfterActions : public IJobControl {
+public:
+    StopAfterActions(const int32_t& itemDone, int32_t actions) : itemDone(itemDone), actions(actions) {}
+    bool KeepRunning() override { return itemDone < actions; }
+    void PublishProgress(int32_t, int32_t) override {}
+
+private:
+    const int32_t& itemDone;
+    int32_t actions;
+};
+
+TEST(SyncStop, StopDuringFileCopiesDeletesNoFolderAndKeepsWhatWasDone) {
+    EngineSides sides;
+    sides.File(L"R\\x1", "1");
+    sides.File(L"R\\x2", "2");
+    sides.File(L"R\\x3", "3");
+    sides.File(L"L\\Old\\o", "o");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.engine.rows.clear();
+    StopAfterActions stop(sides.engine.itemDone, 1);
+    sides.engine.SyncTree(stop);
+    sides.engine.RebuildRows(true);
+
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"x1"));
+    EXPECT_EQ("1", sides.dir.ReadFile(L"L\\x1"));
+    for (const wchar_t* name : {L"x2", L"x3"}) {
+        EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
+        EXPECT_FALSE(sides.dir.Exists(std::wstring(L"L\\") + name));
+    }
+    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"Old\\o"));
+    EXPECT_EQ("o", sides.dir.ReadFile(L"L\\Old\\o"));
+    EXPECT_EQ(1, sides.engine.itemDone);
+}
+
+TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
+    EngineSides sides;
+    sides.File(L"L\\A\\Inner\\f", "f");
+    sides.File(L"L\\B\\g", "g");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.engine.itemTotal = CountSyncItems(sides.engine.root);
+    sides.engine.itemDone = 0;
+    UnstoppableJob run;
+    sides.engine.ProcessFiles(sides.engine.root, run);
+    // Inner goes first; the stop comes right after it.
+    StopAfterActions stop(sides.engine.itemDone, sides.engine.itemDone + 1);
+    sides.engine.DeleteFolders(sides.engine.root, stop);
+    EXPECT_EQ(nullptr, sides.Node(L"A\\Inner", true));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\A\\Inner"));
+    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"A", true));
+    EXPECT_TRUE(sides.dir.Exists(L"L\\A"));
+    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"B", true));
+    EXPECT_TRUE(sides.dir.Exists(L"L\\B"));
+}
+
+} // namespace
