@@ -1,0 +1,99 @@
+#include "app/Difference.h"
+
+#include "app/FileTypes.h"
+#include "cg/Units.h"
+
+Difference::Difference() {
+    columnCount = 2;
+    rowCount = 1;
+    horizontalLines = false;
+}
+
+Difference::~Difference() {
+    worker.Stop();
+    worker.Wait();
+}
+
+void Difference::OnCreate(WindowMessage* message) {
+    iconSize = NearestSize(StandardIconSizes, CmToPixels(0.42333));
+    for (int i = 0; i < VIEW_ICON_COUNT; ++i) {
+        viewIcons[i].Destroy();
+        bool half = i >= IDI_STATUS_FIRST - IDI_VIEW_FIRST && i <= IDI_STATUS_LAST - IDI_VIEW_FIRST;
+        viewIcons[i].Load(IDI_VIEW_FIRST + i, half ? iconSize / 2 : iconSize, iconSize);
+    }
+    extensionIcons.clear();
+    FillExtensionIcons(extensionIcons);
+    if (rowHeight != iconSize + 4) {
+        rowHeight = iconSize + 4;
+        if (hwnd) {
+            UpdateScrollBars();
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    SetHeaderColor(RGB(250, 250, 250));
+    ScrollControl::OnCreate(message);
+}
+
+bool Difference::OnWindowThread() const {
+    return hwnd && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
+}
+
+int Difference::ShownRowCount() const {
+    return rows.empty() ? 1 : int(rows.size());
+}
+
+void Difference::OnRowsRebuilt(bool selectFirst) {
+    // The worker rebuilds the rows at the end of its job; it must not touch the window, and the
+    // window repeats the rebuild when it handles the end-of-job message.
+    if (!OnWindowThread())
+        return;
+    if (selectFirst)
+        SelectFirstCell();
+    if (rowCount != ShownRowCount()) {
+        rowCount = ShownRowCount();
+        UpdateScrollBars();
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Difference::ClearView() {
+    ClearTree();
+    if (rowCount != 1) {
+        rowCount = 1;
+        if (hwnd)
+            UpdateScrollBars();
+    }
+    if (hwnd) {
+        SelectFirstCell();
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
+void Difference::TakeDayStamps() {
+    int64_t now = CurrentTimeSeconds();
+    LocalStampText(now, todayStamp);
+    LocalStampText(now - 86400, yesterdayStamp);
+}
+
+bool Difference::StartComparisonJob(HWND target) {
+    PrepareComparison();
+    TakeDayStamps();
+    return StartJob(target, JOB_COMPARE);
+}
+
+bool Difference::StartSyncJob(HWND target) {
+    rows.clear();
+    if (rowCount != 1) {
+        rowCount = 1;
+        UpdateScrollBars();
+    }
+    SelectFirstCell();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return StartJob(target, JOB_SYNC);
+}
+
+DiffNode* Difference::SelectedNode() {
+    if (selectedRow < 0 || selectedRow >= int(rows.size()))
+        return nullptr;
+    return rows[size_t(selectedRow)];
+}

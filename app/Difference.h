@@ -1,0 +1,67 @@
+#pragma once
+// The comparison view: a two-column scrolling grid that owns the comparison engine with its tree,
+// settings and worker, and the icons the rows are painted with.
+//
+// Files: Difference.cpp (creation, icons, the engine's rows hook, starting jobs),
+// DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp).
+#include "app/Stamp.h"
+#include "cg/Pen.h"
+#include "cg/SizedIcon.h"
+#include "engine/DiffEngine.h"
+#include "resources/ResourceIds.h"
+#include "win/ScrollControl.h"
+
+#include <cstdint>
+
+// Offset from a file or folder icon to its grey form.
+constexpr int GRAY_VARIANT = VIEW_ICON_GRAY_OFFSET;
+
+class Difference : public Win::ScrollControl, public DiffEngine {
+public:
+    Difference();
+    // Stops and waits for a running job before the tree and the window go away.
+    ~Difference() override;
+
+    // Loads the view icons and the extension table, sets the row height, then the grid's own
+    // creation steps.
+    void OnCreate(WindowMessage* message) override;
+    // Phases 25 (begin), 26 (one cell) and 27 (end) of a paint.
+    int PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, int column, bool selected) override;
+
+    // The engine rebuilt its rows: row count, selection and painting follow. Only on the
+    // window's thread; the worker's rebuild at the end of a job is repeated there.
+    void OnRowsRebuilt(bool selectFirst) override;
+
+    // Index of the status half for one side of a row (side 1 left, 0 right); -1 for none.
+    int StatusIcon(int side, const DiffNode& node) const;
+    // Date and time texts of an entry's time, each at most 13 characters.
+    void FormatStamp(int64_t time, wchar_t (&dateText)[14], wchar_t (&timeText)[14]) const;
+
+    // Empties the tree and the rows and shows an empty view with the first cell selected.
+    void ClearView();
+    // Prepares roots and filters, takes the day stamps and starts the comparison job; its end is
+    // posted to target. False when the worker could not start.
+    bool StartComparisonJob(HWND target);
+    // Empties the rows and starts the sync job; false when the worker could not start.
+    bool StartSyncJob(HWND target);
+    // "Today" and "Yesterday" as of now.
+    void TakeDayStamps();
+
+    // The selected row's node, or null without a valid selection.
+    DiffNode* SelectedNode();
+
+    int iconSize = 16;
+    SizedIcon viewIcons[VIEW_ICON_COUNT];
+    CG::Pen rowPen;
+    int timeWidth = 100;
+    int dateWidth = 150;
+    int sizeWidth = 100;
+    int nameWidth = 200;
+    wchar_t todayStamp[STAMP_SIZE] = {};
+    wchar_t yesterdayStamp[STAMP_SIZE] = {};
+
+private:
+    // Row count to show for the current rows: 1 for an empty list.
+    int ShownRowCount() const;
+    bool OnWindowThread() const;
+};

@@ -1,0 +1,8 @@
+// Placeholder until the dialog exists: nothing is edited.
+#include "app/IncludeExcludeDlg.h"
+
+bool EditFilters(HWND owner, Settings& settings) {
+    (void)owner;
+    (void)settings;
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The buttons of the main window's four toolbars: command, tooltip text and the two pictures.
+#include <cstddef>
+
+struct ToolButton {
+    int command; // 0 for a separator
+    const wchar_t* text;
+    int icon;
+    int disabledIcon;
+};
+
+struct ToolbarButtons {
+    const ToolButton* buttons;
+    size_t count;
+};
+
+extern const ToolbarButtons fileBarButtons;
+extern const ToolbarButtons itemBarButtons;
+extern const ToolbarButtons syncBarButtons;
+extern const ToolbarButtons optionsBarButtons;
