@@ -1,0 +1,106 @@
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int64_t T = 1500000000;
+
+TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
+    struct Case {
+        bool withFiles;
+        int32_t items;
+        size_t rows;
+    };
+    for (Case c : {Case{true, 3, 2}, Case{false, 0, 0}}) {
+        EngineSides sides;
+        if (c.withFiles) {
+            sides.File(L"L\\a", "a", T + 1);
+            sides.File(L"R\\a", "a", T);
+            sides.File(L"R\\Sub\\b", "b");
+        }
+        sides.engine.syncDirection = BOTH_EQUAL;
+        sides.engine.PrepareComparison();
+        MSG msg = sides.RunJob(JOB_COMPARE);
+        EXPECT_EQ(Mt::END_OF_JOB_MESSAGE, msg.message);
+        EXPECT_EQ(0u, msg.wParam);
+        EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
+        EXPECT_FALSE(sides.engine.worker.IsRunning());
+        EXPECT_EQ(c.items, sides.engine.itemTotal);
+        EXPECT_EQ(1, sides.engine.rebuilds);
+        EXPECT_TRUE(sides.engine.lastSelectFirst);
+        EXPECT_EQ(c.rows, sides.engine.rows.size());
+        if (c.withFiles) {
+            EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+            EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
+        }
+    }
+}
+
+TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
+    for (bool work : {true, false}) {
+        EngineSides sides;
+        sides.File(L"L\\a", "a");
+        if (!work)
+            sides.File(L"R\\a", "a");
+        sides.Compare(BOTH_EQUAL);
+        sides.engine.rows.clear();
+        MSG msg = sides.RunJob(JOB_SYNC);
+        EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
+        EXPECT_EQ(0u, msg.wParam);
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
+        EXPECT_EQ(FILE_EQUAL, sides.State(L"a"));
+        EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a"));
+        EXPECT_EQ(2, sides.engine.rebuilds);
+        EXPECT_TRUE(sides.engine.lastSelectFirst);
+        EXPECT_EQ(work ? 1 : 0, sides.engine.itemTotal);
+    }
+}
+
+TEST(Job, StopBeforeTheScanComparesNothingAndStillEndsAtFullProgress) {
+    EngineSides sides;
+    sides.File(L"L\\a", "a");
+    sides.engine.PrepareComparison();
+    sides.engine.jobMode = JOB_COMPARE;
+    Mt::LockedFlag running(false); // "Stop" came before the job looked
+    Mt::LockedProgress progress(0);
+    Mt::LockedFlag restart(false);
+    EXPECT_EQ(0, sides.engine.JobBody(running, progress, restart));
+    EXPECT_TRUE(sides.engine.root.files.empty());
+    EXPECT_EQ(0, sides.engine.itemTotal);
+    EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
+    EXPECT_TRUE(restart.Get());
+    EXPECT_FALSE(running.Get());
+    EXPECT_TRUE(sides.engine.lastSelectFirst);
+}
+
+TEST(Job, StopBeforeTheSyncChangesNothing) {
+    EngineSides sides;
+    sides.File(L"L\\a", "a");
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.jobMode = JOB_SYNC;
+    Mt::LockedFlag running(false);
+    Mt::LockedProgress progress(0);
+    Mt::LockedFlag restart(false);
+    sides.engine.JobBody(running, progress, restart);
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\a"));
+    EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
+}
+
+TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
+    EngineSides sides;
+    sides.engine.PrepareComparison();
+    ASSERT_TRUE(sides.engine.StartJob(sides.window.Handle(), JOB_COMPARE));
+    sides.window.WaitForEndOfJob();
+    EXPECT_FALSE(sides.engine.StartJob(sides.window.Handle(), JOB_SYNC));
+    EXPECT_EQ(JOB_COMPARE, sides.engine.jobMode);
+    sides.engine.worker.Wait();
+    ASSERT_TRUE(sides.engine.StartJob(sides.window.Handle(), JOB_SYNC));
+    EXPECT_EQ(JOB_SYNC, sides.engine.jobMode);
+    sides.window.WaitForEndOfJob();
+    sides.engine.worker.Wait();
+}
+
+} // namespace
