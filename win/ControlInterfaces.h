@@ -74,18 +74,21 @@ protected:
 class IDropDownList : public IObject, public ISelectInt, public IEnumerator {
 public:
     virtual int GetCount() = 0;
-    virtual int AddItem(const std::wstring& text, LPARAM data) = 0;
-    virtual int AddItem(const wchar_t* text, LPARAM data) = 0;
+    // False when the item could not be added (no window, or the list refused it).
+    virtual bool AddItem(const std::wstring& itemText, int data) = 0;
+    virtual bool AddItem(const wchar_t* itemText, int data) = 0;
     virtual bool DeleteItem(int index) = 0;
     virtual void DeleteAll() = 0;
+    // False when the buffer has no room for the text and its terminator.
     virtual bool GetItemText(int index, wchar_t* buffer, int bufferSize) = 0;
-    virtual bool GetItemText(int index, std::wstring& text) = 0;
-    virtual LPARAM GetItemData(int index) = 0;
-    virtual bool SetItemData(int index, LPARAM data) = 0;
+    virtual bool GetItemText(int index, std::wstring& itemText) = 0;
+    virtual int GetItemData(int index) = 0;
+    virtual bool SetItemData(int index, int data) = 0;
     virtual int GetSelectedIndex() = 0;
     virtual bool SetSelectedIndex(int index) = 0;
     virtual bool GetSelectedData(int& data) = 0;
-    virtual bool SelectByData(LPARAM data) = 0;
+    // Selects the first item with that data; without a window the data is kept for later.
+    virtual bool SelectByData(int data) = 0;
 
 protected:
     ~IDropDownList() = default;
@@ -114,10 +117,36 @@ protected:
     ~ITextbox() = default;
 };
 
+class IListView : public IEnumerator, public IObject {
+public:
+    virtual int InsertColumn(int column, const wchar_t* columnText, int columnWidth, int format) = 0;
+    virtual bool DeleteColumn(int column) = 0;
+    virtual int GetColumnCount() = 0;
+    virtual int GetColumnWidth(int column) = 0;
+    virtual bool SetColumnWidth(int column, int columnWidth) = 0;
+    // The new item's index, -1 on failure.
+    virtual int InsertItem(int item, const wchar_t* itemText, int image) = 0;
+    virtual bool SetItemText(int item, int subItem, const wchar_t* itemText) = 0;
+    virtual std::wstring GetItemText(int item, int subItem) = 0;
+    virtual int GetItemCount() = 0;
+    virtual bool DeleteItem(int item) = 0;
+    virtual bool DeleteAllItems() = 0;
+    virtual bool SetItemState(int item, UINT state, UINT mask) = 0;
+    virtual UINT GetItemState(int item, UINT mask) = 0;
+    virtual bool SelectItem(int item) = 0;
+    virtual int GetNextSelected(int start) = 0;
+    virtual int GetSelectedCount() = 0;
+    virtual bool EnsureVisible(int item) = 0;
+    virtual void SetExtendedStyle(DWORD style) = 0;
+
+protected:
+    ~IListView() = default;
+};
+
 // Error reporting of data sources that fill a list.
 class IError {
 public:
-    virtual void SetError(const wchar_t* text) = 0;
+    virtual void SetError(const wchar_t* errorText) = 0;
 
 protected:
     ~IError() = default;

@@ -1,0 +1,54 @@
+#include "win/Label.h"
+
+namespace Win {
+
+Label::~Label() {
+    if (brush)
+        DeleteObject(brush);
+}
+
+HBRUSH Label::GetBrush() {
+    if (!brush)
+        brush = CreateSolidBrush(backColor);
+    return brush;
+}
+
+bool Label::IsEvent(WindowMessage* message, int code) {
+    if (code != WM_CTLCOLORSTATIC)
+        return Module::IsEvent(message, code);
+    if (message->message != WM_CTLCOLORSTATIC || !hwnd || reinterpret_cast<HWND>(message->lParam) != hwnd)
+        return false;
+    HDC dc = reinterpret_cast<HDC>(message->wParam);
+    ::SetTextColor(dc, textColor);
+    if (transparent) {
+        SetBkMode(dc, TRANSPARENT);
+        message->result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    } else {
+        SetBkColor(dc, backColor);
+        message->result = reinterpret_cast<LRESULT>(GetBrush());
+    }
+    return true;
+}
+
+void Label::SetTextColor(COLORREF color) {
+    textColor = color;
+    if (HasWindow())
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Label::SetBackColor(COLORREF color) {
+    backColor = color;
+    if (brush)
+        DeleteObject(brush);
+    brush = nullptr;
+    if (HasWindow())
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Label::SetTransparent(bool isTransparent) {
+    transparent = isTransparent;
+    if (HasWindow())
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+} // namespace Win
