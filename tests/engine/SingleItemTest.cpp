@@ -1,0 +1,210 @@
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const int64_t T = 1500000000;
+
+struct CopyCase {
+    const char* name;
+    std::vector<const wchar_t*> files; // "L\..." or "R\...", content is the path itself
+    const wchar_t* file;               // the row to copy
+    bool toLeft;
+    std::vector<const wchar_t*> folders; // folders on the path, all on both sides afterwards
+};
+
+class SingleCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+std::string Content(const wchar_t* path) {
+    std::string text;
+    for (const wchar_t* p = path + 2; *p; ++p)
+        text += char(*p);
+    return text;
+}
+
+TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
+    const CopyCase& c = GetParam();
+    EngineSides sides;
+    for (const wchar_t* f : c.files)
+        sides.File(f, Content(f));
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.OpenAllFolders();
+    DiffRecord* file = sides.Node(c.file);
+    int32_t row = sides.RowOf(file);
+    ASSERT_NE(-1, row) << c.name;
+    int rebuilds = sides.engine.rebuilds;
+
+    EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(row) : sides.engine.CopyFileToRight(row)) << c.name;
+
+    std::wstring target = std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.file;
+    EXPECT_EQ(Content((std::wstring(c.toLeft ? L"R\\" : L"L\\") + c.file).c_str()),
+              sides.dir.ReadFile(target));
+    EXPECT_EQ(FILE_EQUAL, file->state);
+    EXPECT_EQ(ON_LEFT | ON_RIGHT, file->flags & (ON_LEFT | ON_RIGHT));
+    EXPECT_EQ(file->timeLeft, file->timeRight);
+    EXPECT_EQ(file->sizeLeft, file->sizeRight);
+    for (const wchar_t* folder : c.folders) {
+        DiffRecord* record = sides.Node(folder, true);
+        ASSERT_NE(nullptr, record) << c.name;
+        EXPECT_EQ(FOLDER_BOTH, record->state) << c.name;
+        EXPECT_EQ(ON_LEFT | ON_RIGHT, record->flags & (ON_LEFT | ON_RIGHT)) << c.name;
+    }
+    EXPECT_EQ(rebuilds + 1, sides.engine.rebuilds);
+    EXPECT_FALSE(sides.engine.lastSelectFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, SingleCopyTest,
+                         ::testing::Values(CopyCase{"right-only file three folders deep",
+                                                    {L"R\\A\\B\\C\\f.txt", L"R\\A\\other"},
+                                                    L"A\\B\\C\\f.txt",
+                                                    true,
+                                                    {L"A", L"A\\B", L"A\\B\\C"}},
+                                           CopyCase{"one folder missing on the right",
+                                                    {L"L\\A\\B\\f", L"R\\A\\x", L"L\\A\\x"},
+                                                    L"A\\B\\f",
+                                                    false,
+                                                    {L"A", L"A\\B"}},
+                                           CopyCase{
+                                               "directly under the root", {L"L\\top"}, L"top", false, {}}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(SingleCopy, FolderAlreadyThereKeepsItsOwnTime) {
+    EngineSides sides;
+    sides.File(L"L\\A\\f", "f");
+    sides.File(L"R\\A\\g", "g");
+    sides.dir.SetWriteTime(L"L\\A", T);
+    sides.dir.SetWriteTime(L"R\\A", T + 3600);
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.OpenAllFolders();
+    DiffRecord* folder = sides.Node(L"A", true);
+    ASSERT_NE(folder->timeLeft, folder->timeRight);
+    int64_t rightTime = folder->timeRight;
+    ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"A\\f"))));
+    EXPECT_EQ(rightTime, folder->timeRight);
+    EXPECT_EQ(FOLDER_BOTH, folder->state);
+}
+
+TEST(SingleCopy, OverwritesAReadOnlyDestination) {
+    EngineSides sides;
+    sides.File(L"L\\ro", "newer on the left", T + 100);
+    sides.File(L"R\\ro", "old", T);
+    SetFileAttributesW((sides.dir / L"R\\ro").c_str(), FILE_ATTRIBUTE_READONLY);
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"ro"))));
+    EXPECT_EQ("newer on the left", sides.dir.ReadFile(L"R\\ro"));
+}
+
+TEST(SingleCopy, DoesNothingWithoutAFileOnTheSourceSide) {
+    EngineSides sides;
+    sides.File(L"L\\Folder\\f", "f");
+    sides.File(L"L\\lonely", "l");
+    sides.Compare(BOTH_EQUAL);
+    int32_t folderRow = sides.RowOf(sides.Node(L"Folder", true));
+    int32_t fileRow = sides.RowOf(sides.Node(L"lonely"));
+    ASSERT_NE(-1, folderRow);
+    struct Case {
+        int32_t row;
+        bool toLeft;
+    };
+    int32_t past = int32_t(sides.engine.rows.size());
+    for (Case c : {Case{folderRow, true}, Case{folderRow, false}, Case{-1, false}, Case{past, false},
+                   Case{fileRow, true}}) {
+        EXPECT_FALSE(c.toLeft ? sides.engine.CopyFileToLeft(c.row) : sides.engine.CopyFileToRight(c.row))
+            << c.row;
+    }
+    EXPECT_FALSE(sides.dir.Exists(L"R\\Folder"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\lonely"));
+    EXPECT_EQ(FOLDER_CREATE_RIGHT, sides.State(L"Folder", true));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"lonely"));
+}
+
+TEST(SingleCopy, FailedFolderCreationKeepsTheMarkAndCopiesNothing) {
+    EngineSides sides;
+    sides.File(L"L\\x", "a file where the folder should go");
+    sides.File(L"R\\x\\f", "f");
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.OpenAllFolders();
+    EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(L"x\\f"))));
+    EXPECT_EQ(FOLDER_MARK_LEFT, sides.State(L"x", true));
+    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"x\\f"));
+    EXPECT_EQ("a file where the folder should go", sides.dir.ReadFile(L"L\\x"));
+}
+
+TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
+    EngineSides sides;
+    sides.File(L"L\\S\\both", "left", T + 1);
+    sides.File(L"R\\S\\both", "right", T);
+    sides.File(L"L\\top", "t");
+    SetFileAttributesW((sides.dir / L"L\\top").c_str(), FILE_ATTRIBUTE_READONLY);
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.OpenAllFolders();
+    int32_t folderIndex = sides.Node(L"S", true)->folderIndex;
+    DiffRecord* both = sides.Node(L"S\\both");
+    ASSERT_NE(-1, sides.RowOf(both));
+
+    EXPECT_TRUE(sides.engine.DeleteFileOnSide(folderIndex, true, L"both"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\S\\both"));
+    EXPECT_EQ("right", sides.dir.ReadFile(L"R\\S\\both"));
+    EXPECT_EQ(nullptr, sides.Node(L"S\\both"));
+    for (DiffNode* row : sides.engine.rows)
+        EXPECT_NE(std::wstring(L"both"), row->first.name);
+
+    // Read-only, directly under the root.
+    EXPECT_TRUE(sides.engine.DeleteFileOnSide(-1, true, L"top"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\top"));
+    EXPECT_EQ(nullptr, sides.Node(L"top"));
+}
+
+TEST(SingleDelete, FileIsFoundOnlyByItsExactName) {
+    EngineSides sides;
+    sides.File(L"L\\Readme.txt", "r");
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, true, L"README.TXT"));
+    EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, true, L"missing"));
+    EXPECT_TRUE(sides.dir.Exists(L"L\\Readme.txt"));
+    EXPECT_NE(nullptr, sides.Node(L"Readme.txt"));
+}
+
+TEST(SingleDelete, LockedFileStaysInTheTree) {
+    EngineSides sides;
+    sides.File(L"R\\busy", "b");
+    sides.Compare(BOTH_EQUAL);
+    FileLock lock(sides.dir / L"R\\busy");
+    ASSERT_TRUE(lock.Held());
+    EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, false, L"busy"));
+    EXPECT_NE(nullptr, sides.Node(L"busy"));
+}
+
+TEST(SingleDelete, FolderGoesWithTheFilesTheFiltersHid) {
+    EngineSides sides;
+    sides.File(L"R\\Keep\\k", "k");
+    sides.File(L"L\\Old\\Inner\\a", "a");
+    sides.File(L"L\\Old\\desktop.ini", "hidden by the default filter");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    ASSERT_EQ(nullptr, sides.Node(L"Old\\desktop.ini"));
+    sides.engine.OpenAllFolders();
+
+    // An inner folder first, then its parent.
+    EXPECT_TRUE(sides.engine.DeleteFolderOnSide(sides.Node(L"Old\\Inner", true)->folderIndex, true));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\Inner"));
+    EXPECT_EQ(nullptr, sides.Node(L"Old\\Inner", true));
+    EXPECT_TRUE(sides.engine.DeleteFolderOnSide(sides.Node(L"Old", true)->folderIndex, true));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Old"));
+    EXPECT_EQ(nullptr, sides.Node(L"Old", true));
+    EXPECT_EQ("k", sides.dir.ReadFile(L"R\\Keep\\k"));
+
+    // Unknown indexes, and the root's, delete nothing.
+    for (int32_t index : {-1, 999})
+        EXPECT_FALSE(sides.engine.DeleteFolderOnSide(index, false)) << index;
+    EXPECT_TRUE(sides.dir.Exists(L"R\\Keep\\k"));
+}
+
+} // namespace
