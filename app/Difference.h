@@ -64,4 +64,10 @@ private:
     // Row count to show for the current rows: 1 for an empty list.
     int ShownRowCount() const;
     bool OnWindowThread() const;
+
+    // --- Painting (DifferencePaint.cpp) ----------------------------------------------------------
+    // Font metrics, pen and the widths of the date, time, size and name fields, once per paint.
+    void BeginRowPainting(CG::IGdi& gdi);
+    // One side of a row: column 0 the left side, column 1 the right side with the divider.
+    void PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int column);
 };

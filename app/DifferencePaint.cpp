@@ -1,68 +1,176 @@
-// Painting of the comparison view's rows. For now each side shows the entry's name next to the
-// divider; the full row with dates, sizes, icons and status halves comes here.
+// Painting of the comparison view: each row shows the left side of an entry in column 0 and the
+// right side in column 1, with date, time, size, the indented icon and name, and a half-width
+// status icon on each side of the divider. Only the cells the grid asks for are painted.
 #include "app/Difference.h"
 
+#include "app/DifferencePaintRules.h"
 #include "cg/Gdi.h"
 
 #include <cstdio>
 #include <cwchar>
 
 namespace {
-enum : int { PHASE_BEGIN = 25, PHASE_CELL = 26, PHASE_END = 27 };
+// Positions in a stamp "Www Mmm dd hh:mm:ss yyyy".
+constexpr int STAMP_LENGTH = 24;
+constexpr int MONTH_AT = 4;
+constexpr int DAY_AT = 8;
+constexpr int HOUR_AT = 11;
+constexpr int MINUTE_AT = 14;
+constexpr int SECOND_AT = 17;
+constexpr int YEAR_AT = 20;
 
-// Month, day and year of a stamp "Www Mmm dd hh:mm:ss yyyy".
+bool IsStamp(const wchar_t* stamp) {
+    return wcslen(stamp) >= size_t(STAMP_LENGTH);
+}
+
+// Month, day and year of two stamps; an empty stamp (none taken yet) matches nothing.
 bool SameDay(const wchar_t* a, const wchar_t* b) {
-    if (wcslen(a) < 24 || wcslen(b) < 24)
+    if (!IsStamp(a) || !IsStamp(b))
         return false;
-    return wcsncmp(a + 4, b + 4, 6) == 0 && wcsncmp(a + 20, b + 20, 4) == 0;
+    return wcsncmp(a + MONTH_AT, b + MONTH_AT, 6) == 0 && wcsncmp(a + YEAR_AT, b + YEAR_AT, 4) == 0;
+}
+
+int TwoDigits(const wchar_t* at) {
+    return (at[0] - L'0') * 10 + (at[1] - L'0');
+}
+
+// Draws an icon of the table; an entry that failed to load, or an index past the table, draws
+// nothing.
+void DrawViewIcon(CG::IGdi& gdi, const SizedIcon (&icons)[VIEW_ICON_COUNT], int index, int x, int y) {
+    if (index < 0 || index >= VIEW_ICON_COUNT || !icons[index].GetHandle())
+        return;
+    gdi.DrawIcon(x, y, icons[index]);
+}
+
+// A name cut to the space it has. Painting goes through the device-context wrapper, which knows
+// how to end a cut text with "..."; any other target gets the name whole.
+void DrawName(CG::IGdi& gdi, int x, int y, const wchar_t* name, int width) {
+    if (auto* dc = dynamic_cast<CG::Gdi*>(&gdi))
+        dc->TextOutEllipsis(x, y, name, width, false);
+    else
+        gdi.TextOut(x, y, name);
 }
 } // namespace
 
 int Difference::PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, int column, bool selected) {
-    (void)selected;
-    if (phase == PHASE_BEGIN) {
-        gdi.GetTextMetrics(textMetrics);
-        gdi.SetBkTransparent(true);
-        rowPen.Create(1, RGB(200, 200, 200));
-        return 0;
-    }
-    if (phase == PHASE_END) {
-        // The pen stays selected until the Gdi's release puts the initial pen back; the next
-        // paint makes a new one.
+    (void)selected; // the grid has painted the selection before the cell
+    switch (phase) {
+    case PaintBegin:
+        BeginRowPainting(gdi);
+        break;
+    case PaintCellPhase:
+        gdi.SelectPen(rowPen);
+        PaintRowSide(gdi, rect, row, column);
+        break;
+    case PaintEnd:
+        // The grid takes rowPen out of the device context before the Gdi is released; the next
+        // paint replaces it, so it is never deleted while selected.
         gdi.SetBkTransparent(false);
-        return 0;
-    }
-    if (phase != PHASE_CELL)
-        return 0;
-    gdi.SelectPen(rowPen);
-    if (column == 1)
-        gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
-    if (row < 0 || row >= int(rows.size()))
-        return 0;
-    const DiffNode& node = *rows[size_t(row)];
-    const DiffRecord& record = node.second;
-    bool present = column == 0 ? record.Has(ON_LEFT) : record.Has(ON_RIGHT);
-    if (!present)
-        return 0;
-    int indent = 10 * record.depth;
-    int y = rect.top + 2 + textMetrics.tmInternalLeading;
-    gdi.SetTextColor(record.Has(IS_FOLDER) ? RGB(0, 0, 0) : RGB(60, 60, 60));
-    if (column == 0) {
-        gdi.SetTextAlign(TA_RIGHT);
-        gdi.TextOut(rect.right - iconSize - indent, y, node.first.name);
-    } else {
-        gdi.SetTextAlign(TA_LEFT);
-        gdi.TextOut(rect.left + iconSize + indent, y, node.first.name);
+        break;
+    default:
+        break;
     }
     return 0;
 }
 
+void Difference::BeginRowPainting(CG::IGdi& gdi) {
+    gdi.GetTextMetrics(textMetrics);
+    gdi.SetBkTransparent(true);
+    rowPen.Create(1, RGB(200, 200, 200));
+    SIZE size = {0, 0};
+    timeWidth = gdi.GetTextExtent(L"  00:00:00", size) ? int(size.cx) : 0;
+    dateWidth = gdi.GetTextExtent(L"  Ooo 00 00", size) ? int(size.cx) : 0;
+    sizeWidth = gdi.GetTextExtent(L"000,000,000", size) ? int(size.cx) : 0;
+    nameWidth = columnWidth - timeWidth - sizeWidth - dateWidth;
+}
+
+void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int column) {
+    if (row < 0 || size_t(row) >= rows.size() || !rows[size_t(row)]) {
+        // No entry here (an empty list shows one row): only the divider.
+        if (column == 1)
+            gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
+        return;
+    }
+    const DiffNode& node = *rows[size_t(row)];
+    const DiffRecord& n = node.second;
+    const wchar_t* name = node.first.name;
+    const int textY = rect.top + 2 + textMetrics.tmInternalLeading;
+    const int iconY = rect.top + 2;
+    const int indent = 10 * n.depth;
+    int nameMax = nameWidth - iconSize / 2 - iconSize - indent;
+    if (nameMax <= 4)
+        nameMax = 4;
+    const int gap = textMetrics.tmAveCharWidth;
+    const bool folder = n.IsFolder();
+    const bool equal = !folder && n.state == FILE_EQUAL;
+    const int fileIcon = (equal || n.Has(EXCLUDED)) ? n.icon + GRAY_VARIANT : n.icon;
+
+    gdi.SetTextColor(RowTextColor(n));
+
+    wchar_t dateText[14];
+    wchar_t timeText[14];
+    wchar_t sizeText[SIZE_TEXT_SIZE];
+    if (column == 0) {
+        gdi.SetTextAlign(TA_RIGHT);
+        const bool present = n.Has(ON_LEFT);
+        int x = rect.left + dateWidth;
+        if (folder) {
+            x += timeWidth + sizeWidth;
+        } else {
+            FormatStamp(n.timeLeft, dateText, timeText);
+            if (present && !equal)
+                gdi.TextOut(x, textY, dateText);
+            x += timeWidth;
+            if (present && !equal)
+                gdi.TextOut(x, textY, timeText);
+            x += sizeWidth;
+            if (n.sizeLeft != 0 && n.sizeLeft != n.sizeRight && !equal) {
+                FormatSizeText(n.sizeLeft, sizeText);
+                gdi.TextOut(x, textY, sizeText);
+            }
+        }
+        gdi.SetTextAlign(TA_LEFT);
+        x += indent;
+        if (present) {
+            DrawViewIcon(gdi, viewIcons, folder ? n.icon : fileIcon, x, iconY);
+            DrawName(gdi, x + iconSize + gap, textY, name, nameMax);
+        }
+        DrawViewIcon(gdi, viewIcons, StatusIcon(1, node), rect.right - iconSize / 2, iconY);
+        return;
+    }
+
+    gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
+    DrawViewIcon(gdi, viewIcons, StatusIcon(0, node), rect.left, iconY);
+    const bool present = n.Has(ON_RIGHT);
+    if (!folder) {
+        gdi.SetTextAlign(TA_RIGHT);
+        FormatStamp(n.timeRight, dateText, timeText);
+        int x = rect.right - 8;
+        if (n.sizeRight != 0 && n.sizeRight != n.sizeLeft && !equal) {
+            FormatSizeText(n.sizeRight, sizeText);
+            gdi.TextOut(x, textY, sizeText);
+        }
+        x -= sizeWidth;
+        if (present && !equal)
+            gdi.TextOut(x, textY, timeText);
+        x -= timeWidth;
+        if (present && !equal)
+            gdi.TextOut(x, textY, dateText);
+    }
+    gdi.SetTextAlign(TA_LEFT);
+    const int x = rect.left - 10 + indent + iconSize;
+    if (present) {
+        DrawViewIcon(gdi, viewIcons, folder ? n.icon : fileIcon, x, iconY);
+        DrawName(gdi, x + iconSize + gap, textY, name, nameMax);
+    }
+}
+
 int Difference::StatusIcon(int side, const DiffNode& node) const {
     const DiffRecord& n = node.second;
-    int b = side == 1 ? 0 : 1;
+    const int b = side == 1 ? 0 : 1;
     if (n.Has(EXCLUDED))
         return side == 1 ? 65 : 66;
-    if (n.Has(IS_FOLDER)) {
+    if (n.IsFolder()) {
         switch (n.state) {
         case FOLDER_NONE:
             return 63 + b;
@@ -100,18 +208,27 @@ void Difference::FormatStamp(int64_t time, wchar_t (&dateText)[14], wchar_t (&ti
     dateText[0] = 0;
     timeText[0] = 0;
     wchar_t stamp[STAMP_SIZE];
-    if (!LocalStampText(time, stamp) || wcslen(stamp) < 24)
+    // A time the run time cannot convert (before 1970, or far ahead) shows no date or time.
+    if (!LocalStampText(time, stamp) || !IsStamp(stamp))
         return;
-    if (SameDay(stamp, todayStamp))
+    if (SameDay(stamp, todayStamp)) {
         wcscpy(dateText, L"Today");
-    else if (SameDay(stamp, yesterdayStamp))
+    } else if (SameDay(stamp, yesterdayStamp)) {
         wcscpy(dateText, L"Yesterday");
-    else
-        _snwprintf(dateText, 13, L"%.3ls %.2ls/%.2ls", stamp + 4, stamp + 8, stamp + 22);
-    dateText[13] = 0;
-    int hour = (stamp[11] - L'0') * 10 + (stamp[12] - L'0');
-    int minute = (stamp[14] - L'0') * 10 + (stamp[15] - L'0');
-    int second = (stamp[17] - L'0') * 10 + (stamp[18] - L'0');
-    _snwprintf(timeText, 13, L"%d:%02d:%02d", hour, minute, second);
+    } else {
+        // "Mmm dd/yy"
+        wchar_t* out = dateText;
+        for (int i = 0; i < 3; ++i)
+            *out++ = stamp[MONTH_AT + i];
+        *out++ = L' ';
+        *out++ = stamp[DAY_AT];
+        *out++ = stamp[DAY_AT + 1];
+        *out++ = L'/';
+        *out++ = stamp[YEAR_AT + 2];
+        *out++ = stamp[YEAR_AT + 3];
+        *out = 0;
+    }
+    _snwprintf(timeText, 13, L"%d:%02d:%02d", TwoDigits(stamp + HOUR_AT), TwoDigits(stamp + MINUTE_AT),
+               TwoDigits(stamp + SECOND_AT));
     timeText[13] = 0;
 }

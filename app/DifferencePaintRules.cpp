@@ -1,0 +1,60 @@
+#include "app/DifferencePaintRules.h"
+
+#include "cg/Units.h"
+
+#include <cstdio>
+
+namespace {
+const COLORREF UNRESOLVED_COLOR = RGB(255, 0, 50);
+const COLORREF WARNING_COLOR = RGB(255, 0, 0);
+const COLORREF COPY_COLOR = RGB(0, 0, 0);
+const COLORREF EXCLUDED_COLOR = RGB(30, 120, 30);
+const COLORREF EMPTY_FOLDER_COLOR = RGB(190, 190, 190);
+const COLORREF UNCHANGED_COLOR = RGB(190, 190, 200);
+
+COLORREF FolderColor(const DiffRecord& node) {
+    if (node.state == FOLDER_NONE)
+        return UNRESOLVED_COLOR;
+    if (node.Has(EXCLUDED))
+        return EXCLUDED_COLOR;
+    if (node.Has(HAS_WARNING))
+        return WARNING_COLOR;
+    if (node.Has(HAS_COPY))
+        return COPY_COLOR;
+    if (node.Has(EMPTY_FOLDER))
+        return EMPTY_FOLDER_COLOR;
+    return UNCHANGED_COLOR;
+}
+
+COLORREF FileColor(const DiffRecord& node) {
+    // An unresolved file keeps its warning colour even when excluded: it still needs a look.
+    if (node.state == FILE_UNRESOLVED)
+        return UNRESOLVED_COLOR;
+    if (node.Has(EXCLUDED))
+        return EXCLUDED_COLOR;
+    switch (node.state) {
+    case FILE_DELETE_LEFT:
+    case FILE_DELETE_RIGHT:
+    case FILE_OVERWRITE_NEWER_LEFT:
+    case FILE_OVERWRITE_NEWER_RIGHT:
+        return WARNING_COLOR;
+    case FILE_COPY_TO_LEFT:
+    case FILE_COPY_TO_RIGHT:
+        return COPY_COLOR;
+    default:
+        return UNCHANGED_COLOR;
+    }
+}
+} // namespace
+
+COLORREF RowTextColor(const DiffRecord& node) {
+    return node.IsFolder() ? FolderColor(node) : FileColor(node);
+}
+
+void FormatSizeText(uint32_t size, wchar_t (&text)[SIZE_TEXT_SIZE]) {
+    if (size <= 999999999u)
+        FormatThousands(int(size), text, SIZE_TEXT_SIZE);
+    else
+        _snwprintf(text, SIZE_TEXT_SIZE - 1, L"%u", unsigned(size));
+    text[SIZE_TEXT_SIZE - 1] = 0;
+}
