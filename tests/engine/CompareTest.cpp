@@ -1,0 +1,240 @@
+#include "engine/DiffEngine.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Holds a file open with no sharing, as another program in the middle of its work would.
+class HeldFile {
+public:
+    explicit HeldFile(const std::wstring& path)
+        : handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                             nullptr)) {}
+    ~HeldFile() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    bool IsHeld() const { return handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};
+
+// Records what the walk publishes and stops it at a given stop check (0: never).
+class RecordingJob : public IJobControl {
+public:
+    explicit RecordingJob(int stopAtCheck = 0) : stopAt(stopAtCheck) {}
+    bool KeepRunning() override { return stopAt == 0 || ++checks < stopAt; }
+    void PublishProgress(int32_t done, int32_t total) override { published.emplace_back(done, total); }
+    std::vector<std::pair<int32_t, int32_t>> published;
+
+private:
+    int stopAt;
+    int checks = 0;
+};
+
+class CompareEngine : public DiffEngine {
+public:
+    ~CompareEngine() override { worker.Wait(); }
+};
+
+constexpr int64_t T = 1600000000;
+
+struct Side {
+    bool present;
+    const char* content;
+    int64_t time;
+};
+
+struct FileCase {
+    const wchar_t* name;
+    Side left, right;
+    int8_t states[3]; // BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT
+};
+
+class Compare : public testing::Test {
+protected:
+    TempDir dir;
+    CompareEngine engine;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.MakeFolder(L"L"));
+        ASSERT_TRUE(dir.MakeFolder(L"R"));
+        engine.settings.leftDrive.letter = FOLDER_LETTER;
+        engine.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(engine.settings.leftPath, (dir / L"L").c_str());
+        wcscpy(engine.settings.rightPath, (dir / L"R").c_str());
+    }
+
+    void Write(const std::wstring& side, const std::wstring& name, const Side& file) {
+        if (!file.present)
+            return;
+        ASSERT_TRUE(dir.WriteFile(side + L"\\" + name, file.content));
+        ASSERT_TRUE(dir.SetWriteTime(side + L"\\" + name, file.time));
+    }
+    void WriteCases(const std::vector<FileCase>& cases) {
+        for (const FileCase& c : cases) {
+            Write(L"L", c.name, c.left);
+            Write(L"R", c.name, c.right);
+        }
+    }
+    void Run(SyncDirection direction) {
+        engine.syncDirection = direction;
+        engine.PrepareComparison();
+        UnstoppableJob job;
+        engine.ScanAndCompare(job);
+    }
+    int8_t StateOf(const wchar_t* name) {
+        auto found = engine.root.files.find(DiffNameKey(name));
+        return found == engine.root.files.end() ? -1 : found->second.state;
+    }
+    void ExpectStates(const std::vector<FileCase>& cases) {
+        for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
+            Run(direction);
+            for (const FileCase& c : cases)
+                EXPECT_EQ(StateOf(c.name), c.states[direction]) << "direction " << direction << " " << c.name;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Compare, ByModifiedTime) {
+    const std::vector<FileCase> cases = {
+        {L"leftOnly", {true, "a", T}, {false, "", 0}, {21, 17, 21}},
+        {L"rightOnly", {false, "", 0}, {true, "a", T}, {19, 19, 18}},
+        {L"leftNewer", {true, "a", T + 1}, {true, "a", T}, {21, 20, 21}},
+        {L"rightNewer", {true, "a", T}, {true, "a", T + 1}, {19, 19, 22}},
+        // Time mode never opens a file: same time and size is equal, whatever the bytes.
+        {L"sameTimeSameSize", {true, "abc", T}, {true, "xyz", T}, {23, 23, 23}},
+        {L"sameTimeOtherSize", {true, "0123456789", T}, {true, "0123456789a", T}, {16, 16, 16}},
+    };
+    WriteCases(cases);
+    ExpectStates(cases);
+}
+
+TEST_F(Compare, ByContent) {
+    engine.settings.compareContent = true;
+    const std::vector<FileCase> cases = {
+        {L"equalOtherTimes", {true, "same", T}, {true, "same", T + 100}, {23, 23, 23}},
+        {L"leftNewer", {true, "left", T + 1}, {true, "rght", T}, {21, 20, 21}},
+        {L"rightNewer", {true, "left", T}, {true, "rght", T + 1}, {19, 19, 22}},
+        {L"sameTime", {true, "left", T}, {true, "rght", T}, {16, 20, 22}},
+        {L"sameTimeOtherSize", {true, "left", T}, {true, "right", T}, {16, 20, 22}},
+        {L"leftOnly", {true, "a", T}, {false, "", 0}, {21, 17, 21}},
+        {L"rightOnly", {false, "", 0}, {true, "a", T}, {19, 19, 18}},
+    };
+    WriteCases(cases);
+    ExpectStates(cases);
+}
+
+TEST_F(Compare, ByContentAFileHeldAgainstReadingStaysUnresolved) {
+    engine.settings.compareContent = true;
+    const std::vector<FileCase> cases = {{L"held", {true, "same", T + 1}, {true, "same", T}, {16, 16, 16}}};
+    WriteCases(cases);
+    HeldFile held(dir / L"R\\held");
+    ASSERT_TRUE(held.IsHeld());
+    ExpectStates(cases);
+}
+
+TEST_F(Compare, FoldersAndTheirFilesByDirection) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\leftDir\\f1", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"L\\leftDir\\sub\\f2", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\rightDir\\f3", "x"));
+    ASSERT_TRUE(dir.MakeFolder(L"L\\both"));
+    ASSERT_TRUE(dir.MakeFolder(L"R\\both"));
+    const struct {
+        SyncDirection direction;
+        int8_t leftDir, leftFiles, rightDir, rightFiles;
+    } cases[] = {
+        {BOTH_EQUAL, 3, 21, 2, 19},
+        {LEFT_LIKE_RIGHT, 4, 17, 2, 19},
+        {RIGHT_LIKE_LEFT, 3, 21, 5, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.direction));
+        Run(c.direction);
+        const DiffRecord& leftDir = engine.root.folders.at(DiffNameKey(L"leftDir"));
+        const DiffRecord& sub = leftDir.folders.at(DiffNameKey(L"sub"));
+        const DiffRecord& rightDir = engine.root.folders.at(DiffNameKey(L"rightDir"));
+        EXPECT_EQ(leftDir.state, c.leftDir);
+        EXPECT_EQ(sub.state, c.leftDir);
+        EXPECT_EQ(leftDir.files.at(DiffNameKey(L"f1")).state, c.leftFiles);
+        EXPECT_EQ(sub.files.at(DiffNameKey(L"f2")).state, c.leftFiles);
+        EXPECT_EQ(rightDir.state, c.rightDir);
+        EXPECT_EQ(rightDir.files.at(DiffNameKey(L"f3")).state, c.rightFiles);
+        EXPECT_EQ(engine.root.folders.at(DiffNameKey(L"both")).state, FOLDER_BOTH);
+        EXPECT_EQ(engine.itemDone, engine.itemTotal);
+        EXPECT_EQ(engine.itemTotal, 7);
+    }
+}
+
+TEST_F(Compare, TheWalkClosesFoldersAndClearsTheirMarks) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\a\\b\\f", "x"));
+    Run(BOTH_EQUAL);
+    DiffRecord& a = engine.root.folders.at(DiffNameKey(L"a"));
+    DiffRecord& b = a.folders.at(DiffNameKey(L"b"));
+    a.flags |= EXPANDED | AGGREGATE_FLAGS;
+    b.flags |= EXPANDED | HAS_WARNING;
+    engine.itemDone = 0;
+    UnstoppableJob job;
+    engine.CompareFolder(engine.root, job);
+    EXPECT_EQ(a.flags & (EXPANDED | AGGREGATE_FLAGS), 0);
+    EXPECT_EQ(b.flags & (EXPANDED | AGGREGATE_FLAGS), 0);
+    EXPECT_EQ(a.flags & ON_LEFT, ON_LEFT);
+}
+
+TEST_F(Compare, ProgressIsPublishedOnEntryToEveryFolder) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\1", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"L\\2", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"L\\a\\3", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\a\\b\\4", "x"));
+    engine.PrepareComparison();
+    RecordingJob job;
+    engine.ScanAndCompare(job);
+    ASSERT_EQ(engine.itemTotal, 6);
+    EXPECT_EQ(engine.itemDone, 6);
+    // Root: nothing done yet; "a" after the root's two files and itself; "b" after "a"'s file and "b".
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 6}, {3, 6}, {5, 6}};
+    EXPECT_EQ(job.published, expected);
+}
+
+TEST_F(Compare, StopLeavesTheFolderBeingEnteredUndecided) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\top", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"L\\a\\inner", "x"));
+    engine.PrepareComparison();
+    UnstoppableJob scan;
+    engine.itemTotal = engine.ScanFolder(engine.root, 0, true, true, scan);
+    RecordingJob job(2); // the root is compared, folder "a" is told to stop
+    engine.CompareFolder(engine.root, job);
+    const DiffRecord& a = engine.root.folders.at(DiffNameKey(L"a"));
+    EXPECT_EQ(StateOf(L"top"), FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(a.state, FOLDER_CREATE_RIGHT);
+    EXPECT_EQ(a.files.at(DiffNameKey(L"inner")).state, FILE_UNRESOLVED);
+    EXPECT_EQ(job.published.size(), 1u);
+}
+
+TEST_F(Compare, NothingToCompareWhenTheScanFoundNothingOrWasStopped) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\top", "x"));
+    engine.PrepareComparison();
+    RecordingJob stopped(1);
+    engine.ScanAndCompare(stopped);
+    EXPECT_EQ(engine.itemTotal, 0);
+    EXPECT_TRUE(engine.root.files.empty());
+    EXPECT_TRUE(stopped.published.empty());
+
+    ASSERT_TRUE(DeleteFileW((dir / L"L\\top").c_str()));
+    engine.PrepareComparison();
+    RecordingJob job;
+    engine.ScanAndCompare(job);
+    EXPECT_EQ(engine.itemTotal, 0);
+    EXPECT_TRUE(job.published.empty());
+}
