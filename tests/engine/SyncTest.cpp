@@ -282,4 +282,26 @@ TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
     EXPECT_TRUE(sides.dir.Exists(L"L\\B"));
 }
 
+// A drive side: the paths are built on a drive letter, and the folders are created with the
+// long-path prefix on that drive.
+TEST(SyncDrive, CreatesFoldersAndCopiesOntoAMappedDrive) {
+    EngineSides sides;
+    std::wstring sub = L"pvsync_" + std::to_wstring(GetCurrentProcessId());
+    std::wstring onDrive = L"P:\\" + sub;
+    ASSERT_TRUE(CreateDirectoryW(onDrive.c_str(), nullptr));
+    sides.engine.settings.rightDrive.letter = L'P';
+    wcscpy(sides.engine.settings.rightPath, sub.c_str());
+    sides.File(L"L\\New\\Deeper\\f", "to the drive");
+    sides.Compare(BOTH_EQUAL);
+    sides.Sync();
+    EXPECT_EQ(FOLDER_BOTH, sides.State(L"New\\Deeper", true));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\Deeper\\f"));
+    HANDLE h = CreateFileW((onDrive + L"\\New\\Deeper\\f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    RemoveTree(onDrive);
+}
+
 } // namespace
