@@ -10,7 +10,24 @@ export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 
 # Folders that the tests map as extra drives P to S, each with a label and a serial (hex).
-PV_TEST_DRIVES="p:BACKUP:00001234 q:BACKUP:00005678 r::0000abcd s:DATA:0badf00d"
+PV_TEST_DRIVES="p:BACKUP:00001234 q:BACKUP:00005678 r::0000abcd s:DATA:0badf00d t:SMALL:00000512"
+
+# T: is a real, nearly full disk when the tests may mount one: a 512 KB tmpfs over its folder,
+# mounted for one test run. Tests that need it check its size and skip when it is not there.
+pv_mount_small_drive() {
+    local dir=$WINEPREFIX/../testdrives/t
+    mkdir -p "$dir"
+    mountpoint -q "$dir" && return 0
+    [ "$(id -u)" = 0 ] || return 0
+    mount -t tmpfs -o size=512k tmpfs "$dir" 2>/dev/null || return 0
+    printf '%s' SMALL >"$dir/.windows-label"
+    printf '%s' 00000512 >"$dir/.windows-serial"
+}
+
+pv_unmount_small_drive() {
+    local dir=$WINEPREFIX/../testdrives/t
+    if mountpoint -q "$dir" 2>/dev/null; then umount "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null || true; fi
+}
 
 pv_map_test_drives() {
     local base=$WINEPREFIX/../testdrives spec
