@@ -104,6 +104,8 @@ def main(argv):
         for p in pending:
             p.get()
     lines = ["// Made by tools/resgen/resgen.py from the drawings beside it; edit those, not this."]
+    # A named icon sorts before the numbered ones, so the shell shows it for the program file.
+    lines += ['PAIRVANE ICON "%s"' % rc_path(os.path.join(out, "icons", "236.ico"))]
     lines += ['%d ICON "%s"' % (rid, rc_path(path)) for rid, path in icon_jobs]
     lines += ['%d AVI "%s"' % (rid, rc_path(path)) for rid, path in clip_jobs]
     lines += ['%d BITMAP "%s"' % (rid, rc_path(path)) for rid, path in bitmap_jobs]

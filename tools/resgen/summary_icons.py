@@ -2,7 +2,7 @@
 
 from palette import BLUE, GREEN, LINE, RED, SLATE
 from registry import icon
-from shapes import arrow, cross, folder
+from shapes import arrow, badge, cross, folder, plus
 
 
 @icon(400)
@@ -38,7 +38,9 @@ def delete_folders(c):
 
 @icon(406)
 def create_folders(c):
-    folder(c, GREEN, 1, 2, 15, 14)
+    folder(c, GREEN, 0, 1, 14, 13)
+    badge(c, 11.5, 11.5, 4.3, BLUE)
+    plus(c, 11.5, 11.5, 2.4, t=0.6 if not c.small else 0.5)
 
 
 @icon(407)
