@@ -1,19 +1,159 @@
-// A plain confirmation until the summary dialog with its two lists takes its place.
 #include "app/SyncInfoDlg.h"
 
-#include <string>
+#include "cg/Font.h"
+#include "cg/SizedIcon.h"
+#include "cg/Units.h"
+#include "resources/ResourceIds.h"
+#include "win/DialogTemplate.h"
+
+namespace {
+enum : int {
+    ID_LEFT_LIST = 1000,
+    ID_CONTINUE = 1001,
+    ID_CANCEL = 1002,
+    ID_RIGHT_LIST = 1003,
+    ID_LEFT_HEADING = 1004,
+    ID_RIGHT_HEADING = 1005,
+};
+
+const int IMAGE_SIZE = 20;
+const int IMAGE_COUNT = 8;
+
+// Image indices: the resource number less IDI_SUMMARY_COPY_TO_LEFT.
+enum : int {
+    IMAGE_COPY_TO_LEFT = 0,
+    IMAGE_OVERWRITE_LEFT = 1,
+    IMAGE_COPY_TO_RIGHT = 2,
+    IMAGE_OVERWRITE_RIGHT = 3,
+    IMAGE_DELETE_FILES = 4,
+    IMAGE_DELETE_FOLDERS = 5,
+    IMAGE_CREATE_FOLDERS = 6,
+};
+
+// One row of the summary: the counter it shows, its text and picture, and its list.
+struct SummaryRow {
+    int counter;
+    const wchar_t* text;
+    int image;
+    bool left;
+};
+
+// The order the rows are added in. Every copy, in either direction, is listed on the right and
+// told apart by its arrow; the left list holds only what changes the left side by deletion or
+// creation of folders.
+const SummaryRow summaryRows[] = {
+    {SyncCounts::COPY_TO_LEFT, L"Copy files", IMAGE_COPY_TO_LEFT, false},
+    {SyncCounts::OVERWRITE_NEWER_LEFT, L"Overwrite NEWER files", IMAGE_OVERWRITE_LEFT, false},
+    {SyncCounts::COPY_TO_RIGHT, L"Copy files", IMAGE_COPY_TO_RIGHT, false},
+    {SyncCounts::OVERWRITE_NEWER_RIGHT, L"Overwrite NEWER files", IMAGE_OVERWRITE_RIGHT, false},
+    {SyncCounts::DELETE_FILE_LEFT, L"Delete files", IMAGE_DELETE_FILES, true},
+    {SyncCounts::DELETE_FILE_RIGHT, L"Delete files", IMAGE_DELETE_FILES, false},
+    {SyncCounts::DELETE_FOLDER_LEFT, L"Delete folders", IMAGE_DELETE_FOLDERS, true},
+    {SyncCounts::DELETE_FOLDER_RIGHT, L"Delete folders", IMAGE_DELETE_FOLDERS, false},
+    {SyncCounts::CREATE_FOLDER_LEFT, L"Create folders", IMAGE_CREATE_FOLDERS, true},
+    {SyncCounts::CREATE_FOLDER_RIGHT, L"Create folders", IMAGE_CREATE_FOLDERS, false},
+};
+
+const DWORD LIST_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS;
+const DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
+const DWORD HEADING_STYLE = WS_CHILD | WS_VISIBLE | SS_CENTER;
+} // namespace
+
+SyncInfoDlg::~SyncInfoDlg() {
+    leftImages.Destroy();
+    rightImages.Destroy();
+}
+
+void SyncInfoDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
+    Win::SetDefaultTemplate(dialogTemplate);
+    Win::SetTemplateSizeCm(dialogTemplate, 14.32983, 6.26533);
+}
+
+void SyncInfoDlg::CreateChildControls() {
+    SetText(L"Sync Summary");
+    leftList.CreateCm(WS_EX_CLIENTEDGE, L"", LIST_STYLE, 0.0635, 1.12183, 5.9055, 5.03767, hwnd,
+                      ID_LEFT_LIST);
+    continueButton.CreateCm(0, L"Continue", BUTTON_STYLE, 12.192, 1.22767, 2.032, 0.59267, hwnd, ID_CONTINUE);
+    cancelButton.CreateCm(0, L"Cancel", BUTTON_STYLE, 12.192, 1.94733, 2.032, 0.59267, hwnd, ID_CANCEL);
+    rightList.CreateCm(WS_EX_CLIENTEDGE, L"", LIST_STYLE, 6.13833, 1.12183, 5.9055, 5.03767, hwnd,
+                       ID_RIGHT_LIST);
+    leftHeading.CreateCm(0, L"Left", HEADING_STYLE, 0.08467, 0.0635, 5.9055, 0.9525, hwnd, ID_LEFT_HEADING);
+    rightHeading.CreateCm(0, L"Right", HEADING_STYLE, 6.11717, 0.0635, 5.9055, 0.9525, hwnd,
+                          ID_RIGHT_HEADING);
+
+    leftList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    rightList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+
+    CreateArialFontCm(listFont.Ref(), 0.3175);
+    CreateArialFontCm(headingFont.Ref(), 0.564444);
+    leftList.SetFont(listFont.Get());
+    rightList.SetFont(listFont.Get());
+    continueButton.SetFont(listFont.Get());
+    cancelButton.SetFont(listFont.Get());
+    leftHeading.SetFont(headingFont.Get());
+    rightHeading.SetFont(headingFont.Get());
+}
+
+void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
+    HWND listHwnd = list.GetHwnd();
+    HIMAGELIST old = reinterpret_cast<HIMAGELIST>(SendMessageW(listHwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    if (old && old != images.GetHandle())
+        ImageList_Destroy(old);
+    // A list that cannot be made, or an icon that does not load, leaves the rows without
+    // pictures; the counts still show. Every image index exists, so that a missing icon does not
+    // move the others.
+    if (HIMAGELIST handle = images.Create(IMAGE_SIZE, IMAGE_SIZE, ILC_COLOR32 | ILC_MASK, IMAGE_COUNT, 10)) {
+        ImageList_SetImageCount(handle, IMAGE_COUNT);
+        for (int i = 0; i < IMAGE_COUNT; ++i) {
+            SizedIcon icon;
+            if (icon.Load(IDI_SUMMARY_COPY_TO_LEFT + i, IMAGE_SIZE, IMAGE_SIZE, Win::GetModuleInstance()))
+                ImageList_ReplaceIcon(handle, i, icon.GetHandle());
+        }
+    }
+    SendMessageW(listHwnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.GetHandle()));
+}
+
+void SyncInfoDlg::OnInitDialog(WindowMessage* message) {
+    FillImages(leftList, leftImages);
+    FillImages(rightList, rightImages);
+
+    RECT listRect = {0, 0, 0, 0};
+    GetWindowRect(leftList.GetHwnd(), &listRect);
+    const int descriptionWidth = (listRect.right - listRect.left) - GetSystemMetrics(SM_CXVSCROLL) - 80;
+    for (Win::ListView* list : {&leftList, &rightList}) {
+        list->InsertColumn(0, L"Description", descriptionWidth, LVCFMT_LEFT);
+        list->InsertColumn(1, L"Count", 70, LVCFMT_RIGHT);
+    }
+
+    for (const SummaryRow& row : summaryRows) {
+        const int count = counts[row.counter];
+        if (count <= 0)
+            continue;
+        Win::ListView& list = row.left ? leftList : rightList;
+        const int item = list.InsertItem(list.GetItemCount(), row.text, row.image);
+        if (item < 0)
+            continue;
+        wchar_t countText[64];
+        FormatThousands(count, countText, 64);
+        list.SetItemText(item, 1, countText);
+    }
+    message->result = TRUE;
+}
+
+bool SyncInfoDlg::OnControlEvent(WindowMessage* message) {
+    if (continueButton.IsEvent(message, BN_CLICKED)) {
+        Destroy(1);
+        return true;
+    }
+    if (cancelButton.IsEvent(message, BN_CLICKED)) {
+        Destroy(0);
+        return true;
+    }
+    return false;
+}
 
 int ShowSyncSummary(HWND owner, const SyncCounts& counts) {
-    static const wchar_t* const texts[SyncCounts::COUNT] = {
-        L"Create folders on the left", L"Create folders on the right",
-        L"Delete folders on the left", L"Delete folders on the right",
-        L"Delete files on the left",   L"Delete files on the right",
-        L"Copy files to the left",     L"Overwrite NEWER files on the left",
-        L"Copy files to the right",    L"Overwrite NEWER files on the right"};
-    std::wstring text;
-    for (int i = 0; i < SyncCounts::COUNT; ++i)
-        if (counts[i] > 0)
-            text += std::wstring(texts[i]) + L": " + std::to_wstring(counts[i]) + L"\r\n";
-    int answer = MessageBoxW(owner, text.c_str(), L"Sync Summary", MB_OKCANCEL | MB_ICONWARNING);
-    return answer == IDOK ? 1 : 0;
+    SyncInfoDlg dialog;
+    dialog.counts = counts;
+    return dialog.BeginDialog(owner) == 1 ? 1 : 0;
 }

@@ -1,8 +1,48 @@
 #pragma once
-// The "Sync Summary" shown before a sync that deletes or overwrites newer files.
+// The "Sync Summary" shown before a sync that deletes or overwrites newer files: what will happen
+// on the left and on the right, one row per kind of action, and "Continue" or "Cancel".
+#include "app/FontHandle.h"
 #include "engine/SyncCounts.h"
+#include "win/Button.h"
+#include "win/Dialog.h"
+#include "win/ImageList.h"
+#include "win/Label.h"
+#include "win/ListView.h"
 
 #include <windows.h>
 
-// Shows the summary of counts modally over owner: 1 when the user chose "Continue", 0 otherwise.
+class SyncInfoDlg : public Win::Dialog {
+public:
+    SyncInfoDlg() = default;
+    // Destroys the two image lists; the list views only borrow them.
+    ~SyncInfoDlg() override;
+
+    void GetDialogTemplate(DLGTEMPLATE& dialogTemplate) override;
+    // Caption, the six controls, the extended list styles and the fonts.
+    void CreateChildControls() override;
+    // Image lists, columns and one row per counter above 0.
+    void OnInitDialog(WindowMessage* message) override;
+    // "Continue" ends the dialog with 1, "Cancel" with 0.
+    bool OnControlEvent(WindowMessage* message) override;
+
+    // The planned actions, written by the caller before the dialog is shown.
+    SyncCounts counts;
+
+    Win::ListView leftList;
+    Win::Button continueButton;
+    Win::Button cancelButton;
+    Win::ListView rightList;
+    Win::Label leftHeading;
+    Win::Label rightHeading;
+    Win::ImageList leftImages;
+    Win::ImageList rightImages;
+    FontHandle listFont;
+    FontHandle headingFont;
+
+private:
+    void FillImages(Win::ListView& list, Win::ImageList& images);
+};
+
+// Shows the summary of counts modally over owner: 1 when the user chose "Continue", 0 otherwise
+// (also when the dialog could not be shown).
 int ShowSyncSummary(HWND owner, const SyncCounts& counts);
