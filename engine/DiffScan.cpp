@@ -159,6 +159,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     do {
         const wchar_t* name = find.entry.name;
         const bool isFolder = find.IsFolder();
+        const uint32_t size = isFolder ? 0 : uint32_t(find.entry.size);
         if (isFolder) {
             if (find.IsDotEntry())
                 continue;
@@ -185,7 +186,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 continue;
             node.flags |= side;
             (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
-            (left ? node.sizeLeft : node.sizeRight) = uint32_t(find.entry.size);
+            (left ? node.sizeLeft : node.sizeRight) = size;
             continue;
         }
 
@@ -193,7 +194,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         node.flags = side;
         node.depth = level + 1;
         (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
-        (left ? node.sizeLeft : node.sizeRight) = uint32_t(find.entry.size);
+        (left ? node.sizeLeft : node.sizeRight) = size;
         if (isFolder) {
             node.flags |= IS_FOLDER;
             node.state = FOLDER_NONE;

@@ -291,3 +291,22 @@ TEST(ReadWholeFile, ReadsContentOrReportsFailure) {
     EXPECT_FALSE(ReadWholeFile((dir / L"missing").c_str(), read));
     EXPECT_TRUE(read.empty());
 }
+
+TEST(ReadWholeFile, AFileTooLargeForMemoryIsAFailureNotACrash) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"huge", ""));
+    {
+        // A sparse 3 GB file: no disk space is used.
+        HANDLE h = CreateFileW((dir / L"huge").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = 3LL << 30;
+        const bool sized = SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+        CloseHandle(h);
+        if (!sized)
+            GTEST_SKIP() << "no room for a large sparse file here";
+    }
+    std::string read = "stale";
+    EXPECT_FALSE(ReadWholeFile((dir / L"huge").c_str(), read));
+    EXPECT_TRUE(read.empty());
+}
