@@ -1,0 +1,122 @@
+// Times the scan, the comparison walk and the rows layout on a generated pair of folders, and the
+// layout alone on a large tree built in memory.
+//   ScanBench [folders [files per folder [nodes in memory]]]
+#include "app/FileTypes.h"
+#include "engine/DiffEngine.h"
+#include "fs/FilePrimitives.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+class BenchEngine : public DiffEngine {
+public:
+    ~BenchEngine() override { worker.Wait(); }
+};
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+bool WriteSmallFile(const std::wstring& path, const std::string& content) {
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
+    CloseHandle(h);
+    return true;
+}
+
+void MakeSide(const std::wstring& root, int folders, int files, bool variant) {
+    CreateDirectoryW(root.c_str(), nullptr);
+    for (int d = 0; d < folders; ++d) {
+        const std::wstring folder = root + L"\\folder" + std::to_wstring(d);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (int f = 0; f < files; ++f) {
+            const bool changed = variant && f % 10 == 0;
+            WriteSmallFile(folder + L"\\file" + std::to_wstring(f) + L".txt",
+                           changed ? "changed" : "content");
+        }
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int folders = argc > 1 ? _wtoi(argv[1]) : 100;
+    const int files = argc > 2 ? _wtoi(argv[2]) : 50;
+    const int memoryNodes = argc > 3 ? _wtoi(argv[3]) : 1000000;
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"pvbench_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(base.c_str(), nullptr);
+    MakeSide(base + L"\\L", folders, files, false);
+    MakeSide(base + L"\\R", folders, files, true);
+
+    BenchEngine engine;
+    FillExtensionIcons(engine.extensionIcons);
+    engine.settings.leftDrive.letter = FOLDER_LETTER;
+    engine.settings.rightDrive.letter = FOLDER_LETTER;
+    wcscpy(engine.settings.leftPath, (base + L"\\L").c_str());
+    wcscpy(engine.settings.rightPath, (base + L"\\R").c_str());
+    UnstoppableJob job;
+
+    for (bool content : {false, true}) {
+        engine.settings.compareContent = content;
+        engine.PrepareComparison();
+        const double start = Seconds();
+        engine.itemTotal = engine.ScanFolder(engine.root, 0, true, true, job);
+        const double scanned = Seconds();
+        engine.itemDone = 0;
+        engine.CompareFolder(engine.root, job);
+        const double compared = Seconds();
+        engine.showMode = SHOW_ALL;
+        engine.OpenAllFolders();
+        const double laidOut = Seconds();
+        wprintf(L"%ls: %d entries; scan %.3f s, compare %.3f s, rows %.3f s (%u rows)\n",
+                content ? L"by content" : L"by time", engine.itemTotal, scanned - start, compared - scanned,
+                laidOut - compared, unsigned(engine.rows.size()));
+    }
+    DeleteFolderTree(base.c_str());
+
+    // A large tree in memory: 1000 files per folder.
+    engine.ClearTree();
+    const double start = Seconds();
+    for (int n = 0; n < memoryNodes; n += 1001) {
+        wchar_t name[32];
+        swprintf(name, 32, L"folder%07d", n);
+        DiffRecord& folder = engine.root.folders[DiffNameKey(name)];
+        folder.flags = ON_LEFT | ON_RIGHT | IS_FOLDER | EXPANDED;
+        folder.state = FOLDER_BOTH;
+        engine.folderPaths.push_back(name);
+        folder.folderIndex = int32_t(engine.folderPaths.size() - 1);
+        for (int f = 0; f < 1000; ++f) {
+            swprintf(name, 32, L"file%04d.dat", f);
+            DiffRecord& file = folder.files[DiffNameKey(name)];
+            file.flags = ON_LEFT | ON_RIGHT;
+            file.state = f % 3 ? FILE_EQUAL : FILE_COPY_TO_RIGHT;
+            file.folderIndex = folder.folderIndex;
+        }
+    }
+    engine.itemTotal = memoryNodes;
+    const double built = Seconds();
+    engine.showMode = SHOW_ALL;
+    engine.RebuildRows(true);
+    const double all = Seconds();
+    engine.showMode = SHOW_DIFFERENCES;
+    engine.RebuildRows(true);
+    const double differences = Seconds();
+    wprintf(L"in memory: %d nodes built in %.3f s; rows of all %.3f s, of differences %.3f s\n", memoryNodes,
+            built - start, all - built, differences - all);
+    return 0;
+}
