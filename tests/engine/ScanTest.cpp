@@ -447,13 +447,13 @@ TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     engine.settings.excludeMainFolder.clear();
     engine.PrepareComparison();
     UnstoppableJob job;
-    // The right side is the whole drive: only look at the top level there.
-    engine.settings.includeFolder[0] = 0;
     engine.ScanFolder(engine.root, 0, true, false, job);
     EXPECT_STREQ(engine.leftRoot, folder.c_str());
     EXPECT_EQ(engine.root.files.size(), 1u);
     EXPECT_NE(engine.root.files.find(DiffNameKey(L"on_s.txt")), engine.root.files.end());
 
+    // The right side is the whole drive: no folder below the top level matches "<".
+    wcscpy(engine.settings.includeFolder, L"<");
     engine.PrepareComparison();
     EXPECT_STREQ(engine.rightRoot, L"S:");
     engine.ScanFolder(engine.root, 0, false, true, job);
