@@ -16,7 +16,8 @@ BOOL CALLBACK FindMain(HWND hwnd, LPARAM lp) {
     GetWindowThreadProcessId(hwnd, &pid);
     wchar_t cls[64] = {};
     GetClassNameW(hwnd, cls, 64);
-    if (pid == r->pid && std::wstring(cls) == L"PAIRVANE") {
+    // Shown only once its creation, which sets the title, has finished.
+    if (pid == r->pid && std::wstring(cls) == L"PAIRVANE" && IsWindowVisible(hwnd)) {
         r->hwnd = hwnd;
         return FALSE;
     }

@@ -1,0 +1,138 @@
+#pragma once
+// The program's main window: three toolbars, the two sides' drive choosers and path boxes around
+// the Synchronize/Stop toolbar, and the comparison view, which a status text per side, an
+// animation and a progress bar replace while a job runs.
+//
+// Files: PairVane.cpp (creation, messages of the frame), PairVaneLayout.cpp (OnSize),
+// PairVaneToolbars.cpp (toolbars and their buttons), DriveChooser.cpp (drive chooser items),
+// PairVaneCommands.cpp (commands and settings in the controls), PairVaneJobs.cpp (starting,
+// following and ending jobs), PairVaneItems.cpp (commands on the view's rows).
+#include "app/Difference.h"
+#include "app/FontHandle.h"
+#include "win/ColorDisplay.h"
+#include "win/DropDownList.h"
+#include "win/FileDlg.h"
+#include "win/ImageList.h"
+#include "win/ProgressBar.h"
+#include "win/Textbox.h"
+#include "win/Toolbar.h"
+#include "win/Tooltip.h"
+#include "win/VideoAvi.h"
+#include "win/Window.h"
+
+#include <shobjidl.h>
+
+struct ToolbarButtons;
+
+// Background of the window, the animation and the status displays.
+constexpr COLORREF WINDOW_COLOR = RGB(220, 225, 235);
+// Timer of the job's progress.
+constexpr UINT_PTR PROGRESS_TIMER = 1;
+constexpr UINT PROGRESS_PERIOD = 1500;
+
+class PairVane : public Win::Window {
+public:
+    // Initialises the component object model for the thread.
+    PairVane();
+    ~PairVane() override;
+
+    const wchar_t* GetClassName() override { return L"PAIRVANE"; }
+    void GetCreateInfo(CREATESTRUCTW& info) override;
+    bool OnOtherMessage(WindowMessage* message) override;
+    void CreateChildControls() override;
+    bool OnControlEvent(WindowMessage* message) override;
+    void OnClose(WindowMessage* message) override;
+    void OnCreate(WindowMessage* message) override;
+    void OnDropFiles(WindowMessage* message) override;
+    void OnGetMinMaxInfo(WindowMessage* message) override;
+    void OnMeasureItem(WindowMessage* message) override;
+    void OnSize(WindowMessage* message) override;
+    void OnTimer(WindowMessage* message) override;
+    void OnUser0(WindowMessage* message) override;
+
+    // A drive, a path, the method or a filter changed: the result is discarded.
+    void SettingsChanged();
+    // Disables (busy) or enables the inputs that could change the tree or the settings.
+    void SetBusy(bool busy);
+    // Checks the direction, show-mode and method buttons by the current values.
+    void ShowToggleStates();
+    // Copies the drive choosers and the path boxes into the settings.
+    void ReadSettingsFromControls();
+    // Shows the settings' drives and paths in the choosers and path boxes.
+    void ShowSettingsInControls();
+    void UpdateTitle();
+
+    // The job commands.
+    void StartComparison();
+    void Synchronize();
+    void Stop();
+    void SetShowMode(ShowMode mode);
+    void IncludeExclude();
+
+    // The commands on the view's rows.
+    void UpdateItemCommands();
+    void OnViewDoubleClick();
+
+    // Toolbar button states.
+    static void EnableButton(Win::Toolbar& bar, int command, bool enable);
+    static void CheckButton(Win::Toolbar& bar, int command, bool check);
+    static bool IsButtonEnabled(Win::Toolbar& bar, int command);
+    static bool IsButtonChecked(Win::Toolbar& bar, int command);
+
+    bool IsBusy() const { return busy; }
+
+    Win::DropDownList leftDrive;
+    Win::Textbox leftPath;
+    Win::DropDownList rightDrive;
+    Win::Textbox rightPath;
+    Win::Toolbar fileBar;
+    Win::Toolbar syncBar;
+    Win::VideoAvi animation;
+    Win::ProgressBar progressBar;
+    Win::Tooltip tips;
+    Win::ColorDisplay leftStatus;
+    Win::ColorDisplay rightStatus;
+    Win::Toolbar itemBar;
+    Win::Toolbar optionsBar;
+    Difference difference;
+
+    FontHandle smallFont;
+    FontHandle largeFont;
+    int toolIconSize = 16;
+    int buttonSize = 22;
+    UINT taskbarMessage = UINT(-1);
+    ITaskbarList3* taskbar = nullptr;
+    Win::FileDlg fileDlg;
+    Win::ImageList fileImages, fileDisabledImages;
+    Win::ImageList itemImages, itemDisabledImages;
+    Win::ImageList syncImages, syncDisabledImages;
+    Win::ImageList optionsImages, optionsDisabledImages;
+    bool stopRequested = false;
+
+private:
+    void BuildToolbar(Win::Toolbar& bar, const ToolbarButtons& buttons, Win::ImageList& images,
+                      Win::ImageList& disabledImages);
+    // Fills a drive chooser with "C:\" to "Z:\" and the folder entry.
+    void FillDriveChooser(Win::DropDownList& chooser);
+    // Draws one item of a drive chooser.
+    void DrawDriveItem(const DRAWITEMSTRUCT& item);
+    // Selects the side's saved drive (or the folder entry) in its chooser.
+    void SelectSavedDrive(Win::DropDownList& chooser, const DriveInfo& saved);
+    // Checks that a drive side can be compared; shows the balloon tip on its path box otherwise.
+    bool CheckSide(const DriveInfo& side, Win::Textbox& path);
+    // The status displays of the side(s) the direction changes.
+    void ShowStatus(const wchar_t* text);
+    // Taskbar button progress; nothing without the taskbar interface.
+    void SetTaskbarProgress(TBPFLAG state, ULONGLONG value);
+    // The view's rows commands that need a selection.
+    bool OnItemCommand(WindowMessage* message);
+    // The animation for a job: shown and playing without end.
+    void PlayAnimation(int clip);
+    // Back to idle after a job (or a job that could not start): the view with its rows returns.
+    void EndJob();
+
+    bool busy = false;
+};
+
+// The chooser entry that stands for a folder typed into the path box.
+extern const wchar_t* const FolderItem;

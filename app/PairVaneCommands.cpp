@@ -1,0 +1,272 @@
+// What the window does with its controls and commands, and how it shows the settings.
+#include "app/PairVane.h"
+
+#include "app/IncludeExcludeDlg.h"
+#include "app/ToolbarButtons.h"
+#include "fs/Volume.h"
+#include "resources/ResourceIds.h"
+#include "win/HourGlassCursor.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+// The tooltip text of a toolbar command.
+const wchar_t* ButtonText(int command) {
+    for (const ToolbarButtons* bar : {&fileBarButtons, &itemBarButtons, &syncBarButtons, &optionsBarButtons})
+        for (size_t i = 0; i < bar->count; ++i)
+            if (bar->buttons[i].command == command)
+                return bar->buttons[i].text;
+    return nullptr;
+}
+
+bool IsToolbarTip(HWND from, std::initializer_list<Win::Toolbar*> bars) {
+    for (Win::Toolbar* bar : bars)
+        if (bar->hwnd && reinterpret_cast<HWND>(SendMessageW(bar->hwnd, TB_GETTOOLTIPS, 0, 0)) == from)
+            return true;
+    return false;
+}
+
+void CopyPathText(Win::Textbox& box, wchar_t (&path)[1024]) {
+    path[0] = 0;
+    GetWindowTextW(box.hwnd, path, 1024);
+    path[1023] = 0;
+}
+} // namespace
+
+bool PairVane::OnControlEvent(WindowMessage* message) {
+    message->result = 0;
+    struct Side {
+        Win::DropDownList& drive;
+        Win::Textbox& path;
+    };
+    for (Side side : {Side{leftDrive, leftPath}, Side{rightDrive, rightPath}}) {
+        if (side.drive.IsEvent(message, CBN_DROPDOWN)) {
+            RebuildDriveList(difference.drives);
+            return true;
+        }
+        if (side.drive.IsEvent(message, CBN_SELCHANGE)) {
+            SettingsChanged();
+            return true;
+        }
+        if (side.drive.IsEvent(message, WM_DRAWITEM)) {
+            DrawDriveItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(message->lParam));
+            message->result = TRUE;
+            return true;
+        }
+        if (side.path.IsEvent(message, EN_CHANGE)) {
+            SettingsChanged();
+            return true;
+        }
+    }
+    if (animation.IsEvent(message, 1) || animation.IsEvent(message, 2) ||
+        animation.IsEvent(message, WM_CTLCOLORSTATIC))
+        return true;
+    if (difference.IsEvent(message, Win::ScrollBase::NotifyDoubleClick)) {
+        OnViewDoubleClick();
+        return true;
+    }
+    if (difference.IsEvent(message, Win::ScrollBase::NotifySelectionChanged)) {
+        UpdateItemCommands();
+        return true;
+    }
+    if (message->message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(message->lParam);
+        if (header->code == TTN_GETDISPINFOW &&
+            IsToolbarTip(header->hwndFrom, {&fileBar, &itemBar, &syncBar, &optionsBar})) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(message->lParam);
+            if (const wchar_t* tip = ButtonText(int(header->idFrom)))
+                info->lpszText = const_cast<wchar_t*>(tip);
+            return true;
+        }
+        return false;
+    }
+    if (message->message != WM_COMMAND || HIWORD(message->wParam) > 1)
+        return false;
+
+    int command = LOWORD(message->wParam);
+    // While a job runs only Stop may act: the worker owns the tree and the settings, and the
+    // accelerators reach here even though the buttons are disabled.
+    if (busy) {
+        if (IsEvent(message, ID_STOP))
+            Stop();
+        return command >= ID_NEW && command <= ID_EXCLUDE_TEMPORARILY;
+    }
+    switch (command) {
+    case ID_NEW:
+    case ID_SAVE:
+    case ID_SAVE_AS:
+    case ID_OPEN:
+    case ID_HELP:
+        return true;
+    case ID_INCLUDE_EXCLUDE:
+        IncludeExclude();
+        return true;
+    case ID_RIGHT_LIKE_LEFT:
+        difference.syncDirection = RIGHT_LIKE_LEFT;
+        StartComparison();
+        return true;
+    case ID_BOTH_EQUAL:
+        difference.syncDirection = BOTH_EQUAL;
+        StartComparison();
+        return true;
+    case ID_LEFT_LIKE_RIGHT:
+        difference.syncDirection = LEFT_LIKE_RIGHT;
+        StartComparison();
+        return true;
+    case ID_SYNCHRONIZE:
+        Synchronize();
+        return true;
+    case ID_STOP:
+        return true;
+    case ID_COMPARE_CONTENT:
+    case ID_COMPARE_TIME:
+        difference.settings.compareContent = command == ID_COMPARE_CONTENT;
+        CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
+        CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
+        SettingsChanged();
+        return true;
+    case ID_SHOW_ALL:
+        SetShowMode(SHOW_ALL);
+        return true;
+    case ID_SHOW_DIFFERENCES:
+        SetShowMode(SHOW_DIFFERENCES);
+        return true;
+    case ID_SHOW_WARNINGS:
+        SetShowMode(SHOW_WARNINGS);
+        return true;
+    default:
+        return OnItemCommand(message);
+    }
+}
+
+void PairVane::SettingsChanged() {
+    // The controls cannot change while a job runs; a change arriving anyway must not touch the
+    // tree under the worker.
+    if (busy)
+        return;
+    Win::HourGlassCursor wait;
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+    difference.saved = false;
+    difference.ClearView();
+    UpdateTitle();
+}
+
+void PairVane::ShowToggleStates() {
+    CheckButton(itemBar, ID_RIGHT_LIKE_LEFT, difference.syncDirection == RIGHT_LIKE_LEFT);
+    CheckButton(itemBar, ID_BOTH_EQUAL, difference.syncDirection == BOTH_EQUAL);
+    CheckButton(itemBar, ID_LEFT_LIKE_RIGHT, difference.syncDirection == LEFT_LIKE_RIGHT);
+    CheckButton(optionsBar, ID_SHOW_ALL, difference.showMode == SHOW_ALL);
+    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.showMode == SHOW_DIFFERENCES);
+    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == SHOW_WARNINGS);
+    CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
+    CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
+}
+
+void PairVane::ReadSettingsFromControls() {
+    RebuildDriveList(difference.drives);
+    struct Side {
+        Win::DropDownList& chooser;
+        DriveInfo& drive;
+    };
+    for (Side side :
+         {Side{leftDrive, difference.settings.leftDrive}, Side{rightDrive, difference.settings.rightDrive}}) {
+        int index = side.chooser.GetSelectedIndex();
+        if (index >= 0 && index < int(difference.drives.size()))
+            side.drive = difference.drives[size_t(index)];
+        else
+            side.drive = ClearedDrive(FOLDER_LETTER);
+    }
+    CopyPathText(leftPath, difference.settings.leftPath);
+    CopyPathText(rightPath, difference.settings.rightPath);
+}
+
+void PairVane::ShowSettingsInControls() {
+    RebuildDriveList(difference.drives);
+    SelectSavedDrive(leftDrive, difference.settings.leftDrive);
+    SelectSavedDrive(rightDrive, difference.settings.rightDrive);
+    leftPath.SetText(difference.settings.leftPath);
+    rightPath.SetText(difference.settings.rightPath);
+}
+
+void PairVane::UpdateTitle() {
+    wchar_t title[160];
+    const wchar_t* path = difference.filePath;
+    const wchar_t* mark = difference.saved ? L"" : L"*";
+    if (path[0] == 0) {
+        // An untitled setup shows its unsaved changes too.
+        _snwprintf(title, 159, L"PairVane %d.%d%ls", 1, 2, mark);
+    } else {
+        wchar_t name[128] = {};
+        if (wcslen(path) >= 4) {
+            const wchar_t* slash = wcsrchr(path, L'\\');
+            const wchar_t* start = slash ? slash + 1 : path;
+            size_t length = 0;
+            while (start[length] && start[length] != L'.' && length < 127)
+                ++length;
+            wmemcpy(name, start, length);
+            name[length] = 0;
+        }
+        _snwprintf(title, 159, L"%ls%ls", name, mark);
+    }
+    title[159] = 0;
+    SetText(title);
+}
+
+void PairVane::SetBusy(bool isBusy) {
+    busy = isBusy;
+    bool idle = !isBusy;
+    EnableMenuItem(GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    for (int command : {ID_NEW, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_EXCLUDE_TEMPORARILY, ID_HELP})
+        EnableButton(fileBar, command, idle);
+    EnableButton(syncBar, ID_SYNCHRONIZE, idle);
+    EnableButton(syncBar, ID_STOP, isBusy);
+
+    EnableButton(optionsBar, ID_COMPARE_CONTENT, idle);
+    EnableButton(optionsBar, ID_COMPARE_TIME, idle);
+    CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.settings.compareContent);
+    CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.settings.compareContent);
+    for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS})
+        EnableButton(optionsBar, command, idle);
+
+    for (int command :
+         {ID_OPEN_LEFT, ID_COPY_RIGHT_TO_LEFT, ID_DELETE_LEFT, ID_LEFT_LIKE_RIGHT, ID_BOTH_EQUAL,
+          ID_RIGHT_LIKE_LEFT, ID_DELETE_RIGHT, ID_COPY_LEFT_TO_RIGHT, ID_OPEN_RIGHT})
+        EnableButton(itemBar, command, idle);
+
+    for (Win::Module* input :
+         std::initializer_list<Win::Module*>{&leftPath, &rightPath, &leftDrive, &rightDrive})
+        input->Enable(idle);
+    leftStatus.Show(isBusy ? SW_SHOW : SW_HIDE);
+    rightStatus.Show(isBusy ? SW_SHOW : SW_HIDE);
+
+    struct ModeButton {
+        int command;
+        ShowMode mode;
+    };
+    for (ModeButton button :
+         {ModeButton{ID_SHOW_ALL, SHOW_ALL}, ModeButton{ID_SHOW_DIFFERENCES, SHOW_DIFFERENCES},
+          ModeButton{ID_SHOW_WARNINGS, SHOW_WARNINGS}}) {
+        EnableButton(optionsBar, button.command, idle);
+        CheckButton(optionsBar, button.command, idle && difference.showMode == button.mode);
+    }
+}
+
+void PairVane::SetShowMode(ShowMode mode) {
+    Win::HourGlassCursor wait;
+    difference.showMode = mode;
+    CheckButton(optionsBar, ID_SHOW_ALL, mode == SHOW_ALL);
+    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, mode == SHOW_DIFFERENCES);
+    CheckButton(optionsBar, ID_SHOW_WARNINGS, mode == SHOW_WARNINGS);
+    UpdateItemCommands();
+    difference.RebuildRows(false);
+}
+
+void PairVane::IncludeExclude() {
+    if (!EditFilters(hwnd, difference.settings))
+        return;
+    difference.saved = false;
+    SettingsChanged();
+}

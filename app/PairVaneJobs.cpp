@@ -1,0 +1,164 @@
+// Starting a comparison or a sync on the worker, following it with the progress timer, stopping
+// it, and going back to the idle state at its end.
+#include "app/PairVane.h"
+
+#include "app/SyncInfoDlg.h"
+#include "engine/SyncCounts.h"
+#include "fs/Volume.h"
+#include "resources/ResourceIds.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwctype>
+
+namespace {
+int AnimationOfSync(SyncDirection direction) {
+    switch (direction) {
+    case LEFT_LIKE_RIGHT:
+        return IDA_LEFT_LIKE_RIGHT;
+    case RIGHT_LIKE_LEFT:
+        return IDA_RIGHT_LIKE_LEFT;
+    default:
+        return IDA_BOTH_EQUAL;
+    }
+}
+} // namespace
+
+bool PairVane::CheckSide(const DriveInfo& side, Win::Textbox& path) {
+    if (side.letter == FOLDER_LETTER || DriveAvailable(side.letter))
+        return true;
+    wchar_t text[32];
+    _snwprintf(text, 31, L"%lc:\\ is not available:", wchar_t(towupper(side.letter)));
+    text[31] = 0;
+    path.ShowBalloonTip(L"Storage Drive Error", text, TTI_ERROR);
+    return false;
+}
+
+void PairVane::ShowStatus(const wchar_t* text) {
+    if (difference.syncDirection != RIGHT_LIKE_LEFT)
+        leftStatus.SetText(text);
+    if (difference.syncDirection != LEFT_LIKE_RIGHT)
+        rightStatus.SetText(text);
+}
+
+void PairVane::SetTaskbarProgress(TBPFLAG state, ULONGLONG value) {
+    if (!taskbar)
+        return;
+    taskbar->SetProgressState(hwnd, state);
+    taskbar->SetProgressValue(hwnd, value, 100);
+}
+
+void PairVane::PlayAnimation(int clip) {
+    animation.Open(clip);
+    animation.Show(SW_SHOW);
+    animation.Play(0, -1, -1);
+}
+
+void PairVane::StartComparison() {
+    ReadSettingsFromControls();
+    // Left first: with both drives missing only the left path box shows the tip.
+    if (!CheckSide(difference.settings.leftDrive, leftPath) ||
+        !CheckSide(difference.settings.rightDrive, rightPath))
+        return;
+
+    difference.ClearView();
+    SetBusy(true);
+    stopRequested = false;
+    leftStatus.SetText(L"");
+    rightStatus.SetText(L"");
+    difference.Show(SW_HIDE);
+
+    progressBar.position = 0;
+    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
+    progressBar.Show(SW_SHOW);
+    PlayAnimation(IDA_COMPARE);
+
+    if (!difference.StartComparisonJob(hwnd)) {
+        EndJob();
+        return;
+    }
+    SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_PERIOD, nullptr);
+}
+
+void PairVane::Synchronize() {
+    // Only a completed comparison can be synchronized.
+    if (!IsButtonEnabled(syncBar, ID_SYNCHRONIZE))
+        return;
+    SyncCounts counts = CountPlannedActions(difference.root);
+    // A folder deletion removes the whole folder on disk, also what the filters kept out of the
+    // tree, so it is confirmed like a file deletion.
+    if (counts.HasFileWarnings() || counts[SyncCounts::DELETE_FOLDER_LEFT] > 0 ||
+        counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0) {
+        if (ShowSyncSummary(hwnd, counts) != 1)
+            return;
+    }
+    SetBusy(true);
+    progressBar.position = 0;
+    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
+    progressBar.Show(SW_SHOW);
+    difference.Show(SW_HIDE);
+    PlayAnimation(AnimationOfSync(difference.syncDirection));
+    if (!difference.StartSyncJob(hwnd)) {
+        EndJob();
+        return;
+    }
+    SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_PERIOD, nullptr);
+}
+
+void PairVane::Stop() {
+    difference.worker.Stop();
+    ShowStatus(L"Trying to stop, please wait...");
+    SetTaskbarProgress(TBPF_NOPROGRESS, 0);
+    stopRequested = true;
+}
+
+void PairVane::OnTimer(WindowMessage* message) {
+    message->result = 0;
+    if (message->wParam != PROGRESS_TIMER || !busy)
+        return;
+    wchar_t text[Mt::ESTIMATE_TEXT_SIZE];
+    double percent = difference.worker.Estimate(text);
+    // Once Stop was pressed its notice stays until the job has ended.
+    if (!stopRequested)
+        ShowStatus(text);
+    int position = int(percent);
+    if (position < progressBar.minimum)
+        position = progressBar.minimum;
+    if (position > progressBar.maximum)
+        position = progressBar.maximum;
+    progressBar.position = position;
+    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
+    if (!stopRequested)
+        SetTaskbarProgress(TBPF_NORMAL, ULONGLONG(position));
+}
+
+void PairVane::OnUser0(WindowMessage* message) {
+    message->result = 0;
+    if (message->lParam != Mt::END_OF_JOB_NOTICE)
+        return;
+    EndJob();
+}
+
+void PairVane::EndJob() {
+    KillTimer(hwnd, PROGRESS_TIMER);
+    difference.worker.Wait();
+    SetTaskbarProgress(TBPF_NOPROGRESS, 0);
+
+    difference.Show(SW_SHOW);
+    progressBar.Show(SW_HIDE);
+    animation.Show(SW_HIDE);
+    animation.Stop();
+    leftStatus.SetText(L"");
+    rightStatus.SetText(L"");
+    leftStatus.Show(SW_HIDE);
+    rightStatus.Show(SW_HIDE);
+
+    difference.RebuildRows(true);
+    SetBusy(false);
+    if (difference.jobMode == JOB_SYNC || stopRequested) {
+        EnableButton(syncBar, ID_SYNCHRONIZE, false);
+        EnableButton(syncBar, ID_STOP, false);
+    }
+    UpdateItemCommands();
+}
