@@ -22,6 +22,10 @@ public:
 
     bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle; }
+    void Reset(HANDLE owned) {
+        Close();
+        handle = owned;
+    }
     void Close() {
         if (handle != INVALID_HANDLE_VALUE)
             CloseHandle(handle);
@@ -45,6 +49,60 @@ bool ClearAttributes(const std::wstring& longPath) {
     return SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
+// A new file in the folder of a target, under a name no other file has, that is deleted again
+// unless it replaces the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const wchar_t* target) : file(INVALID_HANDLE_VALUE) {
+        const std::wstring text = target;
+        const size_t end = text.find_last_of(L"\\/:");
+        const std::wstring folder = end == std::wstring::npos ? std::wstring() : text.substr(0, end + 1);
+        for (int number = 0; number < MAX_ATTEMPTS; ++number) {
+            path = folder + L"~pvcopy" + std::to_wstring(number);
+            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) {
+                file.Reset(handle);
+                return;
+            }
+            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        path.clear();
+    }
+    ~TemporaryFile() {
+        file.Close();
+        if (!path.empty())
+            DeleteFileW(path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool IsOpen() const { return file.IsOpen(); }
+    HANDLE Get() const { return file.Get(); }
+
+    // Closes the file and puts it in the target's place. A read-only target is replaced too; a
+    // target that cannot be replaced keeps its content and its attributes.
+    bool Replace(const wchar_t* target) {
+        file.Close();
+        const std::wstring longTarget = LongPath(target);
+        const DWORD attributes = GetFileAttributesW(longTarget.c_str());
+        ClearAttributes(longTarget);
+        if (!MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+            if (attributes != INVALID_FILE_ATTRIBUTES)
+                SetFileAttributesW(longTarget.c_str(), attributes);
+            return false;
+        }
+        path.clear();
+        return true;
+    }
+
+private:
+    static constexpr int MAX_ATTEMPTS = 1000;
+    FileHandle file;
+    std::wstring path;
+};
+
 } // namespace
 
 std::wstring LongPath(const wchar_t* path) {
@@ -56,17 +114,15 @@ std::wstring LongPath(const wchar_t* path) {
 }
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    // A read-only destination could not be opened for writing; it may also not exist yet.
-    ClearAttributes(LongPath(destination));
-
     FileHandle from(OpenForReading(source));
     if (!from.IsOpen())
         return false;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(from.Get(), &size))
         return false;
-    FileHandle to(CreateFileW(destination, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The new content goes beside the destination first: a copy that breaks off (full disk,
+    // unreadable source) must not cost the user the file it was about to replace.
+    TemporaryFile to(destination);
     if (!to.IsOpen())
         return false;
 
@@ -94,9 +150,11 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
     FILETIME created, accessed, modified;
     if (!GetFileTime(from.Get(), &created, &accessed, &modified))
         return false;
-    from.Close();
     // Without the source's times the next comparison would see the copy as a different file.
-    return SetFileTime(to.Get(), &created, &accessed, &modified) != 0;
+    if (!SetFileTime(to.Get(), &created, &accessed, &modified))
+        return false;
+    // The source stays open until the swap: a file copied onto itself then cannot be replaced.
+    return to.Replace(destination);
 }
 
 int CompareFileContents(const wchar_t* first, const wchar_t* second) {
