@@ -21,7 +21,7 @@ def draw_help_button(c):
     c.fill_rect(0, 0, 30, 16, FACE)
     c.rect(0.4, 0.4, 29.6, 15.6, lighter(BLUE, 0.9), lighter(BLUE, 0.45), r=1.5)
     c.circle(7.5, 8, 5.6, YELLOW, darker(YELLOW, 0.6), width=c.px(0.35))
-    c.text("?", 7.5, 8, 6.5, INK)
+    c.question_mark(7.5, 8, 6.5, INK)
     c.text("Help and", 20.5, 6.0, 2.2, INK, bold=True)
     c.text("Tutorial", 20.5, 10.6, 2.2, INK, bold=True)
 

@@ -235,6 +235,24 @@ class Canvas:
             self.c.rectangle(x0 + x * scale, y0 + y * scale, scale, scale)
         self.c.fill()
 
+    def pixel_art(self, rows, cx, top, color):
+        """A small drawing given as rows of "#" and ".", one pixel each, centred on cx."""
+        width = len(rows[0])
+        x0 = snap(cx * self.u - width / 2.0) + self.ox
+        y0 = snap(top * self.u) + self.oy
+        self.source(color)
+        for x, y in pixelfont.art_pixels(rows):
+            self.c.rectangle(x0 + x, y0 + y, 1, 1)
+        self.c.fill()
+
+    def question_mark(self, cx, cy, size, color):
+        """A question mark about size units high centred on (cx, cy): drawn pixel by pixel where
+        outline text would blur."""
+        if self.small:
+            self.pixel_art(pixelfont.QUESTION, cx, cy - len(pixelfont.QUESTION) / 2.0 / self.u, color)
+        else:
+            self.text("?", cx, cy, size, color)
+
     def text(self, text, cx, cy, size, color, family="Liberation Sans", bold=True, max_width=None):
         """Outline text centred on (cx, cy), cap height about size units; narrowed to max_width."""
         c = self.c
@@ -256,14 +274,13 @@ class Canvas:
         c.show_text(text)
         c.restore()
 
-    def label(self, text, cx, top, color, size=None):
+    def label(self, text, cx, top, color, size=5.0, max_width=12.0):
         """A short label: the pixel font where outline text would blur, outline text above."""
-        if self.height < 32:
+        if self.small:
             self.pixel_text(text, cx, top, color)
         else:
-            size = 5.0 if size is None else size
             self.text(text, cx, top + size / 2.0, size, color, family="Liberation Sans Narrow",
-                      max_width=12.0)
+                      max_width=max_width)
 
     # Output ------------------------------------------------------------------------------------
 

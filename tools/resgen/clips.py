@@ -6,7 +6,7 @@ from collections import Counter
 
 import avifile
 from canvas import Canvas
-from palette import BACKGROUND, BLUE, GREEN, INK, LINE, SLATE, lighter
+from palette import BACKGROUND, BLUE, GREEN, INK, LINE, SLATE, darker, lighter
 from shapes import folder, page
 
 WIDTH = 240
@@ -41,6 +41,12 @@ def moving_files(c, frame, direction, lift, count=3, color=BLUE):
         small_page(c, x, y, color)
 
 
+def front_flaps(c):
+    """The folders' front flaps again, so that files sink into them and rise out of them."""
+    for x0, y0, x1, y1 in (LEFT, RIGHT):
+        c.poly([(x0, y1), (x0 + 2.5, y0 + 5), (x1 + 1, y0 + 5), (x1 - 1.5, y1)], FOLDER, darker(FOLDER, 0.6))
+
+
 def draw_sync(c, frame, direction):
     scene(c)
     if direction == "both":
@@ -48,6 +54,7 @@ def draw_sync(c, frame, direction):
         moving_files(c, frame, "left", 2.5, 2, GREEN)
     else:
         moving_files(c, frame, direction, 6)
+    front_flaps(c)
 
 
 def draw_compare(c, frame):

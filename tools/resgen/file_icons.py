@@ -379,10 +379,7 @@ def help_book(c):
     col = BLUE
     c.rect(2, 1, 14, 15, col, darker(col, 0.65), r=0.8)
     c.fill_rect(3, 2, 4.5, 14, darker(col, 0.8))
-    if c.small:
-        c.pixel_text("?", 9, 5.5, WHITE)
-    else:
-        c.text("?", 9, 8, 8, WHITE)
+    c.question_mark(9, 8, 8, WHITE)
 
 
 @view(31)
@@ -458,10 +455,12 @@ def video(c):
 def json(c):
     page(c)
     if c.small:
-        c.pixel_text("{}", 7.5, 2, ORANGE)
+        c.hline(4, 9, 3.5, LINE)
+        c.hline(5, 11, 5.5, LINE)
+        band(c, "{}", (200, 120, 20))
     else:
         c.text("{ }", 7.5, 4.5, 3.6, ORANGE)
-    band(c, "JSN", (200, 120, 20))
+        band(c, "JSON", (200, 120, 20))
 
 
 @view(40)

@@ -21,10 +21,10 @@ def text_lines(c, x0, x1, ys, color=LINE, w=1.0, short_last=True):
         c.hline(x0, end, y, color, w)
 
 
-def band(c, text, color, x0=1, x1=14, y0=8, y1=15, ink=WHITE):
+def band(c, text, color, x0=0, x1=16, y0=8, y1=15, ink=WHITE):
     """The coloured label of a file type across the lower part of its page."""
     c.rect(x0, y0, x1, y1, color, darker(color, 0.75), r=0.6)
-    c.label(text, (x0 + x1) / 2.0, y0 + 1, ink, size=4.2)
+    c.label(text, (x0 + x1) / 2.0, y0 + 1, ink, size=4.2, max_width=x1 - x0 - 2)
 
 
 def folder(c, fill, x0=1, y0=2, x1=15, y1=14, open_=False):

@@ -62,27 +62,31 @@ def include_exclude(c):
     c.fill_rect(2.5, 3, 13.5, 4, lighter(col, 0.5))
 
 
-def two_panes(c):
-    pane(c, 0, 2, 5, 14)
-    pane(c, 11, 2, 16, 14)
+def direction(c, which):
+    """The two sides and an arrow toward the side that changes; at small sizes the sides are bars."""
+    if c.small:
+        c.rect(0, 2, 2, 14, SLATE, None)
+        c.rect(14, 2, 16, 14, SLATE, None)
+        arrow(c, which, BLUE, 3, 13, 8, shaft=2 if which == "both" else 4, head=8, head_len=4)
+    else:
+        pane(c, 0, 2, 5, 14)
+        pane(c, 11, 2, 16, 14)
+        arrow(c, which, BLUE, 2, 14, 8.5, shaft=3, head=7, head_len=3.5)
 
 
 @toolbar(115)
 def left_like_right(c):
-    two_panes(c)
-    arrow(c, "left", BLUE, 2, 14, 8.5, shaft=3, head=7, head_len=3.5)
+    direction(c, "left")
 
 
 @toolbar(117)
 def both_equal(c):
-    two_panes(c)
-    arrow(c, "both", BLUE, 2, 14, 8.5, shaft=3, head=7, head_len=3.5)
+    direction(c, "both")
 
 
 @toolbar(119)
 def right_like_left(c):
-    two_panes(c)
-    arrow(c, "right", BLUE, 2, 14, 8.5, shaft=3, head=7, head_len=3.5)
+    direction(c, "right")
 
 
 def round_arrow(c, cx, cy, r, a0, a1, color, w):
@@ -137,10 +141,7 @@ def compare_time(c):
 @toolbar(129)
 def help_(c):
     c.circle(8, 8, 7.4, BLUE, darker(BLUE, 0.65))
-    if c.small:
-        c.pixel_text("?", 8, 5.5, WHITE)
-    else:
-        c.text("?", 8, 8, 8, WHITE)
+    c.question_mark(8, 8, 8, WHITE)
 
 
 @toolbar(132)
