@@ -422,11 +422,10 @@ def settings(c):
 
 
 def logo(c):
+    """Two arrows going opposite ways on a blue tile: both sides brought alike."""
     c.rect(0, 0, 16, 16, BLUE, darker(BLUE, 0.7), r=3)
-    c.rect(2, 3, 7, 13, PAPER, darker(BLUE, 0.5), r=0.6)
-    c.rect(9, 3, 14, 13, PAPER, darker(BLUE, 0.5), r=0.6)
-    c.poly([(4, 8), (6.5, 5.5), (6.5, 7), (9.5, 7), (9.5, 5.5), (12, 8), (9.5, 10.5), (9.5, 9),
-            (6.5, 9), (6.5, 10.5)], YELLOW, darker(YELLOW, 0.6))
+    c.poly([(2, 4), (9, 4), (9, 1), (13, 5), (9, 9), (9, 6), (2, 6)], WHITE, None)
+    c.poly([(14, 10), (7, 10), (7, 7), (3, 11), (7, 15), (7, 12), (14, 12)], YELLOW, None)
 
 
 @view(37)
