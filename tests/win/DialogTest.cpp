@@ -213,3 +213,34 @@ TEST(Dialog, ResizingLaysOutTheChildrenAgain) {
     EXPECT_EQ(list.right, 110 + dialog.width - dialog.DesignClientSize.cx);
     EXPECT_GE(dialog.width - dialog.DesignClientSize.cx, 40);
 }
+
+namespace {
+// Notes the caption icons as the children are about to be created.
+class IconDialog : public TestDialog {
+public:
+    void CreateChildControls() override {
+        bigIcon = SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0;
+        smallIcon = SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0) != 0;
+        TestDialog::CreateChildControls();
+    }
+    bool bigIcon = false;
+    bool smallIcon = false;
+};
+} // namespace
+
+TEST(Dialog, CaptionIconIsSetBeforeTheChildren) {
+    ASSERT_NE(FindResourceW(nullptr, MAKEINTRESOURCEW(236), MAKEINTRESOURCEW(14)), nullptr); // RT_GROUP_ICON
+    struct Row {
+        int icon;
+        bool shown;
+    };
+    for (const Row& row : {Row{236, true}, Row{-1, false}}) {
+        SCOPED_TRACE(row.icon);
+        IconDialog dialog;
+        dialog.ending = Ending::Ok;
+        ASSERT_EQ(dialog.BeginDialog(nullptr, row.icon), 1);
+        EXPECT_EQ(dialog.iconId, row.icon);
+        EXPECT_EQ(dialog.bigIcon, row.shown);
+        EXPECT_EQ(dialog.smallIcon, row.shown);
+    }
+}

@@ -617,6 +617,7 @@ TEST(MainWindow, CreatedWithGraphicsAndEndsTheLoopWhenDestroyed) {
         user.cbSize = sizeof user;
         EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"LATTIX_USERCONTROL", &user));
         EXPECT_EQ(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND), reinterpret_cast<LONG_PTR>(background));
+        EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0); // icon 236 of the program's resources
 
         DestroyWindow(hwnd);
         EXPECT_EQ(window.MessageLoop(104), 0);
