@@ -228,18 +228,23 @@ void ScrollControl::ScrollContent(int dx, int dy) {
     // A move of more than the window shows only new content: repaint all rather than scroll.
     if (std::abs(static_cast<long long>(dx)) >= width || std::abs(static_cast<long long>(dy)) >= height) {
         InvalidateAll();
-    } else if (dy != 0) {
-        // The top pixel row is not moved; it is painted again with the new content.
+        UpdateWindow(hwnd);
+        return;
+    }
+    RECT fixed;
+    if (dy != 0) {
         RECT clip = {0, 1, width, height};
         ScrollWindow(hwnd, 0, dy, nullptr, &clip);
-        RECT fixed = {0, 0, width, 1};
-        InvalidateRect(hwnd, &fixed, FALSE);
+        fixed = {0, 0, width, 1};
     } else {
         RECT clip = {1, 0, width, height};
         ScrollWindowEx(hwnd, dx, 0, nullptr, &clip, nullptr, nullptr, SW_ERASE | SW_INVALIDATE);
-        RECT fixed = {0, 0, 1, height};
-        InvalidateRect(hwnd, &fixed, FALSE);
+        fixed = {0, 0, 1, height};
     }
+    UpdateWindow(hwnd);
+    // The first pixel row (or column) is not moved, so it still shows the old content; it is
+    // painted again in a pass of its own, which keeps both paint rectangles small.
+    InvalidateRect(hwnd, &fixed, FALSE);
     UpdateWindow(hwnd);
 }
 
