@@ -1,0 +1,211 @@
+// The Sync Summary run for real: which rows each list shows for a set of counts, with their
+// pictures and numbers, and the result of each way of closing it.
+#include "app/SyncInfoDlg.h"
+#include "tests/app/ScriptedDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+enum : int { LEFT_LIST = 1000, CONTINUE_BUTTON = 1001, CANCEL_BUTTON = 1002, RIGHT_LIST = 1003 };
+
+using Dialog = ScriptedDialog<SyncInfoDlg>;
+
+struct Row {
+    std::wstring text;
+    int image;
+    std::wstring count;
+    bool operator==(const Row& other) const {
+        return text == other.text && image == other.image && count == other.count;
+    }
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << '"' << std::string(row.text.begin(), row.text.end()) << "\" image " << row.image << " count "
+         << std::string(row.count.begin(), row.count.end());
+}
+
+std::wstring CellText(HWND list, int item, int column) {
+    wchar_t text[128] = {};
+    LVITEMW cell = {};
+    cell.iSubItem = column;
+    cell.pszText = text;
+    cell.cchTextMax = 128;
+    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&cell));
+    return text;
+}
+
+// Images of the list that draw nothing on white (a picture that did not load).
+int BlankImages(HIMAGELIST images) {
+    int blank = 0;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int i = 0; i < ImageList_GetImageCount(images); ++i) {
+        RECT all = {0, 0, 20, 20};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        ImageList_Draw(images, i, dc, 0, 0, ILD_NORMAL);
+        bool ink = false;
+        for (int y = 0; y < 20 && !ink; ++y)
+            for (int x = 0; x < 20 && !ink; ++x)
+                ink = GetPixel(dc, x, y) != RGB(255, 255, 255);
+        blank += ink ? 0 : 1;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return blank;
+}
+
+std::vector<Row> RowsOf(HWND list) {
+    std::vector<Row> rows;
+    const int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        LVITEMW item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        rows.push_back({CellText(list, i, 0), item.iImage, CellText(list, i, 1)});
+    }
+    return rows;
+}
+
+SyncCounts Counts(std::initializer_list<std::pair<int, int32_t>> values) {
+    SyncCounts counts;
+    for (const auto& value : values)
+        counts.counts[value.first] = value.second;
+    return counts;
+}
+} // namespace
+
+TEST(SyncInfoDlg, EachCounterAboveZeroIsOneRowOfItsList) {
+    struct Case {
+        const char* name;
+        SyncCounts counts;
+        std::vector<Row> left;
+        std::vector<Row> right;
+    };
+    const Case cases[] = {
+        {"copies to the right only", Counts({{8, 3}}), {}, {{L"Copy files", 2, L"3"}}},
+        {"file deletions on the right", Counts({{5, 1200}}), {}, {{L"Delete files", 4, L"1,200"}}},
+        {"left deletions and creations",
+         Counts({{4, 2}, {0, 1}}),
+         {{L"Delete files", 4, L"2"}, {L"Create folders", 6, L"1"}},
+         {}},
+        {"nothing, or counts below zero", Counts({{3, -1}, {9, 0}}), {}, {}},
+        {"all ten",
+         Counts({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1000000}}),
+         {{L"Delete files", 4, L"5"}, {L"Delete folders", 5, L"3"}, {L"Create folders", 6, L"1"}},
+         {{L"Copy files", 0, L"7"},
+          {L"Overwrite NEWER files", 1, L"8"},
+          {L"Copy files", 2, L"9"},
+          {L"Overwrite NEWER files", 3, L"1,000,000"},
+          {L"Delete files", 4, L"6"},
+          {L"Delete folders", 5, L"4"},
+          {L"Create folders", 6, L"2"}}},
+    };
+    for (const Case& c : cases) {
+        Dialog dialog;
+        dialog.counts = c.counts;
+        std::vector<Row> left;
+        std::vector<Row> right;
+        dialog.script = [&](HWND window) {
+            left = RowsOf(GetDlgItem(window, LEFT_LIST));
+            right = RowsOf(GetDlgItem(window, RIGHT_LIST));
+            Click(window, CANCEL_BUTTON);
+        };
+        EXPECT_EQ(dialog.BeginDialog(nullptr), 0) << c.name;
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(right, c.right) << c.name;
+    }
+}
+
+TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
+    Dialog dialog;
+    dialog.counts = Counts({{4, 1}});
+    struct Seen {
+        std::wstring caption, leftHeading, rightHeading, continueText, cancelText;
+        std::wstring columns[2][2];
+        int formats[2][2] = {};
+        int countWidth[2] = {};
+        int images[2] = {};
+        int imageSize[2] = {};
+        int blankImages[2] = {};
+        DWORD extended[2] = {};
+    } seen;
+    dialog.script = [&](HWND window) {
+        seen.caption = WindowText(window);
+        seen.leftHeading = WindowText(GetDlgItem(window, 1004));
+        seen.rightHeading = WindowText(GetDlgItem(window, 1005));
+        seen.continueText = WindowText(GetDlgItem(window, CONTINUE_BUTTON));
+        seen.cancelText = WindowText(GetDlgItem(window, CANCEL_BUTTON));
+        const int lists[2] = {LEFT_LIST, RIGHT_LIST};
+        for (int l = 0; l < 2; ++l) {
+            HWND list = GetDlgItem(window, lists[l]);
+            for (int c = 0; c < 2; ++c) {
+                wchar_t text[64] = {};
+                LVCOLUMNW column = {};
+                column.mask = LVCF_TEXT | LVCF_FMT;
+                column.pszText = text;
+                column.cchTextMax = 64;
+                SendMessageW(list, LVM_GETCOLUMNW, WPARAM(c), reinterpret_cast<LPARAM>(&column));
+                seen.columns[l][c] = text;
+                seen.formats[l][c] = column.fmt & LVCFMT_JUSTIFYMASK;
+            }
+            seen.countWidth[l] = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+            HIMAGELIST images = HIMAGELIST(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+            seen.images[l] = ImageList_GetImageCount(images);
+            int cx = 0, cy = 0;
+            ImageList_GetIconSize(images, &cx, &cy);
+            seen.imageSize[l] = cx * 100 + cy;
+            seen.blankImages[l] = BlankImages(images);
+            seen.extended[l] = DWORD(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+        }
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+    EXPECT_EQ(seen.caption, L"Sync Summary");
+    EXPECT_EQ(seen.leftHeading, L"Left");
+    EXPECT_EQ(seen.rightHeading, L"Right");
+    EXPECT_EQ(seen.continueText, L"Continue");
+    EXPECT_EQ(seen.cancelText, L"Cancel");
+    for (int l = 0; l < 2; ++l) {
+        EXPECT_EQ(seen.columns[l][0], L"Description");
+        EXPECT_EQ(seen.columns[l][1], L"Count");
+        EXPECT_EQ(seen.formats[l][0], LVCFMT_LEFT);
+        EXPECT_EQ(seen.formats[l][1], LVCFMT_RIGHT);
+        EXPECT_EQ(seen.countWidth[l], 70);
+        EXPECT_EQ(seen.images[l], 8);
+        EXPECT_EQ(seen.imageSize[l], 20 * 100 + 20);
+        EXPECT_EQ(seen.blankImages[l], 0);
+        const DWORD wanted = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
+        EXPECT_EQ(seen.extended[l] & wanted, wanted);
+    }
+}
+
+TEST(SyncInfoDlg, OnlyContinueGoesOn) {
+    struct Ending {
+        const char* name;
+        std::function<void(HWND)> act;
+        int result;
+    };
+    const Ending endings[] = {
+        {"Continue", [](HWND window) { Click(window, CONTINUE_BUTTON); }, 1},
+        {"Cancel", [](HWND window) { Click(window, CANCEL_BUTTON); }, 0},
+        {"Escape", PressEscape, 0},
+        {"close box", PressCloseBox, 0},
+    };
+    for (const Ending& ending : endings) {
+        Dialog dialog;
+        dialog.counts = Counts({{5, 1}});
+        dialog.script = ending.act;
+        EXPECT_EQ(dialog.BeginDialog(nullptr), ending.result) << ending.name;
+    }
+}
