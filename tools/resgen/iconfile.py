@@ -1,9 +1,9 @@
-"""Icon files: 32-bit entries with alpha, PNG-compressed from 64 pixels up; and reading them back
+"""Icon files: 32-bit entries with alpha, PNG-compressed from 32 pixels up; and reading them back
 for the contact sheet."""
 
 import struct
 
-PNG_FROM = 64
+PNG_FROM = 32
 PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
 
 
