@@ -9,6 +9,9 @@ bool Button::IsEvent(WindowMessage* message, int code) {
 }
 
 void Button::SaveValue() {
+    // Only a live control has a value to save; the kept one stays otherwise.
+    if (!HasWindow())
+        return;
     keptCheck = SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
     PendingState = true;
 }

@@ -27,6 +27,9 @@ bool DropDownList::IsEvent(WindowMessage* message, int code) {
 }
 
 void DropDownList::SaveValue() {
+    // Only a live control has a value to save; the kept one stays otherwise.
+    if (!HasWindow())
+        return;
     int index = GetSelectedIndex();
     keptData = index == CB_ERR ? CB_ERR : GetItemData(index);
     PendingState = true;

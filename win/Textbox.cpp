@@ -72,6 +72,9 @@ bool Textbox::IsEvent(WindowMessage* message, int code) {
 }
 
 void Textbox::SaveValue() {
+    // Only a live control has a value to save; the kept one stays otherwise.
+    if (!HasWindow())
+        return;
     GetText(text);
     PendingState = true;
 }

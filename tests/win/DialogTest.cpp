@@ -244,3 +244,28 @@ TEST(Dialog, CaptionIconIsSetBeforeTheChildren) {
         EXPECT_EQ(dialog.smallIcon, row.shown);
     }
 }
+
+namespace {
+// A dialog that makes its extra box only while asked to.
+class OptionalBoxDialog : public TestDialog {
+public:
+    void CreateChildControls() override {
+        TestDialog::CreateChildControls();
+        if (withExtra)
+            extra.Create(0, nullptr, WS_CHILD | WS_VISIBLE, 10, 100, 100, 20, hwnd, 1003);
+    }
+    bool withExtra = true;
+    Win::Textbox extra;
+};
+} // namespace
+
+TEST(Dialog, ChildWithoutWindowKeepsItsValueWhenTheDialogSaves) {
+    OptionalBoxDialog dialog;
+    dialog.extra.SetText(std::wstring(L"kept"));
+    dialog.ending = Ending::CloseBox;
+    ASSERT_EQ(dialog.BeginDialog(nullptr), 0); // the box registered, and the list is kept
+    dialog.withExtra = false;
+    dialog.ending = Ending::Ok;
+    ASSERT_EQ(dialog.BeginDialog(nullptr), 1);
+    EXPECT_EQ(dialog.extra.GetText(), L"kept");
+}
