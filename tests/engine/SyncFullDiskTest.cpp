@@ -1,0 +1,162 @@
+// A sync onto T:, a real 512 KB disk: a copy that does not fit keeps its plan and costs nothing
+// on the disk, and the copies after it still go through.
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const wchar_t* const FOLDER = L"T:\\engine_full";
+const int64_t T = 1500000000;
+
+// The test programs of one run share T: and take turns on it.
+class DiskTurn {
+public:
+    DiskTurn() : mutex(CreateMutexW(nullptr, FALSE, L"PairVaneSmallDiskTurn")) {
+        if (mutex)
+            WaitForSingleObject(mutex, INFINITE);
+    }
+    ~DiskTurn() {
+        if (mutex) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+    DiskTurn(const DiskTurn&) = delete;
+    DiskTurn& operator=(const DiskTurn&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
+bool IsSmallDisk() {
+    ULARGE_INTEGER available, total, free;
+    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) && total.QuadPart <= 1024 * 1024;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::string content;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return content;
+    char block[4096];
+    DWORD read = 0;
+    while (ReadFile(h, block, sizeof block, &read, nullptr) && read > 0)
+        content.append(block, read);
+    CloseHandle(h);
+    return content;
+}
+
+// Every file and folder below the folder, by relative path, with its size, a digest of its
+// content, its attributes and, for a file, its last-write time (a folder's changes with what it
+// holds).
+void List(const std::wstring& folder, const std::wstring& relative,
+          std::map<std::wstring, std::string>& entries) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        std::string& entry = entries[relative + name];
+        entry = "attributes " + std::to_string(found.dwFileAttributes);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            List(path, relative + name + L"\\", entries);
+        } else {
+            const std::string content = ReadAll(path);
+            entry += ", written " + std::to_string(found.ftLastWriteTime.dwHighDateTime) + ":" +
+                     std::to_string(found.ftLastWriteTime.dwLowDateTime) + ", " +
+                     std::to_string(content.size()) + " bytes, digest " +
+                     std::to_string(std::hash<std::string>()(content));
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+}
+
+std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
+    std::map<std::wstring, std::string> entries;
+    List(folder, L"", entries);
+    return entries;
+}
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, 0);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(i * 11 + i / 307);
+    return bytes;
+}
+
+class SyncFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!IsSmallDisk())
+            GTEST_SKIP() << "T: is not a small disk here";
+        turn.reset(new DiskTurn);
+        RemoveTree(FOLDER);
+        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
+        ASSERT_TRUE(CreateDirectoryW(Right().c_str(), nullptr));
+        wcscpy(sides.engine.settings.rightPath, Right().c_str());
+    }
+    void TearDown() override {
+        if (turn)
+            RemoveTree(FOLDER);
+        turn.reset();
+    }
+    static std::wstring Right() { return std::wstring(FOLDER) + L"\\R"; }
+    // A file on the right side, on T:, with its last-write time.
+    static bool RightFile(const wchar_t* name, const std::string& content, int64_t time) {
+        HANDLE h = CreateFileW((Right() + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        const ULONGLONG stamp = ULONGLONG(time + 11644473600LL) * 10000000ULL;
+        const FILETIME modified = {DWORD(stamp), DWORD(stamp >> 32)};
+        const bool ok = WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr) &&
+                        written == content.size() && SetFileTime(h, nullptr, nullptr, &modified);
+        CloseHandle(h);
+        return ok;
+    }
+
+    EngineSides sides;
+    std::unique_ptr<DiskTurn> turn;
+};
+
+} // namespace
+
+TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
+    const std::string large = Bytes(700 * 1024);
+    sides.File(L"L\\large", large, T + 60);
+    ASSERT_TRUE(RightFile(L"large", "the older large file", T));
+    sides.File(L"L\\large new", large);
+    sides.File(L"L\\same", "same", T);
+    ASSERT_TRUE(RightFile(L"same", "same", T));
+    // Sorted after the large ones, so it is copied after they have failed.
+    sides.File(L"L\\small", "small", T);
+    sides.Compare(BOTH_EQUAL);
+    for (const wchar_t* name : {L"large", L"large new", L"small"})
+        ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(name)) << name;
+    const auto before = Listing(L"T:");
+
+    sides.Sync();
+
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"large"));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"large new"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"same"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"small"));
+    EXPECT_EQ("small", ReadAll(Right() + L"\\small"));
+    auto after = Listing(L"T:");
+    EXPECT_EQ(1u, after.erase(L"engine_full\\R\\small"));
+    EXPECT_EQ(before, after);
+    // The failed copies are still listed as work to do.
+    EXPECT_NE(-1, sides.RowOf(sides.Node(L"large")));
+    EXPECT_NE(-1, sides.RowOf(sides.Node(L"large new")));
+}

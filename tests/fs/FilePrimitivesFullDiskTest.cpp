@@ -1,0 +1,132 @@
+// Copies onto T:, a real 512 KB disk: a copy that runs out of room must leave the destination
+// folder exactly as it was.
+#include "fs/FilePrimitives.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const wchar_t* const FOLDER = L"T:\\fs_full";
+
+// The test programs of one run share T: and take turns on it.
+class DiskTurn {
+public:
+    DiskTurn() : mutex(CreateMutexW(nullptr, FALSE, L"PairVaneSmallDiskTurn")) {
+        if (mutex)
+            WaitForSingleObject(mutex, INFINITE);
+    }
+    ~DiskTurn() {
+        if (mutex) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+    DiskTurn(const DiskTurn&) = delete;
+    DiskTurn& operator=(const DiskTurn&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
+bool IsSmallDisk() {
+    ULARGE_INTEGER available, total, free;
+    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) && total.QuadPart <= 1024 * 1024;
+}
+
+unsigned long long FreeBytes() {
+    ULARGE_INTEGER available, total, free;
+    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) ? available.QuadPart : 0;
+}
+
+bool WriteAll(const std::wstring& path, const std::string& content) {
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const BOOL ok = content.empty() || WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == content.size();
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::string content;
+    ReadWholeFile(path.c_str(), content);
+    return content;
+}
+
+// Every file of the folder with its size, a digest of its content and its attributes.
+std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
+    std::map<std::wstring, std::string> files;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            const std::string content = ReadAll(folder + L"\\" + name);
+            files[name] = std::to_string(content.size()) + " bytes, digest " +
+                          std::to_string(std::hash<std::string>()(content)) + ", attributes " +
+                          std::to_string(found.dwFileAttributes);
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return files;
+}
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, 0);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(i * 13 + i / 509);
+    return bytes;
+}
+
+class FullDiskCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!IsSmallDisk())
+            GTEST_SKIP() << "T: is not a small disk here";
+        turn.reset(new DiskTurn);
+        RemoveTree(FOLDER);
+        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
+        ASSERT_TRUE(source.WriteFile(L"large.bin", Bytes(700 * 1024)));
+    }
+    void TearDown() override {
+        if (turn)
+            RemoveTree(FOLDER);
+        turn.reset();
+    }
+    std::wstring OnDisk(const wchar_t* name) const { return std::wstring(FOLDER) + L"\\" + name; }
+
+    TempDir source;
+    std::unique_ptr<DiskTurn> turn;
+};
+
+} // namespace
+
+TEST_F(FullDiskCopy, AFailedCopyLeavesTheFolderAsItWas) {
+    // A user's file that happens to look like a temporary name must survive too.
+    ASSERT_TRUE(WriteAll(OnDisk(L"~pvcopy0"), "not ours"));
+    ASSERT_TRUE(WriteAll(OnDisk(L"old.txt"), "the old content"));
+    ASSERT_TRUE(WriteAll(OnDisk(L"readonly.txt"), "kept read-only"));
+    ASSERT_TRUE(SetFileAttributesW(OnDisk(L"readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto before = Listing(FOLDER);
+    const unsigned long long freeBefore = FreeBytes();
+
+    for (const wchar_t* destination : {L"old.txt", L"readonly.txt", L"new.txt"}) {
+        SCOPED_TRACE(destination);
+        EXPECT_FALSE(CopyFileWithTimes((source / L"large.bin").c_str(), OnDisk(destination).c_str()));
+        EXPECT_EQ(before, Listing(FOLDER));
+        // Nothing half-written is left holding the room.
+        EXPECT_EQ(freeBefore, FreeBytes());
+    }
+}
