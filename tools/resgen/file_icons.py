@@ -384,12 +384,14 @@ def help_book(c):
 
 @view(31)
 def archive(c):
-    page(c, fill=lighter(BROWN, 0.8))
-    for i in range(6):
+    page(c, fill=lighter(BROWN, 0.75))
+    teeth = darker(BROWN, 0.7)
+    for i in range(5):
         y = 1 + i * 2
-        x = 7 if i % 2 == 0 else 8
-        c.fill_rect(x, y, x + 1, y + 1, darker(BROWN, 0.8))
-    c.rect(6, 11, 10, 15, BROWN, darker(BROWN, 0.6), r=0.4)
+        c.fill_rect(6, y, 8, y + 1, teeth)
+        c.fill_rect(8, y + 1, 10, y + 2, teeth)
+    c.rect(6, 11, 10, 15, BROWN, darker(BROWN, 0.55), r=0.4)
+    c.fill_rect(7, 12, 9, 13, lighter(BROWN, 0.75))
 
 
 @view(32)
@@ -402,7 +404,7 @@ def java(c):
 
 @view(33)
 def vi(c):
-    glyph_page(c, "VI", (200, 150, 0), g_scope)
+    glyph_page(c, "VI", (180, 125, 0), g_scope)
 
 
 @view(34)

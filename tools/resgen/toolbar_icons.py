@@ -103,9 +103,10 @@ def round_arrow(c, cx, cy, r, a0, a1, color, w):
 
 @toolbar(121)
 def synchronize(c):
-    col = GREEN
-    round_arrow(c, 8, 8, 5.2, 200, 340, col, 2.2)
-    round_arrow(c, 8, 8, 5.2, 20, 160, col, 2.2)
+    col = darker(GREEN, 0.85)
+    w = 2.6 if c.small else 2.2
+    round_arrow(c, 8, 8, 5.2, 200, 340, col, w)
+    round_arrow(c, 8, 8, 5.2, 20, 160, col, w)
 
 
 @toolbar(123)
@@ -129,7 +130,7 @@ def compare_content(c):
 
 @toolbar(127)
 def compare_time(c):
-    c.circle(8, 8, 7.4, PAPER, BLUE, width=c.px(1.3))
+    c.circle(8, 8, 7.5, PAPER, BLUE, width=2 if c.small else c.px(1.3))
     c.stroke([(8, 3.5), (8, 8), (11.5, 10)], INK, w=1.3 if not c.small else 1, join="miter", cap="butt")
     if not c.small:
         for i in range(12):
@@ -154,11 +155,11 @@ def show_all(c):
 
 @toolbar(134)
 def show_differences(c):
-    for i in range(3):
-        y = 1.5 + i * 4.5
-        c.fill_rect(7, y + 1.5, 15, y + 2.5, LINE)
-    c.rect(0, 4, 16, 12, BLUE_PALE, BLUE, r=1)
-    arrow(c, "right", BLUE, 2, 14, 8, shaft=2, head=6, head_len=3)
+    """Only the rows that change: arrows both ways, no equal rows."""
+    arrow(c, "right", BLUE, 0, 7, 4, shaft=2, head=6, head_len=3)
+    c.fill_rect(9, 3.5, 16, 4.5, SLATE)
+    arrow(c, "left", BLUE, 0, 7, 12, shaft=2, head=6, head_len=3)
+    c.fill_rect(9, 11.5, 16, 12.5, SLATE)
 
 
 @toolbar(140)
