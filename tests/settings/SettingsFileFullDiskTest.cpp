@@ -1,0 +1,175 @@
+// Saving a setup onto T:, a real 512 KB disk filled until only a few pages are left: the message
+// names the field that no longer fitted, and the older file at that path is kept as it was.
+#include "settings/SettingsFile.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cwchar>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+const wchar_t* const FOLDER = L"T:\\settings_full";
+// The disk hands out room in pages of this size.
+const unsigned long long PAGE = 4096;
+
+// The test programs of one run share T: and take turns on it.
+class DiskTurn {
+public:
+    DiskTurn() : mutex(CreateMutexW(nullptr, FALSE, L"PairVaneSmallDiskTurn")) {
+        if (mutex)
+            WaitForSingleObject(mutex, INFINITE);
+    }
+    ~DiskTurn() {
+        if (mutex) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+    DiskTurn(const DiskTurn&) = delete;
+    DiskTurn& operator=(const DiskTurn&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
+bool IsSmallDisk() {
+    ULARGE_INTEGER available, total, free;
+    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) && total.QuadPart <= 1024 * 1024;
+}
+
+unsigned long long FreeBytes() {
+    ULARGE_INTEGER available, total, free;
+    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) ? available.QuadPart : 0;
+}
+
+bool WriteAll(const std::wstring& path, const std::string& content) {
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const BOOL ok = content.empty() || WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == content.size();
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::string content;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return content;
+    char block[4096];
+    DWORD read = 0;
+    while (ReadFile(h, block, sizeof block, &read, nullptr) && read > 0)
+        content.append(block, read);
+    CloseHandle(h);
+    return content;
+}
+
+std::set<std::wstring> Names(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.insert(name);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
+// Where the room runs out. The file holds 4421 bytes of fixed fields (the 4096th byte lies in
+// the right drive record), then the lists, each a 4-byte count and 2 bytes a unit, with the two
+// 260-byte folder patterns between them. Lengths of the lists are in units.
+struct Case {
+    const char* name;
+    unsigned long long pagesLeft;
+    size_t excludeFile, excludeExtension, excludeMainFolder, excludeFolder;
+    const wchar_t* message;
+};
+
+const Case CASES[] = {
+    {"NoRoomAtAll", 0, 0, 0, 0, 0, L"Unable to write version"},
+    {"OnePage", 1, 0, 0, 0, 0, L"Unable to write drive informationRight"},
+    // With two pages the 8192nd byte is placed in each later field in turn.
+    {"ExcludeFile", 2, 2000, 0, 0, 0, L"Unable to write excludeFile"},
+    {"ExcludeExtension", 2, 0, 2000, 0, 0, L"Unable to write excludeExtension"},
+    {"IncludeMainFolder", 2, 1800, 0, 0, 0, L"Unable to write includeMainFolder"},
+    {"ExcludeMainFolder", 2, 0, 0, 2000, 0, L"Unable to write excludeMainFolder"},
+    {"IncludeFolder", 2, 0, 0, 1700, 0, L"Unable to write includeFolder"},
+    {"ExcludeFolder", 2, 0, 0, 0, 2000, L"Unable to write excludeFolder"},
+    {"EnoughRoom", 3, 0, 0, 0, 2000, L""},
+};
+
+class SettingsFullDisk : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        if (!IsSmallDisk())
+            GTEST_SKIP() << "T: is not a small disk here";
+        turn.reset(new DiskTurn);
+        RemoveTree(FOLDER);
+        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
+    }
+    void TearDown() override {
+        if (turn)
+            RemoveTree(FOLDER);
+        turn.reset();
+    }
+    std::wstring OnDisk(const wchar_t* name) const { return std::wstring(FOLDER) + L"\\" + name; }
+
+    // Fills the disk until exactly that many pages are free.
+    void LeavePages(unsigned long long pages) {
+        const unsigned long long free = FreeBytes();
+        ASSERT_GE(free, pages * PAGE);
+        ASSERT_TRUE(WriteAll(OnDisk(L"filler"), std::string(size_t(free - pages * PAGE), 'f')));
+        ASSERT_EQ(pages * PAGE, FreeBytes());
+    }
+
+    std::unique_ptr<DiskTurn> turn;
+};
+
+} // namespace
+
+TEST_P(SettingsFullDisk, NamesTheFieldThatDidNotFitAndKeepsTheOlderFile) {
+    const Case& c = GetParam();
+    const std::wstring path = OnDisk(L"setup.pvn");
+    Settings older;
+    wcscpy(older.rightPath, L"D:\\the older setup");
+    ASSERT_EQ(L"", WriteSettingsFile(older, path.c_str()));
+    const std::string olderBytes = ReadAll(path);
+
+    Settings newer;
+    newer.excludeFile = std::wstring(c.excludeFile, L'f');
+    newer.excludeExtension = std::wstring(c.excludeExtension, L'e');
+    newer.excludeMainFolder = std::wstring(c.excludeMainFolder, L'm');
+    newer.excludeFolder = std::wstring(c.excludeFolder, L'd');
+    LeavePages(c.pagesLeft);
+
+    EXPECT_EQ(c.message, WriteSettingsFile(newer, path.c_str()));
+    const std::set<std::wstring> files = {L"filler", L"setup.pvn"};
+    EXPECT_EQ(files, Names(FOLDER));
+    if (*c.message) {
+        EXPECT_EQ(olderBytes, ReadAll(path));
+        // The partly written file gave its room back.
+        EXPECT_EQ(c.pagesLeft * PAGE, FreeBytes());
+    } else {
+        Settings read;
+        EXPECT_EQ(L"", ReadSettingsFile(read, path.c_str()));
+        EXPECT_EQ(newer.excludeFolder, read.excludeFolder);
+        EXPECT_STREQ(newer.rightPath, read.rightPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SettingsFullDisk, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
