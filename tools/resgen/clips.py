@@ -9,13 +9,13 @@ from canvas import Canvas
 from palette import BACKGROUND, BLUE, GREEN, INK, LINE, SLATE, darker, lighter
 from shapes import folder, page
 
-WIDTH = 240
-HEIGHT = 80
+WIDTH = 336
+HEIGHT = 112
 FRAMES = 16
 MS_PER_FRAME = 90
 FOLDER = (245, 190, 60)
 
-# Design units: the frame is 16 units high and 48 wide.
+# Design units: the frame is 16 units high and 48 wide (7 pixels each).
 LEFT = (2, 3, 14, 15)
 RIGHT = (34, 3, 46, 15)
 
@@ -27,8 +27,9 @@ def scene(c):
 
 
 def small_page(c, x, y, color=BLUE):
-    page(c, x - 2, y - 2.5, x + 2, y + 2.5, fold=1.4)
-    c.fill_rect(x - 1.2, y + 0.4, x + 1.2, y + 1.4, color)
+    page(c, x - 2.2, y - 2.8, x + 2.2, y + 2.8, fold=1.5)
+    c.hline(x - 1.3, x + 0.6, y - 0.9, LINE, w=0.4)
+    c.fill_rect(x - 1.4, y + 0.5, x + 1.4, y + 1.7, color)
 
 
 def moving_files(c, frame, direction, lift, count=3, color=BLUE):
