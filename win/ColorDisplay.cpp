@@ -14,6 +14,7 @@ ColorDisplay::ColorDisplay() = default;
 ColorDisplay::~ColorDisplay() {
     if (HasWindow()) {
         KillTimer(hwnd, repaintTimer);
+        InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
     }
 }
