@@ -1,0 +1,634 @@
+// The comparison view's painting: a real view window with its icons, rows painted through the
+// three phases into a memory bitmap, and each field of each side checked where it must be drawn
+// (or stay blank) against the same text or icon drawn alone.
+#include "app/Difference.h"
+#include "app/DifferencePaintRules.h"
+#include "cg/DDBitmap.h"
+#include "cg/Gdi.h"
+#include "cg/Units.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+const COLORREF WHITE = RGB(255, 255, 255);
+const COLORREF DIVIDER = RGB(200, 200, 200);
+const COLORREF BLACK = RGB(0, 0, 0);
+const COLORREF RED = RGB(255, 0, 0);
+const COLORREF UNRESOLVED_RED = RGB(255, 0, 50);
+const COLORREF GREEN = RGB(30, 120, 30);
+const COLORREF GREY = RGB(190, 190, 200);
+const COLORREF EMPTY_GREY = RGB(190, 190, 190);
+const COLORREF NO_TEXT = 0xFFFFFFFF;
+const int NO_ICON = -1;
+const int TXT_ICON = 28;
+
+// Seconds since 1970 of a local calendar time.
+int64_t Local(int year, int month, int day, int hour, int minute, int second) {
+    tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return _mktime64(&t);
+}
+
+// The day the comparison started, for every test.
+const int64_t COMPARED_AT = Local(2024, 3, 5, 12, 0, 0);
+
+// A white memory picture.
+class Picture {
+public:
+    Picture(HWND window, int cx, int cy) : width(cx), height(cy) {
+        dc = bitmap.Create(window, cx, cy);
+        RECT all = {0, 0, cx, cy};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    // Pixels of area that are not white; the column skipX is left out (a divider runs there).
+    int Ink(const RECT& area, int skipX = -1) const {
+        int ink = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (x != skipX && At(x, y) != WHITE)
+                    ++ink;
+        return ink;
+    }
+    bool HasColor(const RECT& area, COLORREF color) const {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (At(x, y) == color)
+                    return true;
+        return false;
+    }
+    // Pixels of area that differ from the other picture.
+    int Differences(const Picture& other, const RECT& area) const {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (At(x, y) != other.At(x, y))
+                    ++count;
+        return count;
+    }
+
+    CG::DDBitmap bitmap;
+    HDC dc = nullptr;
+    int width;
+    int height;
+};
+
+class DifferencePaint : public ::testing::Test {
+protected:
+    static const int COLUMN = 420;
+
+    void SetUp() override {
+        parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 2 * COLUMN + 60, 400,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(view.Create(0, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0,
+                              2 * COLUMN + GetSystemMetrics(SM_CXVSCROLL), 10 * (view.iconSize + 4), parent,
+                              1000),
+                  nullptr);
+        // Text without smoothing, so that every text pixel has the row's colour.
+        font = CreateFontW(-CmToPixels(0.3175), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
+        view.SetFont(font);
+        view.columnWidth = COLUMN;
+        view.rowSelectMode = true;
+        view.verticalLines = false;
+        wcscpy(view.todayStamp, L"");
+        wcscpy(view.yesterdayStamp, L"");
+        ASSERT_TRUE(LocalStampText(COMPARED_AT, view.todayStamp));
+        ASSERT_TRUE(LocalStampText(COMPARED_AT - 86400, view.yesterdayStamp));
+        ASSERT_EQ(view.rowHeight, view.iconSize + 4);
+    }
+
+    void TearDown() override {
+        view.rows.clear();
+        DestroyWindow(parent);
+        DeleteObject(font);
+    }
+
+    DiffNode& Node(const wchar_t* name, uint16_t flags, int8_t state, uint8_t icon) {
+        DiffTree& map = (flags & IS_FOLDER) ? tree.folders : tree.files;
+        DiffNode& node = *map.emplace(DiffNameKey(name), DiffRecord()).first;
+        node.second.flags = flags;
+        node.second.state = state;
+        node.second.icon = icon;
+        node.second.depth = 1;
+        return node;
+    }
+
+    // The cells of row 0 painted through the begin, cell and end phases, as the grid does.
+    void PaintRow(Picture& picture, int columns = 2) {
+        const int row = 0;
+        RECT all = {0, 0, picture.width, picture.height};
+        CG::Gdi gdi(picture.dc, all);
+        gdi.SelectFontHandle(font);
+        const RECT unit = {0, 0, view.columnWidth, view.rowHeight};
+        view.PaintCell(Win::ScrollControl::PaintBegin, gdi, unit, -1, -1, false);
+        for (int column = 0; column < columns; ++column) {
+            const RECT cell = {column * COLUMN, 0, (column + 1) * COLUMN, view.rowHeight};
+            view.PaintCell(Win::ScrollControl::PaintCellPhase, gdi, cell, row, column, false);
+        }
+        view.PaintCell(Win::ScrollControl::PaintEnd, gdi, unit, -1, -1, false);
+    }
+
+    Picture NewPicture() { return Picture(view.hwnd, 2 * COLUMN, view.rowHeight); }
+
+    // Differences between the painted field and the text drawn alone there (none: the field
+    // must stay blank).
+    int TextDifferences(const Picture& painted, const RECT& field, const wchar_t* text, COLORREF color, int x,
+                        UINT align) {
+        Picture alone = NewPicture();
+        if (text) {
+            HGDIOBJ old = SelectObject(alone.dc, font);
+            SetBkMode(alone.dc, TRANSPARENT);
+            SetTextColor(alone.dc, color);
+            SetTextAlign(alone.dc, align);
+            TextOutW(alone.dc, x, 2 + view.textMetrics.tmInternalLeading, text, int(wcslen(text)));
+            SelectObject(alone.dc, old);
+        }
+        return painted.Differences(alone, field);
+    }
+
+    // Where the icon drawn alone at (x, 2) has ink, the painted picture must have the same pixel.
+    // No icon: the icon's square stays blank.
+    ::testing::AssertionResult ShowsIcon(const Picture& painted, int index, int x, int width,
+                                         int skipX = -1) {
+        const RECT square = {x, 2, x + width, 2 + view.iconSize};
+        if (index == NO_ICON) {
+            int ink = painted.Ink(square, skipX);
+            if (ink == 0)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << ink << " pixels drawn where no icon belongs at x " << x;
+        }
+        const SizedIcon& icon = view.viewIcons[index];
+        if (!icon.GetHandle())
+            return ::testing::AssertionFailure() << "icon " << index << " did not load";
+        Picture alone = NewPicture();
+        DrawIconEx(alone.dc, x, 2, icon.GetHandle(), icon.GetWidth(), icon.GetHeight(), 0, nullptr,
+                   DI_NORMAL);
+        int opaque = 0;
+        int wrong = 0;
+        for (int py = square.top; py < square.bottom; ++py)
+            for (int px = square.left; px < square.right; ++px) {
+                if (px == skipX || alone.At(px, py) == WHITE)
+                    continue;
+                ++opaque;
+                wrong += painted.At(px, py) != alone.At(px, py) ? 1 : 0;
+            }
+        if (opaque == 0)
+            return ::testing::AssertionFailure() << "icon " << index << " draws nothing";
+        if (wrong == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "icon " << index << " at x " << x << ": " << wrong << " of " << opaque << " pixels differ";
+    }
+
+    HWND parent = nullptr;
+    HFONT font = nullptr;
+    Difference view;
+    DiffRecord tree;
+};
+
+// What one side of a row shows; null texts and NO_ICON are fields that stay blank.
+struct Side {
+    const wchar_t* date;
+    const wchar_t* time;
+    const wchar_t* size;
+    int icon;
+    COLORREF name;
+    int status;
+};
+
+struct RowCase {
+    const char* what;
+    const wchar_t* name;
+    uint16_t flags;
+    int8_t state;
+    uint8_t icon;
+    int depth;
+    uint32_t sizeLeft, sizeRight;
+    int64_t timeLeft, timeRight;
+    Side left;
+    Side right;
+};
+
+const wchar_t* NameOf(const RowCase& row, const Side& side) {
+    return side.name == NO_TEXT ? nullptr : row.name;
+}
+} // namespace
+
+TEST_F(DifferencePaint, FieldWidthsAreMeasuredWithTheFontAtTheStartOfEveryPaint) {
+    view.rows.clear();
+    Picture picture = NewPicture();
+    PaintRow(picture);
+    HDC dc = picture.dc;
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE time, date, size;
+    GetTextExtentPoint32W(dc, L"  00:00:00", 10, &time);
+    GetTextExtentPoint32W(dc, L"  Ooo 00 00", 11, &date);
+    GetTextExtentPoint32W(dc, L"000,000,000", 11, &size);
+    SelectObject(dc, old);
+    EXPECT_EQ(view.timeWidth, time.cx);
+    EXPECT_EQ(view.dateWidth, date.cx);
+    EXPECT_EQ(view.sizeWidth, size.cx);
+    EXPECT_EQ(view.nameWidth, COLUMN - time.cx - date.cx - size.cx);
+    EXPECT_EQ(view.rowPen.GetDescription().lopnColor, DIVIDER);
+
+    view.columnWidth = 100; // a narrow window: the name field has no room
+    PaintRow(picture);
+    EXPECT_EQ(view.nameWidth, 100 - time.cx - date.cx - size.cx);
+}
+
+TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
+    const int64_t today = Local(2024, 3, 5, 14, 5, 9);
+    const int64_t yesterday = Local(2024, 3, 4, 23, 59, 59);
+    const int64_t old = Local(1980, 1, 2, 2, 3, 55);
+    const int GRAY_TXT = TXT_ICON + GRAY_VARIANT;
+    const RowCase cases[] = {
+        {"equal file",
+         L"same.txt",
+         ON_LEFT | ON_RIGHT,
+         FILE_EQUAL,
+         TXT_ICON,
+         1,
+         10,
+         10,
+         today,
+         today,
+         {nullptr, nullptr, nullptr, GRAY_TXT, GREY, NO_ICON},
+         {nullptr, nullptr, nullptr, GRAY_TXT, GREY, NO_ICON}},
+        {"same size, newer on the left",
+         L"newer.txt",
+         ON_LEFT | ON_RIGHT,
+         FILE_COPY_TO_RIGHT,
+         TXT_ICON,
+         1,
+         500,
+         500,
+         today,
+         old,
+         {L"Today", L"14:05:09", nullptr, TXT_ICON, BLACK, 57},
+         {L"Jan 02/80", L"2:03:55", nullptr, TXT_ICON, BLACK, 58}},
+        {"only on the left",
+         L"new.txt",
+         ON_LEFT,
+         FILE_COPY_TO_RIGHT,
+         TXT_ICON,
+         1,
+         1234,
+         0,
+         yesterday,
+         0,
+         {L"Yesterday", L"23:59:59", L"1,234", TXT_ICON, BLACK, 57},
+         {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 58}},
+        {"only on the right, deleted there",
+         L"gone.txt",
+         ON_RIGHT,
+         FILE_DELETE_RIGHT,
+         0,
+         1,
+         0,
+         77,
+         0,
+         old,
+         {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 61},
+         {L"Jan 02/80", L"2:03:55", L"77", 0, RED, 62}},
+        {"excluded copy to the left",
+         L"skip.txt",
+         ON_LEFT | ON_RIGHT | EXCLUDED,
+         FILE_COPY_TO_LEFT,
+         TXT_ICON,
+         1,
+         1,
+         2,
+         old,
+         today,
+         {L"Jan 02/80", L"2:03:55", L"1", GRAY_TXT, GREEN, 65},
+         {L"Today", L"14:05:09", L"2", GRAY_TXT, GREEN, 66}},
+        {"excluded unresolved keeps its colour",
+         L"odd.txt",
+         ON_LEFT | ON_RIGHT | EXCLUDED,
+         FILE_UNRESOLVED,
+         TXT_ICON,
+         1,
+         5,
+         5,
+         today,
+         today,
+         {L"Today", L"14:05:09", nullptr, GRAY_TXT, UNRESOLVED_RED, 65},
+         {L"Today", L"14:05:09", nullptr, GRAY_TXT, UNRESOLVED_RED, 66}},
+        {"sizes past 999,999,999 and past 2 GiB, overwriting newer",
+         L"big.bin",
+         ON_LEFT | ON_RIGHT,
+         FILE_OVERWRITE_NEWER_RIGHT,
+         3,
+         1,
+         1000000000u,
+         3000000000u,
+         old,
+         today,
+         {L"Jan 02/80", L"2:03:55", L"1000000000", 3, RED, 53},
+         {L"Today", L"14:05:09", L"3000000000", 3, RED, 54}},
+        {"overwriting newer on the left, nested",
+         L"both.txt",
+         ON_LEFT | ON_RIGHT,
+         FILE_OVERWRITE_NEWER_LEFT,
+         TXT_ICON,
+         2,
+         999999999u,
+         12,
+         today,
+         old,
+         {L"Today", L"14:05:09", L"999,999,999", TXT_ICON, RED, 55},
+         {L"Jan 02/80", L"2:03:55", L"12", TXT_ICON, RED, 56}},
+        {"open folder holding warnings, nested",
+         L"Photos",
+         IS_FOLDER | ON_LEFT | ON_RIGHT | EXPANDED | HAS_WARNING | HAS_COPY,
+         FOLDER_BOTH,
+         51,
+         3,
+         0,
+         0,
+         today,
+         today,
+         {nullptr, nullptr, nullptr, 51, RED, NO_ICON},
+         {nullptr, nullptr, nullptr, 51, RED, NO_ICON}},
+        {"folder to create on the left",
+         L"Music",
+         IS_FOLDER | ON_RIGHT | HAS_COPY,
+         FOLDER_CREATE_LEFT,
+         45,
+         1,
+         0,
+         0,
+         0,
+         today,
+         {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 59},
+         {nullptr, nullptr, nullptr, 45, BLACK, 60}},
+        {"folder to create on the right, empty",
+         L"Empty",
+         IS_FOLDER | ON_LEFT | EMPTY_FOLDER,
+         FOLDER_CREATE_RIGHT,
+         45,
+         1,
+         0,
+         0,
+         today,
+         0,
+         {nullptr, nullptr, nullptr, 45, EMPTY_GREY, 57},
+         {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 58}},
+        {"folder on neither side",
+         L"Lost",
+         IS_FOLDER | ON_LEFT | ON_RIGHT,
+         FOLDER_NONE,
+         46,
+         1,
+         0,
+         0,
+         0,
+         0,
+         {nullptr, nullptr, nullptr, 46, UNRESOLVED_RED, 63},
+         {nullptr, nullptr, nullptr, 46, UNRESOLVED_RED, 64}},
+        {"folder deleted on the left, excluded",
+         L"Old",
+         IS_FOLDER | ON_LEFT | EXCLUDED | HAS_WARNING,
+         FOLDER_DELETE_LEFT,
+         47,
+         1,
+         0,
+         0,
+         0,
+         0,
+         {nullptr, nullptr, nullptr, 47, GREEN, 65},
+         {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 66}},
+    };
+
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiffNode& node = Node(c.name, c.flags, c.state, c.icon);
+        DiffRecord& n = node.second;
+        n.depth = c.depth;
+        n.sizeLeft = c.sizeLeft;
+        n.sizeRight = c.sizeRight;
+        n.timeLeft = c.timeLeft;
+        n.timeRight = c.timeRight;
+        view.rows = {&node};
+        Picture painted = NewPicture();
+        PaintRow(painted);
+
+        const int h = view.rowHeight;
+        const int dateW = view.dateWidth, timeW = view.timeWidth, sizeW = view.sizeWidth;
+        const int indent = 10 * c.depth;
+        const int half = view.iconSize / 2;
+        const int gap = view.textMetrics.tmAveCharWidth;
+
+        // Left side: numbers from the left edge, then icon and name, status half at the divider.
+        {
+            SCOPED_TRACE("left side");
+            const Side& s = c.left;
+            const int iconX = dateW + timeW + sizeW + indent;
+            EXPECT_EQ(TextDifferences(painted, {0, 0, dateW, h}, s.date, s.name, dateW, TA_RIGHT), 0);
+            EXPECT_EQ(TextDifferences(painted, {dateW, 0, dateW + timeW, h}, s.time, s.name, dateW + timeW,
+                                      TA_RIGHT),
+                      0);
+            EXPECT_EQ(TextDifferences(painted, {dateW + timeW, 0, iconX - indent, h}, s.size, s.name,
+                                      dateW + timeW + sizeW, TA_RIGHT),
+                      0);
+            EXPECT_TRUE(ShowsIcon(painted, s.icon, iconX, view.iconSize));
+            const RECT name = {iconX + view.iconSize, 0, COLUMN - half, h};
+            EXPECT_EQ(
+                TextDifferences(painted, name, NameOf(c, s), s.name, iconX + view.iconSize + gap, TA_LEFT),
+                0);
+            EXPECT_TRUE(ShowsIcon(painted, s.status, COLUMN - half, half));
+        }
+        // Right side: divider and status half at its left edge, icon and name, numbers at the far
+        // right.
+        {
+            SCOPED_TRACE("right side");
+            const Side& s = c.right;
+            EXPECT_EQ(painted.At(COLUMN, 0), DIVIDER);
+            EXPECT_EQ(painted.At(COLUMN, h - 1), DIVIDER);
+            EXPECT_TRUE(ShowsIcon(painted, s.status, COLUMN, half, COLUMN));
+            const int iconX = COLUMN - 10 + indent + view.iconSize;
+            EXPECT_TRUE(ShowsIcon(painted, s.icon, iconX, view.iconSize));
+            const int sizeX = 2 * COLUMN - 8;
+            const int timeX = sizeX - sizeW;
+            const int dateX = timeX - timeW;
+            const RECT name = {iconX + view.iconSize, 0, dateX - dateW, h};
+            EXPECT_EQ(
+                TextDifferences(painted, name, NameOf(c, s), s.name, iconX + view.iconSize + gap, TA_LEFT),
+                0);
+            EXPECT_EQ(TextDifferences(painted, {timeX, 0, 2 * COLUMN, h}, s.size, s.name, sizeX, TA_RIGHT),
+                      0);
+            EXPECT_EQ(TextDifferences(painted, {dateX, 0, timeX, h}, s.time, s.name, timeX, TA_RIGHT), 0);
+            EXPECT_EQ(TextDifferences(painted, {dateX - dateW, 0, dateX, h}, s.date, s.name, dateX, TA_RIGHT),
+                      0);
+        }
+    }
+}
+
+TEST_F(DifferencePaint, AnEmptyListShowsOnlyTheDividerOfTheFirstRow) {
+    view.rows.clear();
+    Picture painted = NewPicture();
+    PaintRow(painted);
+    const RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
+    EXPECT_EQ(painted.Ink(all, COLUMN), 0);
+    for (int y = 0; y < view.rowHeight; ++y)
+        EXPECT_EQ(painted.At(COLUMN, y), DIVIDER) << "y " << y;
+}
+
+TEST_F(DifferencePaint, ADeeplyNestedNameKeepsItsFirstLetter) {
+    Picture painted = NewPicture();
+    view.rows.clear();
+    PaintRow(painted); // measures the fields
+    // Deep enough that the space for the name falls to 4 pixels or less.
+    const int depth = (view.nameWidth - view.iconSize / 2 - view.iconSize - 4) / 10 + 1;
+    DiffNode& node = Node(L"Longer name than fits.txt", ON_LEFT, FILE_EQUAL, TXT_ICON);
+    node.second.depth = depth;
+    view.rows = {&node};
+    Picture deep = NewPicture();
+    // The name then starts at the divider and runs into the right side: the left side alone.
+    PaintRow(deep, 1);
+    const int nameX = view.dateWidth + view.timeWidth + view.sizeWidth + 10 * depth + view.iconSize +
+                      view.textMetrics.tmAveCharWidth;
+    const RECT name = {nameX, 0, 2 * COLUMN, view.rowHeight};
+    EXPECT_EQ(TextDifferences(deep, name, L"L...", GREY, nameX, TA_LEFT), 0);
+}
+
+TEST_F(DifferencePaint, StatusHalvesByStateAndSide) {
+    struct Case {
+        bool folder;
+        int8_t state;
+        bool excluded;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        {false, FILE_UNRESOLVED, false, 63, 64},
+        {false, FILE_DELETE_LEFT, false, 61, 62},
+        {false, FILE_DELETE_RIGHT, false, 61, 62},
+        {false, FILE_COPY_TO_LEFT, false, 59, 60},
+        {false, FILE_OVERWRITE_NEWER_LEFT, false, 55, 56},
+        {false, FILE_COPY_TO_RIGHT, false, 57, 58},
+        {false, FILE_OVERWRITE_NEWER_RIGHT, false, 53, 54},
+        {false, FILE_EQUAL, false, -1, -1},
+        {false, FILE_EQUAL, true, 65, 66},
+        {false, FILE_UNRESOLVED, true, 65, 66},
+        {true, FOLDER_NONE, false, 63, 64},
+        {true, FOLDER_CREATE_LEFT, false, 59, 60},
+        {true, FOLDER_CREATE_RIGHT, false, 57, 58},
+        {true, FOLDER_DELETE_LEFT, false, 61, 62},
+        {true, FOLDER_DELETE_RIGHT, false, 61, 62},
+        {true, FOLDER_BOTH, false, -1, -1},
+        {true, FOLDER_MARK_LEFT, false, -1, -1},
+        {true, FOLDER_BOTH, true, 65, 66},
+    };
+    for (const Case& c : cases) {
+        DiffNode node(DiffNameKey(L"x"), DiffRecord());
+        node.second.state = c.state;
+        node.second.flags = uint16_t((c.folder ? IS_FOLDER : 0) | (c.excluded ? EXCLUDED : 0));
+        EXPECT_EQ(view.StatusIcon(1, node), c.left) << "folder " << c.folder << " state " << int(c.state);
+        EXPECT_EQ(view.StatusIcon(0, node), c.right) << "folder " << c.folder << " state " << int(c.state);
+    }
+}
+
+TEST_F(DifferencePaint, RowColoursByStateAndFlags) {
+    struct Case {
+        uint16_t flags;
+        int8_t state;
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {0, FILE_UNRESOLVED, UNRESOLVED_RED},
+        {EXCLUDED, FILE_UNRESOLVED, UNRESOLVED_RED},
+        {0, FILE_DELETE_LEFT, RED},
+        {0, FILE_DELETE_RIGHT, RED},
+        {0, FILE_OVERWRITE_NEWER_LEFT, RED},
+        {0, FILE_OVERWRITE_NEWER_RIGHT, RED},
+        {0, FILE_COPY_TO_LEFT, BLACK},
+        {0, FILE_COPY_TO_RIGHT, BLACK},
+        {0, FILE_EQUAL, GREY},
+        {EXCLUDED, FILE_DELETE_LEFT, GREEN},
+        {EXCLUDED, FILE_EQUAL, GREEN},
+        {IS_FOLDER | EXCLUDED | HAS_WARNING, FOLDER_NONE, UNRESOLVED_RED},
+        {IS_FOLDER | EXCLUDED | HAS_WARNING, FOLDER_BOTH, GREEN},
+        {IS_FOLDER | HAS_WARNING | HAS_COPY, FOLDER_BOTH, RED},
+        {IS_FOLDER | HAS_COPY | EMPTY_FOLDER, FOLDER_CREATE_LEFT, BLACK},
+        {IS_FOLDER | EMPTY_FOLDER | HAS_UNRESOLVED, FOLDER_BOTH, EMPTY_GREY},
+        {IS_FOLDER, FOLDER_BOTH, GREY},
+    };
+    for (const Case& c : cases) {
+        DiffRecord record;
+        record.flags = c.flags;
+        record.state = c.state;
+        EXPECT_EQ(RowTextColor(record), c.color) << "flags " << c.flags << " state " << int(c.state);
+    }
+}
+
+TEST_F(DifferencePaint, StampsAreTodayYesterdayOrAShortDate) {
+    struct Case {
+        int64_t time;
+        const wchar_t* date;
+        const wchar_t* clock;
+    };
+    const Case cases[] = {
+        {Local(2024, 3, 5, 0, 0, 1), L"Today", L"0:00:01"},
+        {Local(2024, 3, 5, 23, 59, 59), L"Today", L"23:59:59"},
+        {Local(2024, 3, 4, 8, 30, 0), L"Yesterday", L"8:30:00"},
+        {Local(2024, 3, 3, 14, 5, 9), L"Mar 03/24", L"14:05:09"},
+        {Local(2023, 3, 5, 12, 0, 0), L"Mar 05/23", L"12:00:00"}, // the same day a year before
+        {Local(1980, 1, 2, 2, 3, 55), L"Jan 02/80", L"2:03:55"},
+        {-1, L"", L""}, // before 1970: nothing to show
+    };
+    for (const Case& c : cases) {
+        wchar_t date[14];
+        wchar_t clock[14];
+        view.FormatStamp(c.time, date, clock);
+        EXPECT_STREQ(date, c.date) << c.time;
+        EXPECT_STREQ(clock, c.clock) << c.time;
+    }
+    // Before the first comparison there is no day to compare with.
+    view.todayStamp[0] = 0;
+    view.yesterdayStamp[0] = 0;
+    wchar_t date[14];
+    wchar_t clock[14];
+    view.FormatStamp(COMPARED_AT, date, clock);
+    EXPECT_STREQ(date, L"Mar 05/24");
+}
+
+TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
+    DiffNode& copy = Node(L"copy.txt", ON_LEFT, FILE_COPY_TO_RIGHT, TXT_ICON);
+    DiffNode& last = Node(L"last.txt", ON_LEFT | ON_RIGHT, FILE_DELETE_LEFT, TXT_ICON);
+    view.rows.assign(1000000, &copy);
+    view.rows.back() = &last;
+    view.rowCount = int(view.rows.size());
+    view.UpdateScrollBars();
+    SendMessageW(view.hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+    InvalidateRect(view.hwnd, nullptr, FALSE);
+    UpdateWindow(view.hwnd);
+
+    const int first = view.GetVerticalPosition();
+    ASSERT_GT(first, 999000);
+    const int h = view.rowHeight;
+    const int half = view.iconSize / 2;
+    HDC screen = view.offscreen.GetMemoryDC();
+    ASSERT_NE(screen, nullptr);
+    // The status half of each visible row, read from the control's own picture.
+    Picture picture = NewPicture();
+    auto statusOf = [&](int row) {
+        BitBlt(picture.dc, 0, 0, 2 * COLUMN, h, screen, 0, (row - first) * h, SRCCOPY);
+        return ShowsIcon(picture, row == 999999 ? 61 : 57, COLUMN - half, half);
+    };
+    EXPECT_TRUE(statusOf(999999));
+    EXPECT_TRUE(statusOf(999998));
+    EXPECT_TRUE(statusOf(first));
+}
