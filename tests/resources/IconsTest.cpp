@@ -2,8 +2,10 @@
 // size, and the grey and greyed forms really are grey.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -279,10 +281,19 @@ TEST(Icons, PicturesOfDifferentThingsDiffer) {
     }
 }
 
-TEST(Icons, TheWindowIconIsTheSettingsFilePicture) {
+TEST(Icons, TheWindowIconIsTheSettingsFilePictureAndTheProgramFileShowsIt) {
     EXPECT_EQ(IDI_WINDOW, 236);
     IconHandle big = Load(IDI_WINDOW, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    IconHandle small = Load(IDI_WINDOW, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     EXPECT_TRUE(big);
-    EXPECT_TRUE(small);
+    // The shell shows a program file's first icon: it must be the same picture.
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    HICON shellIcon = nullptr;
+    ASSERT_EQ(ExtractIconExW(self, 0, nullptr, &shellIcon, 1), 1u);
+    IconHandle shown(shellIcon);
+    Pixels fromShell = Read(shown.get());
+    Pixels window = Read(Load(IDI_WINDOW, fromShell.width, fromShell.height).get());
+    ASSERT_EQ(fromShell.data.size(), window.data.size());
+    EXPECT_EQ(0,
+              std::memcmp(fromShell.data.data(), window.data.data(), window.data.size() * sizeof(RGBQUAD)));
 }
