@@ -6,8 +6,6 @@ drawn for 16 x 16 stays crisp when it is scaled to any of the other sizes.
 """
 
 import math
-from contextlib import contextmanager
-
 import cairo
 
 import palette
@@ -56,27 +54,6 @@ class Canvas:
             return math.floor(p) + 0.5 + offset
         return snap(p) + offset
 
-    @contextmanager
-    def moved(self, dx=0, dy=0):
-        """Draws the enclosed shapes dx, dy units away, in whole pixels."""
-        ox, oy = self.ox, self.oy
-        self.ox += snap(dx * self.u)
-        self.oy += snap(dy * self.u)
-        try:
-            yield
-        finally:
-            self.ox, self.oy = ox, oy
-
-    @contextmanager
-    def clipped(self, x0, y0, x1, y1):
-        self.c.save()
-        self.c.rectangle(self.X(x0), self.Y(y0), self.X(x1) - self.X(x0), self.Y(y1) - self.Y(y0))
-        self.c.clip()
-        try:
-            yield
-        finally:
-            self.c.restore()
-
     # Colour ------------------------------------------------------------------------------------
 
     def source(self, rgb, alpha=1.0):
@@ -118,7 +95,6 @@ class Canvas:
         """Fills the current path and draws its outline inside it, so that edges on whole pixels
         stay sharp."""
         c = self.c
-        path = c.copy_path()
         if fill is not None:
             self.source(fill)
             c.fill_preserve()
@@ -132,7 +108,6 @@ class Canvas:
             c.stroke()
             c.restore()
         c.new_path()
-        del path
 
     # Shapes ------------------------------------------------------------------------------------
 
@@ -215,10 +190,6 @@ class Canvas:
         c.set_line_cap(cairo.LINE_CAP_ROUND if cap == "round" else cairo.LINE_CAP_BUTT)
         self.source(color)
         c.stroke()
-
-    def pixel(self, x, y, color):
-        """One design-unit square (one pixel at 16 x 16)."""
-        self.fill_rect(x, y, x + 1, y + 1, color)
 
     # Text --------------------------------------------------------------------------------------
 

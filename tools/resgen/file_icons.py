@@ -2,13 +2,10 @@
 
 import math
 
-from palette import (BLUE, BLUE_LIGHT, BLUE_PALE, BROWN, GREEN, GREEN_DARK, INK, LINE, ORANGE, PAPER,
-                     PAPER_SHADE, PURPLE, RED, SLATE, TEAL, WHITE, YELLOW, darker, lighter)
+from palette import (BLUE, BLUE_LIGHT, BLUE_PALE, BROWN, GREEN, GREEN_DARK, INK, LINE, ORANGE, PAPER, PURPLE,
+                     RED, SLATE, TEAL, WHITE, YELLOW, darker, lighter)
 from registry import view
-from shapes import PAGE_OUTLINE, band, page, text_lines
-
-CODE_LINES = (3.5, 5.5)
-
+from shapes import band, page, text_lines
 
 def code_page(c, text, color):
     """A page of source text with its language across the bottom."""

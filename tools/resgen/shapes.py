@@ -60,10 +60,10 @@ def arrow(c, direction, color, x0=1, x1=15, yc=8, shaft=4, head=8, head_len=None
 
 def cross(c, color=RED, cx=8, cy=8, r=6, t=1.6):
     """A thick diagonal cross centred on (cx, cy), arms r long and 2t thick."""
-    a = t / math.sqrt(2) * 2 / 2
-    pts = [(cx - r, cy - r + 2 * a), (cx - r + 2 * a, cy - r), (cx, cy - 2 * a), (cx + r - 2 * a, cy - r),
-           (cx + r, cy - r + 2 * a), (cx + 2 * a, cy), (cx + r, cy + r - 2 * a), (cx + r - 2 * a, cy + r),
-           (cx, cy + 2 * a), (cx - r + 2 * a, cy + r), (cx - r, cy + r - 2 * a), (cx - 2 * a, cy)]
+    d = t * math.sqrt(2)  # how far a 45 degree edge of an arm 2t thick reaches along each axis
+    pts = [(cx - r, cy - r + d), (cx - r + d, cy - r), (cx, cy - d), (cx + r - d, cy - r),
+           (cx + r, cy - r + d), (cx + d, cy), (cx + r, cy + r - d), (cx + r - d, cy + r),
+           (cx, cy + d), (cx - r + d, cy + r), (cx - r, cy + r - d), (cx - d, cy)]
     c.poly(pts, color, darker(color, 0.7))
 
 

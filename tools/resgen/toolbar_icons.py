@@ -2,7 +2,7 @@
 
 import math
 
-from palette import BLUE, BLUE_LIGHT, BLUE_PALE, GREEN, INK, LINE, PAPER, RED, SLATE, WHITE, darker, lighter
+from palette import BLUE, BLUE_LIGHT, GREEN, INK, LINE, PAPER, RED, SLATE, WHITE, darker, lighter
 from registry import toolbar
 from shapes import (PAGE_OUTLINE, arrow, badge, cross, excluded_mark, folder, minus, page, pane, plus,
                     side_bar, text_lines, warning_sign)
