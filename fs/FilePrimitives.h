@@ -9,7 +9,8 @@
 std::wstring LongPath(const wchar_t* path);
 
 // Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
-// A read-only destination is overwritten. On failure a partly written destination may remain.
+// A read-only destination is overwritten. The new content goes to a temporary file beside the
+// destination, which replaces it only when complete: on failure the destination is left as it was.
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
 
 // 1 equal, 0 different, -1 not comparable (cannot be opened or read). Files of different sizes

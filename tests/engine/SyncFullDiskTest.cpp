@@ -2,6 +2,8 @@
 // on the disk, and the copies after it still go through.
 #include "tests/engine/EngineSides.h"
 
+#include "tests/support/SmallDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,31 +15,6 @@ namespace {
 
 const wchar_t* const FOLDER = L"T:\\engine_full";
 const int64_t T = 1500000000;
-
-// The test programs of one run share T: and take turns on it.
-class DiskTurn {
-public:
-    DiskTurn() : mutex(CreateMutexW(nullptr, FALSE, L"PairVaneSmallDiskTurn")) {
-        if (mutex)
-            WaitForSingleObject(mutex, INFINITE);
-    }
-    ~DiskTurn() {
-        if (mutex) {
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-        }
-    }
-    DiskTurn(const DiskTurn&) = delete;
-    DiskTurn& operator=(const DiskTurn&) = delete;
-
-private:
-    HANDLE mutex;
-};
-
-bool IsSmallDisk() {
-    ULARGE_INTEGER available, total, free;
-    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) && total.QuadPart <= 1024 * 1024;
-}
 
 std::string ReadAll(const std::wstring& path) {
     std::string content;

@@ -4,6 +4,8 @@
 
 #include "tests/support/TempDir.h"
 
+#include "tests/support/SmallDisk.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,36 +19,6 @@ namespace {
 const wchar_t* const FOLDER = L"T:\\settings_full";
 // The disk hands out room in pages of this size.
 const unsigned long long PAGE = 4096;
-
-// The test programs of one run share T: and take turns on it.
-class DiskTurn {
-public:
-    DiskTurn() : mutex(CreateMutexW(nullptr, FALSE, L"PairVaneSmallDiskTurn")) {
-        if (mutex)
-            WaitForSingleObject(mutex, INFINITE);
-    }
-    ~DiskTurn() {
-        if (mutex) {
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-        }
-    }
-    DiskTurn(const DiskTurn&) = delete;
-    DiskTurn& operator=(const DiskTurn&) = delete;
-
-private:
-    HANDLE mutex;
-};
-
-bool IsSmallDisk() {
-    ULARGE_INTEGER available, total, free;
-    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) && total.QuadPart <= 1024 * 1024;
-}
-
-unsigned long long FreeBytes() {
-    ULARGE_INTEGER available, total, free;
-    return GetDiskFreeSpaceExW(L"T:\\", &available, &total, &free) ? available.QuadPart : 0;
-}
 
 bool WriteAll(const std::wstring& path, const std::string& content) {
     HANDLE h =
