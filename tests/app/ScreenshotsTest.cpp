@@ -1,0 +1,135 @@
+// Pictures of the comparison view with a real result and of the two dialogs, for a person to look
+// at. They are not checks and stay out of the normal run: start this program with
+// --gtest_also_run_disabled_tests and the BMP files land in the working folder. Their fourth byte
+// is not an alpha channel: convert them with "convert shot-view.bmp -alpha off shot-view.png".
+#include "app/Difference.h"
+#include "app/IncludeExcludeDlg.h"
+#include "app/SyncInfoDlg.h"
+#include "cg/DDBitmap.h"
+#include "cg/Font.h"
+#include "tests/app/ScriptedDialog.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+namespace {
+// Copies what the screen shows of the window into a BMP file.
+bool SaveWindowPicture(HWND window, const wchar_t* path) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RECT place = {0, 0, 0, 0};
+    GetWindowRect(window, &place);
+    const int cx = place.right - place.left;
+    const int cy = place.bottom - place.top;
+    CG::DDBitmap picture;
+    HDC memory = picture.Create(window, cx, cy);
+    HDC screen = GetDC(nullptr);
+    BitBlt(memory, 0, 0, cx, cy, screen, place.left, place.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return picture.SaveBmp(path);
+}
+
+const int64_t DAY = 86400;
+} // namespace
+
+TEST(Screenshots, DISABLED_ComparisonView) {
+    TempDir dir;
+    const int64_t now = CurrentTimeSeconds();
+    struct Entry {
+        const wchar_t* path;
+        const char* content;
+        int64_t time;
+    };
+    const Entry entries[] = {
+        {L"L\\Documents\\report.docx", "same", now - 40 * DAY},
+        {L"R\\Documents\\report.docx", "same", now - 40 * DAY},
+        {L"L\\Documents\\notes.txt", "newer and longer on the left", now - 3600},
+        {L"R\\Documents\\notes.txt", "older", now - 30 * DAY},
+        {L"L\\Documents\\Budget 2024.xlsx", "a", now - 2 * DAY},
+        {L"R\\Documents\\Budget 2024.xlsx", "changed on the right, newer", now - DAY},
+        {L"L\\Photos\\Trips\\beach.jpg", "only on the left", now - 400 * DAY},
+        {L"R\\Photos\\Trips\\mountain.png", "only on the right", now - 500 * DAY},
+        {L"L\\Photos\\portrait.jpg", "same", now - 90 * DAY},
+        {L"R\\Photos\\portrait.jpg", "same", now - 90 * DAY},
+        {L"L\\Projects\\tool\\main.cpp", "int main() {}", now - 5 * DAY},
+        {L"R\\Projects\\tool\\main.cpp", "int main() { return 0; }", now - 6 * DAY},
+        {L"L\\Projects\\tool\\backup.pvn", "settings", now - 7 * DAY},
+        {L"L\\Music\\song.mp3", "la", now - 100 * DAY},
+        {L"R\\Old\\archive.zip", "zip", now - 1000 * DAY},
+        {L"L\\readme.txt", "read me", now - 10 * DAY},
+        {L"R\\readme.txt", "read me too, newer", now - 9 * DAY},
+        {L"L\\A rather long file name that needs more room than the column has.txt", "x", now - 12 * DAY},
+    };
+    for (const Entry& e : entries) {
+        ASSERT_TRUE(dir.WriteFile(e.path, e.content));
+        ASSERT_TRUE(dir.SetWriteTime(e.path, e.time));
+    }
+    ASSERT_TRUE(dir.MakeFolder(L"L\\Empty"));
+    ASSERT_TRUE(dir.MakeFolder(L"R\\Empty"));
+
+    const int width = 1000;
+    const int height = 460;
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 10, 10, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    {
+        Difference view;
+        ASSERT_NE(view.Create(WS_EX_CLIENTEDGE, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, width,
+                              height, host, 1000),
+                  nullptr);
+        HFONT font = nullptr;
+        CreateArialFontCm(font, 0.3175);
+        view.SetFont(font);
+        RECT client;
+        GetClientRect(view.hwnd, &client);
+        view.columnWidth = client.right / 2 - 4;
+        view.rowSelectMode = true;
+        view.verticalLines = false;
+        view.settings.leftDrive.letter = FOLDER_LETTER;
+        view.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(view.settings.leftPath, (dir / L"L").c_str());
+        wcscpy(view.settings.rightPath, (dir / L"R").c_str());
+        view.syncDirection = RIGHT_LIKE_LEFT;
+        view.showMode = SHOW_ALL;
+        view.PrepareComparison();
+        view.TakeDayStamps();
+        UnstoppableJob job;
+        view.ScanAndCompare(job);
+        view.OpenAllFolders();
+        for (DiffNode* row : view.rows)
+            if (wcscmp(row->first.name, L"song.mp3") == 0)
+                row->second.flags |= EXCLUDED;
+        view.SelectRow(3);
+        view.RebuildRows(false);
+        EXPECT_TRUE(SaveWindowPicture(host, L"shot-view.bmp"));
+        DestroyWindow(view.hwnd);
+        DeleteObject(font);
+    }
+    DestroyWindow(host);
+}
+
+TEST(Screenshots, DISABLED_SyncSummary) {
+    ScriptedDialog<SyncInfoDlg> dialog;
+    const int32_t counts[SyncCounts::COUNT] = {2, 5, 1, 0, 3, 1200, 14, 0, 7, 2};
+    for (int i = 0; i < SyncCounts::COUNT; ++i)
+        dialog.counts.counts[i] = counts[i];
+    dialog.script = [](HWND window) {
+        EXPECT_TRUE(SaveWindowPicture(window, L"shot-summary.bmp"));
+        Click(window, 1002);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
+TEST(Screenshots, DISABLED_IncludeExclude) {
+    ScriptedDialog<IncludeExcludeDlg> dialog;
+    Settings settings;
+    dialog.CopyFrom(settings);
+    dialog.excludeExtension = L"tmp#bak";
+    dialog.excludeFolder = L"obj#.git";
+    dialog.script = [](HWND window) {
+        EXPECT_TRUE(SaveWindowPicture(window, L"shot-filters.bmp"));
+        Click(window, 1001);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
