@@ -143,7 +143,7 @@ protected:
     Picture NewPicture() { return Picture(view.hwnd, 2 * COLUMN, view.rowHeight); }
 
     // Differences between the painted field and the text drawn alone there (none: the field
-    // must stay blank).
+    // must stay blank); -1 when the text alone leaves the field blank.
     int TextDifferences(const Picture& painted, const RECT& field, const wchar_t* text, COLORREF color, int x,
                         UINT align) {
         Picture alone = NewPicture();
@@ -154,6 +154,9 @@ protected:
             SetTextAlign(alone.dc, align);
             TextOutW(alone.dc, x, 2 + view.textMetrics.tmInternalLeading, text, int(wcslen(text)));
             SelectObject(alone.dc, old);
+            // A text that draws nothing here would make the comparison say nothing.
+            if (alone.Ink(field) == 0)
+                return -1;
         }
         return painted.Differences(alone, field);
     }
