@@ -101,6 +101,11 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
         GlobalUnlock(memory.get());
         return false;
     }
+    // GDI leaves the fourth byte as drawing happened to leave it (0 under text); viewers that read
+    // it as alpha would show holes, so the picture is written fully opaque.
+    uint8_t* bytes = static_cast<uint8_t*>(pixels);
+    for (DWORD at = 3; at < dataSize; at += 4)
+        bytes[at] = 0xFF;
 
     FileHandle file(
         CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

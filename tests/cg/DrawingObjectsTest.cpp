@@ -196,7 +196,8 @@ TEST(DDBitmap, SaveBmpWritesA32BitBottomUpFile) {
     EXPECT_EQ(32u, Little16(file, 28));
     for (size_t at = 30; at < 54; at += 4)
         EXPECT_EQ(0u, Little32(file, at)) << "header field at " << at;
-    // Bottom row first, each pixel blue, green, red, unused.
+    // Bottom row first, each pixel blue, green, red, and an opaque fourth byte: image tools that
+    // read it as alpha must not show the picture see-through.
     for (int x = 0; x < 3; ++x) {
         for (int row = 0; row < 2; ++row) {
             COLORREF expected = row == 0 ? bottom[x] : top[x];
@@ -204,6 +205,7 @@ TEST(DDBitmap, SaveBmpWritesA32BitBottomUpFile) {
             EXPECT_EQ(GetBValue(expected), (uint8_t)file[at]) << x << "," << row;
             EXPECT_EQ(GetGValue(expected), (uint8_t)file[at + 1]) << x << "," << row;
             EXPECT_EQ(GetRValue(expected), (uint8_t)file[at + 2]) << x << "," << row;
+            EXPECT_EQ(255, (uint8_t)file[at + 3]) << x << "," << row;
         }
     }
 
