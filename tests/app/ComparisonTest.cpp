@@ -1,0 +1,280 @@
+// Comparisons started from the main window on real folders and drives: their result, Stop, the
+// drive check, and what an edit of the setup does to a result.
+#include "tests/app/MainWindowFixture.h"
+
+#include "fs/Volume.h"
+
+#include <commctrl.h>
+
+#include <map>
+
+namespace {
+constexpr int64_t JAN_2020 = 1577836800;
+
+// Left: same.txt (equal), new.txt (left only), old.txt (newer on the left).
+// Right: same.txt, old.txt, sub\x.txt (a folder only on the right).
+void MakeSides(const TwoFolders& f) {
+    ASSERT_TRUE(f.left.WriteFile(L"same.txt", "same"));
+    ASSERT_TRUE(f.right.WriteFile(L"same.txt", "same"));
+    ASSERT_TRUE(f.left.WriteFile(L"new.txt", "new"));
+    ASSERT_TRUE(f.left.WriteFile(L"old.txt", "newer"));
+    ASSERT_TRUE(f.right.WriteFile(L"old.txt", "older"));
+    ASSERT_TRUE(f.right.WriteFile(L"sub\\x.txt", "x"));
+    for (const TempDir* side : {&f.left, &f.right})
+        ASSERT_TRUE(side->SetWriteTime(L"same.txt", JAN_2020));
+    ASSERT_TRUE(f.left.SetWriteTime(L"old.txt", JAN_2020 + 60));
+    ASSERT_TRUE(f.right.SetWriteTime(L"old.txt", JAN_2020));
+}
+
+// Records the balloon tips a path box is asked to show.
+struct BalloonSpy {
+    static std::map<HWND, BalloonSpy*>& Spies() {
+        static std::map<HWND, BalloonSpy*> spies;
+        return spies;
+    }
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        BalloonSpy* spy = Spies()[hwnd];
+        if (message == EM_SHOWBALLOONTIP) {
+            auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(lParam);
+            spy->titles.push_back(tip->pszTitle ? tip->pszTitle : L"");
+            spy->texts.push_back(tip->pszText ? tip->pszText : L"");
+            spy->icons.push_back(tip->ttiIcon);
+        }
+        return CallWindowProcW(spy->original, hwnd, message, wParam, lParam);
+    }
+    explicit BalloonSpy(HWND box) : box(box) {
+        Spies()[box] = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BalloonSpy::Procedure)));
+    }
+    ~BalloonSpy() {
+        SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        Spies().erase(box);
+    }
+    HWND box;
+    WNDPROC original = nullptr;
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> texts;
+    std::vector<INT> icons;
+};
+
+// A drive letter that no volume answers for.
+wchar_t MissingLetter() {
+    for (wchar_t letter = L'Y'; letter >= L'D'; --letter)
+        if (!DriveAvailable(letter))
+            return letter;
+    return 0;
+}
+} // namespace
+
+using ComparisonTest = MainWindowFixture;
+
+TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
+    struct Case {
+        int command;
+        SyncDirection direction;
+        std::vector<int> states; // of sub, new.txt, old.txt
+    } cases[] = {
+        {ID_BOTH_EQUAL, BOTH_EQUAL, {FOLDER_CREATE_LEFT, FILE_COPY_TO_RIGHT, FILE_COPY_TO_RIGHT}},
+        {ID_LEFT_LIKE_RIGHT,
+         LEFT_LIKE_RIGHT,
+         {FOLDER_CREATE_LEFT, FILE_DELETE_LEFT, FILE_OVERWRITE_NEWER_LEFT}},
+        {ID_RIGHT_LIKE_LEFT, RIGHT_LIKE_LEFT, {FOLDER_DELETE_RIGHT, FILE_COPY_TO_RIGHT, FILE_COPY_TO_RIGHT}},
+    };
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(Compare(c.command));
+        EXPECT_EQ(window.difference.syncDirection, c.direction);
+        EXPECT_TRUE(PairVane::IsButtonChecked(window.itemBar, c.command));
+        // Folders first, then files; the equal file is not a difference; the folder is closed.
+        EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+        EXPECT_EQ(RowStates(), c.states);
+        EXPECT_EQ(window.difference.rowCount, 3);
+        EXPECT_TRUE(SyncEnabled());
+        EXPECT_FALSE(StopEnabled());
+        EXPECT_TRUE(window.difference.IsVisible());
+        EXPECT_FALSE(window.leftStatus.IsVisible());
+        EXPECT_FALSE(window.progressBar.IsVisible());
+        EXPECT_TRUE(window.leftPath.IsEnabled());
+        EXPECT_EQ(window.difference.selectedRow, 0);
+    }
+}
+
+TEST_F(ComparisonTest, ShowModesAndFoldersChangeTheRowsOfAResult) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
+
+    Command(ID_SHOW_ALL);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt", L"same.txt"}));
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_ALL));
+    EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
+
+    // A double click on the folder row opens it in place, a second one closes it.
+    window.difference.SelectRow(0);
+    SendMessageW(window.hwnd, WM_COMMAND,
+                 MAKEWPARAM(window.difference.id, Win::ScrollBase::NotifyDoubleClick), 0);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"x.txt", L"new.txt", L"old.txt", L"same.txt"}));
+    SendMessageW(window.hwnd, WM_COMMAND,
+                 MAKEWPARAM(window.difference.id, Win::ScrollBase::NotifyDoubleClick), 0);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt", L"same.txt"}));
+
+    Command(ID_OPEN_ALL_FOLDERS);
+    EXPECT_EQ(window.difference.rows.size(), 5u);
+    Command(ID_CLOSE_ALL_FOLDERS);
+    EXPECT_EQ(window.difference.rows.size(), 4u);
+
+    Command(ID_SHOW_DIFFERENCES);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+}
+
+TEST_F(ComparisonTest, SelectedRowDecidesTheItemCommands) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    struct Case {
+        int row;
+        bool openLeft, copyToLeft, deleteLeft, deleteRight, copyToRight, openRight;
+    } cases[] = {
+        {0, false, false, false, true, false, true}, // the folder on the right only
+        {1, true, false, true, false, true, false},  // new.txt on the left only
+        {2, true, true, false, false, true, true},   // old.txt on both sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(window.difference.SelectRow(c.row));
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_OPEN_LEFT), c.openLeft);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_COPY_RIGHT_TO_LEFT), c.copyToLeft);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_LEFT), c.deleteLeft);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT), c.deleteRight);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_COPY_LEFT_TO_RIGHT), c.copyToRight);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_OPEN_RIGHT), c.openRight);
+    }
+}
+
+TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
+    struct Case {
+        int command;
+        bool leftNotice, rightNotice;
+    } cases[] = {
+        {ID_BOTH_EQUAL, true, true},
+        {ID_LEFT_LIKE_RIGHT, true, false},
+        {ID_RIGHT_LIKE_LEFT, false, true},
+    };
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    const std::wstring notice = L"Trying to stop, please wait...";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        ASSERT_TRUE(window.IsBusy());
+        EXPECT_TRUE(StopEnabled());
+        EXPECT_FALSE(SyncEnabled());
+        EXPECT_FALSE(window.difference.IsVisible());
+        EXPECT_TRUE(window.leftStatus.IsVisible());
+        EXPECT_FALSE(window.leftPath.IsEnabled());
+        Command(ID_STOP);
+        EXPECT_EQ(window.leftStatus.GetText() == notice, c.leftNotice);
+        EXPECT_EQ(window.rightStatus.GetText() == notice, c.rightNotice);
+        ASSERT_TRUE(WaitForJobEnd());
+        EXPECT_FALSE(SyncEnabled());
+        EXPECT_FALSE(StopEnabled());
+        EXPECT_TRUE(window.difference.IsVisible());
+        EXPECT_FALSE(window.leftStatus.IsVisible());
+        EXPECT_TRUE(window.leftPath.IsEnabled());
+    }
+}
+
+TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    Command(ID_BOTH_EQUAL);
+    ASSERT_TRUE(window.IsBusy());
+    // Alt+S and friends reach the window although their buttons are disabled.
+    Command(ID_SHOW_ALL);
+    Command(ID_LEFT_LIKE_RIGHT);
+    EXPECT_EQ(window.difference.showMode, SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.syncDirection, BOTH_EQUAL);
+    EXPECT_TRUE(window.difference.rows.empty());
+    ASSERT_TRUE(WaitForJobEnd());
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+}
+
+TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
+    wchar_t missing = MissingLetter();
+    ASSERT_NE(missing, 0);
+    TempDir folder;
+    struct Case {
+        bool leftMissing, rightMissing;
+        bool leftTip, rightTip;
+    } cases[] = {
+        {true, true, true, false},
+        {false, true, false, true},
+        {true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        BalloonSpy leftSpy(window.leftPath.hwnd);
+        BalloonSpy rightSpy(window.rightPath.hwnd);
+        window.leftDrive.SetSelectedIndex(c.leftMissing ? missing - L'C' : FOLDER_INDEX);
+        window.rightDrive.SetSelectedIndex(c.rightMissing ? missing - L'C' : FOLDER_INDEX);
+        SetWindowTextW(window.leftPath.hwnd, c.leftMissing ? L"" : folder.Path().c_str());
+        SetWindowTextW(window.rightPath.hwnd, c.rightMissing ? L"" : folder.Path().c_str());
+        Command(ID_BOTH_EQUAL);
+        EXPECT_FALSE(window.IsBusy());
+        EXPECT_TRUE(window.difference.IsVisible());
+        ASSERT_EQ(leftSpy.titles.size(), c.leftTip ? 1u : 0u);
+        ASSERT_EQ(rightSpy.titles.size(), c.rightTip ? 1u : 0u);
+        BalloonSpy& shown = c.leftTip ? leftSpy : rightSpy;
+        EXPECT_EQ(shown.titles[0], L"Storage Drive Error");
+        EXPECT_EQ(shown.texts[0], std::wstring(1, missing) + L":\\ is not available:");
+        EXPECT_EQ(shown.icons[0], TTI_ERROR);
+    }
+}
+
+TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    ASSERT_FALSE(window.difference.rows.empty());
+    window.difference.saved = true;
+    window.UpdateTitle();
+    ASSERT_EQ(Title(), L"PairVane 1.2");
+
+    // One typed character at the end of the left path.
+    SetFocus(window.leftPath.hwnd);
+    SendMessageW(window.leftPath.hwnd, EM_SETSEL, 0x7fff, 0x7fff);
+    SendMessageW(window.leftPath.hwnd, WM_CHAR, L'x', 1);
+    Pump();
+    EXPECT_EQ(window.leftPath.GetText(), f.left.Path() + L"x");
+    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_TRUE(window.difference.root.files.empty());
+    EXPECT_EQ(window.difference.rowCount, 1);
+    EXPECT_FALSE(SyncEnabled());
+    EXPECT_FALSE(window.difference.saved);
+    EXPECT_EQ(Title(), L"PairVane 1.2*");
+}
+
+TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    Command(ID_COMPARE_CONTENT);
+    EXPECT_TRUE(window.difference.settings.compareContent);
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_CONTENT));
+    EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_TIME));
+    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_FALSE(SyncEnabled());
+    // By content the file with other text but newer time is still a copy; equal files stay hidden.
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+}

@@ -1,0 +1,124 @@
+// The main window's layout, drive choosers and the settings shown in them.
+#include "tests/app/MainWindowFixture.h"
+
+#include "fs/Volume.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+namespace {
+RECT ChildRect(HWND parent, HWND child) {
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+DriveInfo Saved(wchar_t letter, const wchar_t* label, uint32_t serial) {
+    DriveInfo drive = ClearedDrive(letter);
+    wcsncpy(drive.volumeLabel, label, 259);
+    drive.serialNumber = serial;
+    return drive;
+}
+} // namespace
+
+using MainWindowTest = MainWindowFixture;
+
+TEST_F(MainWindowTest, StartsUntitledWithSynchronizeAndStopDisabled) {
+    EXPECT_EQ(Title(), L"PairVane 1.2");
+    EXPECT_FALSE(SyncEnabled());
+    EXPECT_FALSE(StopEnabled());
+    EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.itemBar, ID_BOTH_EQUAL));
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_TIME));
+    EXPECT_FALSE(window.leftStatus.IsVisible());
+    EXPECT_FALSE(window.rightStatus.IsVisible());
+    EXPECT_TRUE(window.difference.IsVisible());
+    EXPECT_EQ(window.toolIconSize, 16);
+    EXPECT_EQ(window.buttonSize, 20);
+}
+
+TEST_F(MainWindowTest, ChoosersListTheDrivesThenTheFolderEntry) {
+    for (Win::DropDownList* chooser : {&window.leftDrive, &window.rightDrive}) {
+        ASSERT_EQ(chooser->GetCount(), 25);
+        for (int i = 0; i < 24; ++i) {
+            std::wstring text;
+            chooser->GetItemText(i, text);
+            EXPECT_EQ(text, std::wstring(1, wchar_t(L'C' + i)) + L":\\");
+            EXPECT_EQ(chooser->GetItemData(i), L'C' + i);
+        }
+        std::wstring folder;
+        chooser->GetItemText(FOLDER_INDEX, folder);
+        EXPECT_EQ(folder, L" ");
+        EXPECT_EQ(chooser->GetItemData(FOLDER_INDEX), L'0');
+    }
+    // The defaults: drive E against C:\Users.
+    EXPECT_EQ(window.leftDrive.GetSelectedIndex(), 2);
+    EXPECT_EQ(window.rightDrive.GetSelectedIndex(), 0);
+    EXPECT_EQ(window.rightPath.GetText(), L"Users");
+}
+
+TEST_F(MainWindowTest, SavedDriveIsSelectedByLabelAndSerialElseByLetter) {
+    struct Case {
+        const char* what;
+        DriveInfo saved;
+        int expected;
+    } cases[] = {
+        {"a drive saved as F is found again as P", Saved(L'F', L"BACKUP", 0x1234), L'P' - L'C'},
+        {"same label, other serial: Q", Saved(L'F', L"BACKUP", 0x5678), L'Q' - L'C'},
+        {"no label: by letter", Saved(L'S', L"", 0), L'S' - L'C'},
+        {"a folder side", ClearedDrive(L'0'), FOLDER_INDEX},
+    };
+    for (const Case& c : cases) {
+        window.difference.settings.leftDrive = c.saved;
+        window.ShowSettingsInControls();
+        EXPECT_EQ(window.leftDrive.GetSelectedIndex(), c.expected) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, ReadingTheControlsTakesTheChosenDriveRecord) {
+    window.leftDrive.SetSelectedIndex(L'S' - L'C');
+    window.rightDrive.SetSelectedIndex(FOLDER_INDEX);
+    SetWindowTextW(window.rightPath.hwnd, L"C:\\Some\\Folder");
+    window.ReadSettingsFromControls();
+    const Settings& s = window.difference.settings;
+    EXPECT_EQ(s.leftDrive.letter, L'S');
+    EXPECT_STREQ(s.leftDrive.volumeLabel, L"DATA");
+    EXPECT_EQ(s.leftDrive.serialNumber, 0x0badf00du);
+    EXPECT_EQ(s.rightDrive.letter, L'0');
+    EXPECT_STREQ(s.rightDrive.volumeLabel, L"");
+    EXPECT_STREQ(s.rightPath, L"C:\\Some\\Folder");
+}
+
+TEST_F(MainWindowTest, LayoutKeepsEveryInputUsableFromTheSmallestSizeUp) {
+    MINMAXINFO limits = {};
+    SendMessageW(window.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 800);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 400);
+
+    for (SIZE size : {SIZE{800, 400}, SIZE{1024, 700}, SIZE{1600, 1000}}) {
+        SetWindowPos(window.hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+        Pump();
+        RECT client;
+        GetClientRect(window.hwnd, &client);
+        RECT leftPath = ChildRect(window.hwnd, window.leftPath.hwnd);
+        RECT rightPath = ChildRect(window.hwnd, window.rightPath.hwnd);
+        RECT syncBar = ChildRect(window.hwnd, window.syncBar.hwnd);
+        RECT rightDrive = ChildRect(window.hwnd, window.rightDrive.hwnd);
+        RECT view = ChildRect(window.hwnd, window.difference.hwnd);
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        EXPECT_GT(leftPath.right - leftPath.left, 0);
+        EXPECT_GT(rightPath.right - rightPath.left, 0);
+        EXPECT_LE(leftPath.right, syncBar.left);
+        EXPECT_LE(syncBar.right, rightDrive.left);
+        EXPECT_LE(rightDrive.right, rightPath.left);
+        EXPECT_LE(rightPath.right, client.right);
+        EXPECT_GE(view.top, leftPath.bottom);
+        EXPECT_EQ(view.bottom, client.bottom);
+        EXPECT_EQ(view.right - view.left, client.right);
+        int half = (client.right - GetSystemMetrics(SM_CXVSCROLL)) / 2;
+        EXPECT_EQ(window.difference.columnWidth, half - 4);
+    }
+}
