@@ -44,10 +44,14 @@ int32_t CountSyncItems(const DiffRecord& folder) {
         const DiffRecord& s = sub.second;
         if (s.Has(EXCLUDED))
             continue;
-        bool counts =
-            (s.state != FOLDER_NONE && s.state != FOLDER_BOTH) || s.Has(HAS_COPY) || s.Has(HAS_WARNING);
+        // A folder to create marks nothing on its parent: a folder without marks is looked into
+        // too, or a tree whose only work is empty folders to create would give a total of 0 and
+        // the sync would skip that work.
+        const int32_t content = CountSyncItems(s);
+        bool counts = (s.state != FOLDER_NONE && s.state != FOLDER_BOTH) || s.Has(HAS_COPY) ||
+                      s.Has(HAS_WARNING) || content > 0;
         if (counts)
-            total += 1 + CountSyncItems(s);
+            total += 1 + content;
     }
     return total;
 }

@@ -36,6 +36,6 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts);
 SyncCounts CountPlannedActions(const DiffRecord& root);
 
 // The sync job's item total: files with something to do, and folders with something to do in or
-// below them (by the aggregate flags of the last rows rebuild), each folder counting 1 plus its
-// content.
+// below them (by the aggregate flags of the last rows rebuild, or a folder to create below them),
+// each folder counting 1 plus its content.
 int32_t CountSyncItems(const DiffRecord& folder);

@@ -11,7 +11,7 @@ namespace {
 
 struct Entry {
     const wchar_t* path; // "L\..." or "R\..."
-    const char* content;
+    const char* content; // nullptr: an empty folder
     int64_t time;
 };
 
@@ -30,8 +30,12 @@ class SyncCountsTest : public ::testing::TestWithParam<Case> {};
 TEST_P(SyncCountsTest, CountsTheComparedTree) {
     const Case& c = GetParam();
     EngineSides sides;
-    for (const Entry& e : c.entries)
-        sides.File(e.path, e.content, e.time);
+    for (const Entry& e : c.entries) {
+        if (e.content)
+            sides.File(e.path, e.content, e.time);
+        else
+            ASSERT_TRUE(sides.dir.MakeFolder(e.path));
+    }
     sides.Compare(c.direction);
 
     SyncCounts counts = CountPlannedActions(sides.engine.root);
@@ -81,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
              RIGHT_LIKE_LEFT,
              {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
              2},
+        // A folder to create marks nothing on its parent, so the parent gives no sign of it.
+        Case{"empty folders to create inside shared folders",
+             {{L"L\\S\\Empty", nullptr, T},
+              {L"R\\S", nullptr, T},
+              {L"R\\A\\B\\New\\Newer", nullptr, T},
+              {L"L\\A\\B", nullptr, T}},
+             BOTH_EQUAL,
+             {2, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+             6},
         Case{"unresolved files count nothing",
              {{L"L\\S\\f", "ten bytes!", T}, {L"R\\S\\f", "eleven bytes", T}},
              BOTH_EQUAL,

@@ -12,7 +12,7 @@ const int64_t T = 1500000000;
 
 struct Entry {
     const wchar_t* path; // "L\..." or "R\..."
-    const char* content;
+    const char* content; // nullptr: an empty folder
     int64_t time;
     bool readOnly;
 };
@@ -37,12 +37,18 @@ struct Case {
     std::vector<NodeIs> nodes;
 };
 
+// A missing path answers INVALID_FILE_ATTRIBUTES, which has the directory bit too.
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void ExpectDisk(EngineSides& sides, const std::vector<OnDisk>& disk, const char* name) {
     for (const OnDisk& d : disk) {
         if (!d.content)
             EXPECT_FALSE(sides.dir.Exists(d.path)) << name;
         else if (!*d.content)
-            EXPECT_TRUE(GetFileAttributesW((sides.dir / d.path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) << name;
+            EXPECT_TRUE(IsFolder(sides.dir / d.path)) << name;
         else
             EXPECT_EQ(d.content, sides.dir.ReadFile(d.path)) << name;
     }
@@ -72,6 +78,10 @@ TEST_P(SyncTest, CarriesOutThePlan) {
     const Case& c = GetParam();
     EngineSides sides;
     for (const Entry& e : c.entries) {
+        if (!e.content) {
+            ASSERT_TRUE(sides.dir.MakeFolder(e.path)) << c.name;
+            continue;
+        }
         sides.File(e.path, e.content, e.time);
         if (e.readOnly)
             SetFileAttributesW((sides.dir / e.path).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -117,6 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                             {L"A\\B\\C", true, FOLDER_BOTH, BOTH},
                             {L"A\\B\\C\\deep", false, FILE_EQUAL, BOTH},
                             {L"A\\shallow", false, 0, 0}}},
+                      Case{"empty folders created inside folders both sides have",
+                           {{L"L\\S\\Empty", nullptr, T, false},
+                            {L"R\\S", nullptr, T, false},
+                            {L"R\\A\\New\\Newer", nullptr, T, false},
+                            {L"L\\A", nullptr, T, false}},
+                           BOTH_EQUAL,
+                           {{L"R\\S\\Empty", ""}, {L"L\\A\\New\\Newer", ""}},
+                           {{L"S\\Empty", true, FOLDER_BOTH, BOTH},
+                            {L"A\\New", true, FOLDER_BOTH, BOTH},
+                            {L"A\\New\\Newer", true, FOLDER_BOTH, BOTH}}},
                       Case{"read-only destination overwritten",
                            {{L"L\\ro", "old", T, true}, {L"R\\ro", "new content", T + 60, false}},
                            BOTH_EQUAL,
