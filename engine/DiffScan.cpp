@@ -39,6 +39,10 @@ void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[
             append(pathText);
         }
     }
+    // Every path is built as root, "\" and more: a closing separator would be doubled, and the
+    // long-path prefix of creations and deletions takes a doubled one as an invalid name.
+    while (length > 0 && rootPath[length - 1] == L'\\')
+        --length;
     rootPath[length] = 0;
 }
 

@@ -90,6 +90,13 @@ TEST(BuildRootPath, DriveWithOrWithoutPathAndFolderSides) {
         {FOLDER_LETTER, L"D:\\Backup", L"D:\\Backup"},
         {FOLDER_LETTER, longText, longText.substr(0, ROOT_PATH_SIZE - 1)},
         {L'C', longText, (L"C:\\" + longText).substr(0, ROOT_PATH_SIZE - 1)},
+        // A closing "\\" would double the separator in every path built on the root, and the
+        // long-path prefix takes such a path as an invalid name.
+        {FOLDER_LETTER, L"D:\\Backup\\", L"D:\\Backup"},
+        {FOLDER_LETTER, L"D:\\", L"D:"},
+        {FOLDER_LETTER, L"\\\\server\\share\\\\", L"\\\\server\\share"},
+        {L'C', L"Users\\", L"C:\\Users"},
+        {L'E', L"\\", L"E:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 20));

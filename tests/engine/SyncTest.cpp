@@ -246,6 +246,25 @@ TEST(SyncExcluded, ExcludedFileInAFolderToDeleteIsKept) {
     EXPECT_EQ(nullptr, sides.Node(L"Old\\drop"));
 }
 
+// A side typed with a closing "\\" (as "D:\\" for a whole drive) is synchronized like any other.
+TEST(SyncPaths, SidesEndingInABackslashCreateAndDelete) {
+    EngineSides sides;
+    sides.File(L"L\\Old\\o", "o");
+    sides.File(L"L\\stale", "s");
+    sides.File(L"R\\New\\n", "n");
+    wcscat(sides.engine.settings.leftPath, L"\\");
+    wcscat(sides.engine.settings.rightPath, L"\\");
+    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Sync();
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Old"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\stale"));
+    EXPECT_EQ("n", sides.dir.ReadFile(L"L\\New\\n"));
+    EXPECT_EQ(nullptr, sides.Node(L"Old", true));
+    EXPECT_EQ(nullptr, sides.Node(L"stale"));
+    EXPECT_EQ(FOLDER_BOTH, sides.State(L"New", true));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\n"));
+}
+
 // Asks to stop as soon as a number of actions is done, as a user pressing "Stop" right then would.
 class StopAfterActions : public IJobControl {
 public:
