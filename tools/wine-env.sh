@@ -62,3 +62,14 @@ pv_wine_ready() {
     wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot </dev/null >/dev/null 2>&1 || true
 }
+
+# Window-manager hand-off: Xvfb has none, and Wine waits about 2 s for one whenever a shown
+# top-level window closes. Tests turn it off; running the program turns it back on so that a real
+# desktop frames the window.
+pv_wine_managed() {
+    if [ "$1" = no ]; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
+    else
+        wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
+    fi
+}
