@@ -144,6 +144,9 @@ public:
     bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
     // A folder node whose own path is known: never act on a root in place of a lost folder path.
     bool HasOwnPath(const DiffRecord& folder) const;
+    // The side has a root path. A folder side left without a path has none: its paths would start
+    // with "\\", the root of whatever drive is current, so it is neither read nor written.
+    bool HasRoot(bool left) const { return (left ? leftRoot : rightRoot)[0] != 0; }
 
 private:
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);

@@ -143,6 +143,8 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
 }
 
 void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen) {
+    if (!HasRoot(left))
+        return;
     const bool isRoot = folder.folderIndex < 0;
     // A copy: appending to folderPaths below may move its strings.
     const std::wstring folderPath = isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)];

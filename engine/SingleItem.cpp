@@ -41,7 +41,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
     DiffRecord& file = node.second;
     const uint16_t sourceSide = toLeft ? ON_RIGHT : ON_LEFT;
     const uint16_t targetSide = toLeft ? ON_LEFT : ON_RIGHT;
-    if (file.IsFolder() || !file.Has(sourceSide))
+    if (file.IsFolder() || !file.Has(sourceSide) || !engine.HasRoot(toLeft))
         return false;
 
     // Mark every folder on the file's path, then create the marked ones parents first.
@@ -97,7 +97,8 @@ bool DiffEngine::CopyFileToRight(int32_t row) {
 bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left) {
     std::vector<DiffTree::iterator> path;
     bool deleted = false;
-    if (folderIndex != -1 && FindFolderPath(root, folderIndex, path) && HasOwnPath(path.back()->second)) {
+    if (folderIndex != -1 && HasRoot(left) && FindFolderPath(root, folderIndex, path) &&
+        HasOwnPath(path.back()->second)) {
         deleted = DeleteFolderTree(FolderPath(folderIndex, left).c_str());
         if (deleted) {
             DiffRecord& parent = path.size() > 1 ? path[path.size() - 2]->second : root;
@@ -117,7 +118,7 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
         folder = &path.back()->second;
 
     bool deleted = false;
-    if (folder && name) {
+    if (folder && name && HasRoot(left)) {
         auto it = folder->files.find(DiffNameKey(name));
         // The map folds case; the file to delete must carry exactly this name.
         if (it != folder->files.end() && std::wcscmp(it->first.name, name) == 0) {

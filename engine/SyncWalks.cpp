@@ -49,7 +49,7 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         bool toLeft = sub.state == FOLDER_CREATE_LEFT;
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
-        if (HasOwnPath(sub) && CreateFolderForSync(EntryPath(node, toLeft))) {
+        if (HasOwnPath(sub) && HasRoot(toLeft) && CreateFolderForSync(EntryPath(node, toLeft))) {
             if (toLeft) {
                 sub.flags |= ON_LEFT;
                 sub.timeLeft = sub.timeRight;
@@ -83,7 +83,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
-        if (DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
+        if (HasRoot(fromLeft) && DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             file.flags &= other;
             if (!file.Has(other)) {
@@ -106,7 +106,8 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && !toRight)
             continue;
         ++itemDone;
-        if (!CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str()))
+        if (!HasRoot(toLeft) ||
+            !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str()))
             continue;
         file.state = FILE_EQUAL;
         if (toLeft) {
@@ -148,7 +149,8 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
-        if (HasOwnPath(sub) && !HoldsExcluded(sub) && DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
+        if (HasOwnPath(sub) && HasRoot(fromLeft) && !HoldsExcluded(sub) &&
+            DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             sub.flags &= other | IS_FOLDER;
             if (!sub.Has(other)) {

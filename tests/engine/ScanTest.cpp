@@ -419,6 +419,24 @@ TEST_F(Scan, AMissingSideContributesNothing) {
     EXPECT_TRUE(engine.root.Has(EMPTY_FOLDER));
 }
 
+// An empty folder path names no folder: it is not the root of the current drive.
+TEST_F(Scan, AFolderSideWithoutAPathContributesNothing) {
+    ASSERT_TRUE(dir.WriteFile(L"R\\r.txt", "x"));
+    // The current drive is the temporary folder's, whose root holds other entries.
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.Path().c_str()));
+    for (const wchar_t* path : {L"", L"\\"}) {
+        SCOPED_TRACE(path);
+        wcscpy(engine.settings.leftPath, path);
+        EXPECT_EQ(Run(), 1);
+        EXPECT_STREQ(engine.leftRoot, L"");
+        EXPECT_EQ(Sides(FileNode(L"r.txt")), ON_RIGHT);
+        EXPECT_TRUE(engine.root.folders.empty());
+    }
+    SetCurrentDirectoryW(previous);
+}
+
 TEST_F(Scan, StopIsHonouredOnEntryToEachFolder) {
     ASSERT_TRUE(dir.WriteFile(L"L\\top.txt", "x"));
     ASSERT_TRUE(dir.WriteFile(L"L\\a\\in_a.txt", "x"));

@@ -265,6 +265,32 @@ TEST(SyncPaths, SidesEndingInABackslashCreateAndDelete) {
     EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\n"));
 }
 
+// Paths on a side without a root would start with "\\": the root of the current drive.
+TEST(SyncPaths, NothingIsWrittenToASideWithoutAPath) {
+    EngineSides sides;
+    const std::wstring name = L"pvstray_" + std::to_wstring(GetCurrentProcessId());
+    sides.File(L"R\\" + name, "r");
+    sides.File(L"R\\Sub\\f", "f");
+    sides.engine.settings.leftPath[0] = 0;
+    // The current drive is the temporary folder's, so that a stray write is seen and removed.
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(sides.dir.Path().c_str()));
+    const std::wstring stray = sides.dir.Path().substr(0, 2) + L"\\" + name;
+    sides.Compare(BOTH_EQUAL);
+    sides.Sync();
+    ASSERT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
+    sides.engine.OpenAllFolders();
+    EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(name))));
+    const DWORD attributes = GetFileAttributesW(stray.c_str());
+    DeleteFileW(stray.c_str());
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, attributes);
+    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
+    EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
+    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"Sub\\f"));
+}
+
 // Asks to stop as soon as a number of actions is done, as a user pressing "Stop" right then would.
 class StopAfterActions : public IJobControl {
 public:
