@@ -156,8 +156,10 @@ void PairVane::OnCreate(WindowMessage* message) {
     for (Win::DropDownList* chooser : {&leftDrive, &rightDrive}) {
         COMBOBOXINFO info = {};
         info.cbSize = sizeof info;
-        if (GetComboBoxInfo(chooser->hwnd, &info))
-            tips.AddTool(info.hwndItem, UINT(chooser->id), chooserTip);
+        // A drop-down list has no edit field of its own on some systems; the chooser itself
+        // carries the tip then.
+        HWND item = GetComboBoxInfo(chooser->hwnd, &info) && info.hwndItem ? info.hwndItem : chooser->hwnd;
+        tips.AddTool(item, UINT(chooser->id), chooserTip);
     }
     tips.AddTool(leftPath.hwnd, UINT(leftPath.id), L"Left Path");
     tips.AddTool(rightPath.hwnd, UINT(rightPath.id), L"Right Path");

@@ -14,6 +14,18 @@
 #include <vector>
 
 class MainWindowFixture : public ::testing::Test {
+public:
+    // Handles every message waiting in the thread's queue.
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
 protected:
     // The folder entry is the last of the choosers' 25 items.
     static constexpr int FOLDER_INDEX = 24;
@@ -31,17 +43,6 @@ protected:
         Pump();
         // Each test registers the main class anew for its own window.
         UnregisterClassW(L"PAIRVANE", GetModuleHandleW(nullptr));
-    }
-
-    // Handles every message waiting in the thread's queue.
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
     }
 
     // Pumps messages until done() holds; false when it still does not after a minute.

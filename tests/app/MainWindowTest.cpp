@@ -122,3 +122,22 @@ TEST_F(MainWindowTest, LayoutKeepsEveryInputUsableFromTheSmallestSizeUp) {
         EXPECT_EQ(window.difference.columnWidth, half - 4);
     }
 }
+
+TEST_F(MainWindowTest, TaskbarAnnouncementGivesTheTaskbarInterfaceEachTime) {
+    ASSERT_NE(window.taskbarMessage, UINT(-1));
+    ASSERT_EQ(window.taskbar, nullptr);
+    for (int announcement = 0; announcement < 2; ++announcement) {
+        SendMessageW(window.hwnd, window.taskbarMessage, 0, 0);
+        // Without a shell that offers the interface the window goes on without it.
+        ITaskbarList3* probe = nullptr;
+        bool offered = SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_ALL, IID_ITaskbarList3,
+                                                  reinterpret_cast<void**>(&probe)));
+        if (probe)
+            probe->Release();
+        EXPECT_EQ(window.taskbar != nullptr, offered);
+    }
+}
+
+TEST_F(MainWindowTest, ToolsOfTheTooltipCoverTheChoosersAndPathBoxes) {
+    EXPECT_EQ(SendMessageW(window.tips.hwnd, TTM_GETTOOLCOUNT, 0, 0), 4);
+}

@@ -1,0 +1,91 @@
+// Pictures of the main window for a person to look at: idle, while comparing, and with a result.
+// They are not checks and stay out of the normal run: start this program with
+// --gtest_also_run_disabled_tests; the BMP files land in the working folder.
+#include "tests/app/MainWindowFixture.h"
+
+#include "cg/DDBitmap.h"
+
+namespace {
+// What the screen shows of the window, into a BMP file. The display server draws after the
+// program, so the window's messages are handled for a moment before the screen is read.
+bool SaveWindowPicture(HWND window, const wchar_t* path) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 1500;) {
+        MainWindowFixture::Pump();
+        Sleep(50);
+    }
+    RECT place = {0, 0, 0, 0};
+    GetWindowRect(window, &place);
+    int cx = place.right - place.left;
+    int cy = place.bottom - place.top;
+    CG::DDBitmap picture;
+    HDC memory = picture.Create(window, cx, cy);
+    HDC screen = GetDC(nullptr);
+    BitBlt(memory, 0, 0, cx, cy, screen, place.left, place.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return picture.SaveBmp(path);
+}
+
+constexpr int64_t DAY = 86400;
+} // namespace
+
+class MainWindowPictures : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        SetWindowPos(window.hwnd, nullptr, 0, 0, 1000, 600, SWP_NOZORDER);
+        Pump();
+    }
+};
+
+TEST_F(MainWindowPictures, DISABLED_Idle) {
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-idle.bmp"));
+}
+
+TEST_F(MainWindowPictures, DISABLED_Comparing) {
+    // A big folder against an empty one keeps the scan busy for a while.
+    TempDir empty;
+    UseFolders(L"Z:\\usr", empty.Path());
+    Command(ID_BOTH_EQUAL);
+    ASSERT_TRUE(PumpUntil([this] { return !window.IsBusy() || window.rightStatus.GetText().size() >= 2; }));
+    ASSERT_TRUE(window.IsBusy());
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-comparing.bmp"));
+    Command(ID_STOP);
+    EXPECT_TRUE(WaitForJobEnd());
+}
+
+TEST_F(MainWindowPictures, DISABLED_Result) {
+    TwoFolders f;
+    int64_t now = CurrentTimeSeconds();
+    struct Entry {
+        const TempDir& side;
+        const wchar_t* path;
+        const char* content;
+        int64_t time;
+    } entries[] = {
+        {f.left, L"Documents\\report.docx", "same", now - 40 * DAY},
+        {f.right, L"Documents\\report.docx", "same", now - 40 * DAY},
+        {f.left, L"Documents\\notes.txt", "newer and longer on the left", now - 3600},
+        {f.right, L"Documents\\notes.txt", "older", now - 30 * DAY},
+        {f.left, L"Documents\\budget.xlsx", "a", now - 2 * DAY},
+        {f.right, L"Documents\\budget.xlsx", "changed on the right", now - DAY},
+        {f.left, L"Photos\\Trips\\beach.jpg", "only on the left", now - 400 * DAY},
+        {f.right, L"Photos\\Trips\\mountain.png", "only on the right", now - 500 * DAY},
+        {f.left, L"Photos\\portrait.jpg", "same", now - 90 * DAY},
+        {f.right, L"Photos\\portrait.jpg", "same", now - 90 * DAY},
+        {f.left, L"Music\\song.mp3", "la", now - 100 * DAY},
+        {f.right, L"Old\\archive.zip", "zip", now - 1000 * DAY},
+        {f.left, L"readme.txt", "read me", now - 10 * DAY},
+        {f.right, L"readme.txt", "read me, changed", now - 10 * DAY},
+    };
+    for (const Entry& e : entries) {
+        ASSERT_TRUE(e.side.WriteFile(e.path, e.content));
+        ASSERT_TRUE(e.side.SetWriteTime(e.path, e.time));
+    }
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    Command(ID_SHOW_ALL);
+    Command(ID_OPEN_ALL_FOLDERS);
+    window.difference.SelectRow(2);
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-result.bmp"));
+}
