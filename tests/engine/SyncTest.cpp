@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -289,6 +290,32 @@ TEST(SyncPaths, NothingIsWrittenToASideWithoutAPath) {
     EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
     EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
     EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"Sub\\f"));
+}
+
+// Records every progress the walks publish.
+class ProgressRecorder : public IJobControl {
+public:
+    bool KeepRunning() override { return true; }
+    void PublishProgress(int32_t done, int32_t total) override { published.emplace_back(done, total); }
+    std::vector<std::pair<int32_t, int32_t>> published;
+};
+
+TEST(SyncProgress, NeverPassesTheTotal) {
+    EngineSides sides;
+    ASSERT_TRUE(sides.dir.MakeFolder(L"L\\S\\Empty"));
+    ASSERT_TRUE(sides.dir.MakeFolder(L"R\\S"));
+    sides.File(L"L\\Old\\o", "o");
+    sides.File(L"R\\r", "r");
+    sides.Compare(BOTH_EQUAL);
+    sides.engine.rows.clear();
+    ProgressRecorder job;
+    sides.engine.SyncTree(job);
+    ASSERT_FALSE(job.published.empty());
+    for (const auto& p : job.published)
+        EXPECT_LE(p.first, p.second);
+    EXPECT_EQ(sides.engine.itemDone, 4); // Old and Empty created, o and r copied
+    EXPECT_LE(sides.engine.itemDone, sides.engine.itemTotal);
+    EXPECT_TRUE(sides.dir.Exists(L"R\\S\\Empty"));
 }
 
 // Asks to stop as soon as a number of actions is done, as a user pressing "Stop" right then would.
