@@ -1,5 +1,6 @@
 // Comparisons started from the main window on real folders and drives: their result, Stop, the
 // drive check, and what an edit of the setup does to a result.
+#include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include "fs/Volume.h"
@@ -277,4 +278,33 @@ TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
     // By content the file with other text but newer time is still a copy; equal files stay hidden.
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+}
+
+TEST_F(ComparisonTest, FiltersEditedInTheDialogApplyToTheNextComparison) {
+    TwoFolders f;
+    MakeSides(f);
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    // The box of excluded file names.
+    auto excludeNew = [](HWND dialog) { SetDlgItemTextW(dialog, 1004, L"new.txt"); };
+
+    DialogAnswerer cancel(L"Include or Exclude", L"Cancel", excludeNew);
+    window.difference.saved = true;
+    cancel.Arm();
+    Command(ID_INCLUDE_EXCLUDE);
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_EQ(window.difference.settings.excludeFile, L"desktop.ini#Thumbs.db");
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+    EXPECT_TRUE(window.difference.saved);
+
+    DialogAnswerer ok(L"Include or Exclude", L"OK", excludeNew);
+    ok.Arm();
+    Command(ID_INCLUDE_EXCLUDE);
+    EXPECT_EQ(ok.shown, 1);
+    EXPECT_EQ(window.difference.settings.excludeFile, L"new.txt");
+    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_FALSE(SyncEnabled());
+    EXPECT_FALSE(window.difference.saved);
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"old.txt"}));
 }

@@ -1,70 +1,9 @@
 // "Synchronize" from the main window on real folders: when the Sync Summary is asked, and what
 // its answer does.
+#include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <cwchar>
-
-namespace {
-// Answers the "Sync Summary" by pressing one of its buttons, from inside the dialog's own modal
-// loop: a message posted before "Synchronize" reaches a helper window once the loop runs, and
-// finds the dialog then. Without a dialog it arrives at the test's own pump and finds nothing.
-class SummaryAnswerer {
-public:
-    explicit SummaryAnswerer(const wchar_t* button) : button(button) {
-        helper =
-            CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        SetWindowLongPtrW(helper, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        original = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(helper, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SummaryAnswerer::Procedure)));
-    }
-    ~SummaryAnswerer() { DestroyWindow(helper); }
-
-    // Call before the command that may show the summary.
-    void Arm() { PostMessageW(helper, WM_APP, 0, 0); }
-
-    int shown = 0;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<SummaryAnswerer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_APP) {
-            EnumThreadWindows(GetCurrentThreadId(), &SummaryAnswerer::FindSummary,
-                              reinterpret_cast<LPARAM>(self));
-            return 0;
-        }
-        return CallWindowProcW(self->original, hwnd, message, wParam, lParam);
-    }
-
-    static BOOL CALLBACK FindSummary(HWND window, LPARAM lParam) {
-        auto* self = reinterpret_cast<SummaryAnswerer*>(lParam);
-        wchar_t title[64] = {};
-        GetWindowTextW(window, title, 64);
-        if (!IsWindowVisible(window) || wcscmp(title, L"Sync Summary") != 0)
-            return TRUE;
-        ++self->shown;
-        self->pressed = nullptr;
-        EnumChildWindows(window, &SummaryAnswerer::FindButton, lParam);
-        if (self->pressed)
-            PostMessageW(self->pressed, BM_CLICK, 0, 0);
-        return FALSE;
-    }
-
-    static BOOL CALLBACK FindButton(HWND child, LPARAM lParam) {
-        auto* self = reinterpret_cast<SummaryAnswerer*>(lParam);
-        wchar_t text[64] = {};
-        GetWindowTextW(child, text, 64);
-        if (wcscmp(text, self->button) != 0)
-            return TRUE;
-        self->pressed = child;
-        return FALSE;
-    }
-
-    const wchar_t* button;
-    HWND helper = nullptr;
-    HWND pressed = nullptr;
-    WNDPROC original = nullptr;
-};
-} // namespace
 
 using SyncCommandTest = MainWindowFixture;
 
@@ -94,7 +33,7 @@ TEST_F(SyncCommandTest, SummaryIsAskedOnlyBeforeDeletionsAndItsAnswerDecides) {
         ASSERT_TRUE(Compare(c.direction));
         ASSERT_TRUE(SyncEnabled());
 
-        SummaryAnswerer answerer(c.answer);
+        DialogAnswerer answerer(L"Sync Summary", c.answer);
         answerer.Arm();
         Command(ID_SYNCHRONIZE);
         Pump();
