@@ -89,3 +89,9 @@ TEST_F(MainWindowPictures, DISABLED_Result) {
     window.difference.SelectRow(2);
     EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-result.bmp"));
 }
+
+TEST_F(MainWindowPictures, DISABLED_DriveList) {
+    SendMessageW(window.leftDrive.hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-drives.bmp"));
+    SendMessageW(window.leftDrive.hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+}
