@@ -318,6 +318,85 @@ TEST(SyncProgress, NeverPassesTheTotal) {
     EXPECT_TRUE(sides.dir.Exists(L"R\\S\\Empty"));
 }
 
+// Says stop from the given stop check on, as the cleared running flag does.
+class StopFromCheck : public IJobControl {
+public:
+    explicit StopFromCheck(int check) : stopAt(check) {}
+    bool KeepRunning() override { return ++checks < stopAt; }
+    void PublishProgress(int32_t, int32_t) override {}
+    int checks = 0;
+
+private:
+    int stopAt;
+};
+
+// Every node still in the tree shows what is on disk: done actions as done, the others as planned.
+void ExpectTreeMatchesDisk(EngineSides& sides, const DiffRecord& folder, const std::wstring& path) {
+    for (const DiffTree* map : {&folder.files, &folder.folders}) {
+        for (const DiffNode& node : *map) {
+            const DiffRecord& r = node.second;
+            const std::wstring relative = path.empty() ? node.first.name : path + L"\\" + node.first.name;
+            const bool left = sides.dir.Exists(L"L\\" + relative);
+            const bool right = sides.dir.Exists(L"R\\" + relative);
+            SCOPED_TRACE(testing::Message() << relative << " state " << int(r.state));
+            switch (r.state) {
+            case FILE_EQUAL:
+                EXPECT_EQ(sides.dir.ReadFile(L"L\\" + relative), sides.dir.ReadFile(L"R\\" + relative));
+                [[fallthrough]];
+            case FOLDER_BOTH:
+                EXPECT_TRUE(left && right);
+                break;
+            case FOLDER_CREATE_LEFT:
+                EXPECT_TRUE(!left && right);
+                break;
+            case FOLDER_CREATE_RIGHT:
+                EXPECT_TRUE(left && !right);
+                break;
+            case FILE_COPY_TO_LEFT:
+                EXPECT_TRUE(right);
+                break;
+            case FILE_COPY_TO_RIGHT:
+                EXPECT_TRUE(left);
+                break;
+            case FILE_OVERWRITE_NEWER_LEFT:
+                EXPECT_TRUE(left && right);
+                break;
+            case FOLDER_DELETE_LEFT:
+            case FILE_DELETE_LEFT:
+                EXPECT_TRUE(left && !right);
+                break;
+            default:
+                ADD_FAILURE() << "unexpected state";
+            }
+            EXPECT_EQ(left, r.Has(ON_LEFT));
+            EXPECT_EQ(right, r.Has(ON_RIGHT));
+            ExpectTreeMatchesDisk(sides, r, relative);
+        }
+    }
+}
+
+TEST(SyncStop, AtEveryStopCheckTheTreeShowsWhatIsOnDisk) {
+    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT}) {
+        for (int stopAt = 1;; ++stopAt) {
+            SCOPED_TRACE(testing::Message()
+                         << "direction " << int(direction) << ", stop at check " << stopAt);
+            EngineSides sides;
+            sides.File(L"L\\A\\In\\f", "f");
+            sides.File(L"L\\top", "t");
+            sides.File(L"R\\B\\g", "g");
+            sides.File(L"R\\both", "new", T + 1);
+            sides.File(L"L\\both", "old", T);
+            sides.Compare(direction);
+            sides.engine.rows.clear();
+            StopFromCheck stop(stopAt);
+            sides.engine.SyncTree(stop);
+            ExpectTreeMatchesDisk(sides, sides.engine.root, L"");
+            if (stop.checks < stopAt)
+                break; // the sync ended before this check: every later stop point is the same
+        }
+    }
+}
+
 // Asks to stop as soon as a number of actions is done, as a user pressing "Stop" right then would.
 class StopAfterActions : public IJobControl {
 public:
