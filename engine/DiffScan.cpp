@@ -170,6 +170,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             if (find.IsDotEntry())
                 continue;
             nothingSeen = false;
+            // A folder link (junction or symbolic link) is left out: following it can loop for
+            // ever, and a sync through it would change files outside the compared folder.
+            if (find.IsLink())
+                continue;
             if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name)))
                 continue;
         } else {

@@ -28,6 +28,8 @@ public:
     }
 
     bool IsFolder() const { return (entry.attrib & _A_SUBDIR) != 0; }
+    // A reparse point: a junction or a symbolic link.
+    bool IsLink() const { return (entry.attrib & 0x400) != 0; }
     // "." and "..".
     bool IsDotEntry() const {
         return entry.name[0] == L'.' && (entry.name[1] == 0 || (entry.name[1] == L'.' && entry.name[2] == 0));

@@ -41,6 +41,17 @@ pv_map_test_drives() {
     done
 }
 
+# S:\links holds real folder links, as a user's tree may: "inner\loop" points back to its own
+# parent, "elsewhere" to a folder outside S:\links.
+pv_make_link_fixture() {
+    local s=$WINEPREFIX/../testdrives/s
+    mkdir -p "$s/links/inner" "$s/elsewhere"
+    printf 'inside' >"$s/links/inner/file.txt"
+    printf 'outside' >"$s/elsewhere/kept.txt"
+    ln -sfn .. "$s/links/inner/loop"
+    ln -sfn ../elsewhere "$s/links/elsewhere"
+}
+
 # Makes the prefix on first use and starts Wine's services with their output away from any pipe,
 # so that a test runner reading a test's output never waits on a service holding it open.
 pv_wine_ready() {
@@ -59,6 +70,7 @@ pv_wine_ready() {
         wineserver -w </dev/null >/dev/null 2>&1 || true
         pv_map_test_drives
     fi
+    pv_make_link_fixture
     wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot </dev/null >/dev/null 2>&1 || true
 }

@@ -485,3 +485,26 @@ TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     EXPECT_NE(engine.root.folders.find(DiffNameKey(name.c_str())), engine.root.folders.end());
     RemoveTree(folder);
 }
+
+TEST(ScanDrive, FolderLinksAreNeitherFollowedNorListed) {
+    // S:\links (made with the test drives) holds "inner\loop", a link to its own parent, and
+    // "elsewhere", a link out of the tree. Following them would scan for ever, and a sync would
+    // then reach files outside the compared folder.
+    const DWORD loop = GetFileAttributesW(L"S:\\links\\inner\\loop");
+    if (loop == INVALID_FILE_ATTRIBUTES || !(loop & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder links on S: here";
+    ScanEngine engine;
+    engine.settings.leftDrive.letter = L'S';
+    wcscpy(engine.settings.leftPath, L"links");
+    engine.settings.rightDrive.letter = L'0';
+    engine.settings.rightPath[0] = 0;
+    engine.PrepareComparison();
+    UnstoppableJob job;
+    EXPECT_EQ(engine.ScanFolder(engine.root, 0, true, false, job), 2);
+    ASSERT_EQ(engine.root.folders.size(), 1u);
+    const DiffRecord& inner = engine.root.folders.begin()->second;
+    EXPECT_STREQ(engine.root.folders.begin()->first.name, L"inner");
+    EXPECT_TRUE(inner.folders.empty());
+    EXPECT_EQ(inner.files.size(), 1u);
+    EXPECT_FALSE(inner.Has(EMPTY_FOLDER));
+}
