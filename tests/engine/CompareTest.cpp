@@ -1,4 +1,5 @@
 #include "engine/DiffEngine.h"
+#include "tests/support/HeldFile.h"
 
 #include "tests/support/TempDir.h"
 
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Holds a file open with no sharing, as another program in the middle of its work would.
-class HeldFile {
-public:
-    explicit HeldFile(const std::wstring& path)
-        : handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                             nullptr)) {}
-    ~HeldFile() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    bool IsHeld() const { return handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle;
-};
 
 // Records what the walk publishes and stops it at a given stop check (0: never).
 class RecordingJob : public IJobControl {

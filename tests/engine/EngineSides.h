@@ -2,6 +2,7 @@
 // Two real folders under a temporary folder, compared and synchronized by a real engine whose
 // jobs run on its worker thread and end with a real message to a message-only window.
 #include "engine/DiffEngine.h"
+#include "tests/support/EndOfJobWindow.h"
 #include "tests/support/TempDir.h"
 
 #include <windows.h>
@@ -21,39 +22,11 @@ public:
     }
 };
 
-class MessageWindow {
-public:
-    MessageWindow() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"PvEngineTestTarget";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                               nullptr);
-    }
-    ~MessageWindow() { DestroyWindow(hwnd); }
-    HWND Handle() const { return hwnd; }
-    // Pumps the queue until the end-of-job message arrives.
-    MSG WaitForEndOfJob() {
-        MSG msg = {};
-        while (GetMessageW(&msg, hwnd, 0, 0) > 0) {
-            if (msg.message == Mt::END_OF_JOB_MESSAGE)
-                break;
-            DispatchMessageW(&msg);
-        }
-        return msg;
-    }
-
-private:
-    HWND hwnd = nullptr;
-};
-
 class EngineSides {
 public:
     TempDir dir;
     RecordingEngine engine;
-    MessageWindow window;
+    EndOfJobWindow window;
 
     EngineSides() {
         dir.MakeFolder(L"L");

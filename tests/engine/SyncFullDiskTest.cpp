@@ -3,6 +3,7 @@
 #include "tests/engine/EngineSides.h"
 
 #include "tests/support/SmallDisk.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@ namespace {
 
 const wchar_t* const FOLDER = L"T:\\engine_full";
 const int64_t T = 1500000000;
-
-std::string ReadAll(const std::wstring& path) {
-    std::string content;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return content;
-    char block[4096];
-    DWORD read = 0;
-    while (ReadFile(h, block, sizeof block, &read, nullptr) && read > 0)
-        content.append(block, read);
-    CloseHandle(h);
-    return content;
-}
 
 // Every file and folder below the folder, by relative path, with its size, a digest of its
 // content, its attributes and, for a file, its last-write time (a folder's changes with what it
@@ -48,7 +36,7 @@ void List(const std::wstring& folder, const std::wstring& relative,
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             List(path, relative + name + L"\\", entries);
         } else {
-            const std::string content = ReadAll(path);
+            const std::string content = ReadBytes(path);
             entry += ", written " + std::to_string(found.ftLastWriteTime.dwHighDateTime) + ":" +
                      std::to_string(found.ftLastWriteTime.dwLowDateTime) + ", " +
                      std::to_string(content.size()) + " bytes, digest " +
@@ -129,7 +117,7 @@ TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
     EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"large new"));
     EXPECT_EQ(FILE_EQUAL, sides.State(L"same"));
     EXPECT_EQ(FILE_EQUAL, sides.State(L"small"));
-    EXPECT_EQ("small", ReadAll(Right() + L"\\small"));
+    EXPECT_EQ("small", ReadBytes(Right() + L"\\small"));
     auto after = Listing(L"T:");
     EXPECT_EQ(1u, after.erase(L"engine_full\\R\\small"));
     EXPECT_EQ(before, after);

@@ -18,23 +18,6 @@ namespace {
 
 const wchar_t* const FOLDER = L"T:\\fs_full";
 
-bool WriteAll(const std::wstring& path, const std::string& content) {
-    HANDLE h =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok = content.empty() || WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
-    CloseHandle(h);
-    return ok && written == content.size();
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string content;
-    ReadWholeFile(path.c_str(), content);
-    return content;
-}
-
 // Every file of the folder with its size, a digest of its content and its attributes.
 std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
     std::map<std::wstring, std::string> files;
@@ -45,7 +28,7 @@ std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..") {
-            const std::string content = ReadAll(folder + L"\\" + name);
+            const std::string content = ReadBytes(folder + L"\\" + name);
             files[name] = std::to_string(content.size()) + " bytes, digest " +
                           std::to_string(std::hash<std::string>()(content)) + ", attributes " +
                           std::to_string(found.dwFileAttributes);
@@ -87,9 +70,9 @@ protected:
 
 TEST_F(FullDiskCopy, AFailedCopyLeavesTheFolderAsItWas) {
     // A user's file that happens to look like a temporary name must survive too.
-    ASSERT_TRUE(WriteAll(OnDisk(L"~pvcopy0"), "not ours"));
-    ASSERT_TRUE(WriteAll(OnDisk(L"old.txt"), "the old content"));
-    ASSERT_TRUE(WriteAll(OnDisk(L"readonly.txt"), "kept read-only"));
+    ASSERT_TRUE(WriteBytes(OnDisk(L"~pvcopy0"), "not ours"));
+    ASSERT_TRUE(WriteBytes(OnDisk(L"old.txt"), "the old content"));
+    ASSERT_TRUE(WriteBytes(OnDisk(L"readonly.txt"), "kept read-only"));
     ASSERT_TRUE(SetFileAttributesW(OnDisk(L"readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     const auto before = Listing(FOLDER);
     const unsigned long long freeBefore = FreeBytes();

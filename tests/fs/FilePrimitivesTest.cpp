@@ -1,4 +1,5 @@
 #include "fs/FilePrimitives.h"
+#include "tests/support/HeldFile.h"
 
 #include "tests/support/TempDir.h"
 
@@ -8,22 +9,6 @@
 #include <string>
 
 namespace {
-
-// Holds a file open with no sharing, as another program in the middle of its work would.
-class HeldFile {
-public:
-    explicit HeldFile(const std::wstring& path)
-        : handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                             nullptr)) {}
-    ~HeldFile() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    bool IsHeld() const { return handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle;
-};
 
 std::string Bytes(size_t size, char seed) {
     std::string bytes(size, 0);

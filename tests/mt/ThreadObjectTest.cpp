@@ -1,4 +1,5 @@
 #include "mt/ThreadObject.h"
+#include "tests/support/EndOfJobWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -6,40 +7,6 @@
 #include <string>
 
 namespace {
-
-// A message-only window that receives the end-of-job message.
-class MessageWindow {
-public:
-    MessageWindow() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"PvThreadObjectTest";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                               nullptr);
-    }
-    ~MessageWindow() { DestroyWindow(hwnd); }
-    HWND Handle() const { return hwnd; }
-
-    // Pumps the queue until the end-of-job message arrives.
-    MSG WaitForEndOfJob() {
-        MSG msg = {};
-        while (GetMessageW(&msg, hwnd, 0, 0) > 0) {
-            if (msg.message == Mt::END_OF_JOB_MESSAGE)
-                return msg;
-            DispatchMessageW(&msg);
-        }
-        return msg;
-    }
-    bool HasQueuedEndOfJob() {
-        MSG msg;
-        return PeekMessageW(&msg, hwnd, Mt::END_OF_JOB_MESSAGE, Mt::END_OF_JOB_MESSAGE, PM_REMOVE) != 0;
-    }
-
-private:
-    HWND hwnd = nullptr;
-};
 
 // Owns a manual-reset event.
 class Event {
@@ -84,7 +51,7 @@ TEST(ThreadObject, PostsTheJobResultAndNoticeToTheTarget) {
         int32_t result;
     };
     for (Case c : {Case{true, 7}, Case{true, -3}, Case{false, 0}}) {
-        MessageWindow window;
+        EndOfJobWindow window;
         Mt::ThreadObject worker;
         TestJob job;
         job.result = c.result;
@@ -102,7 +69,7 @@ TEST(ThreadObject, PostsTheJobResultAndNoticeToTheTarget) {
 }
 
 TEST(ThreadObject, StartFailsWhileAThreadIsHeldAndWorksAgainAfterWait) {
-    MessageWindow window;
+    EndOfJobWindow window;
     Mt::ThreadObject worker;
     TestJob job;
     job.holdAtStart = true;
@@ -123,7 +90,7 @@ TEST(ThreadObject, StartFailsWhileAThreadIsHeldAndWorksAgainAfterWait) {
 }
 
 TEST(ThreadObject, StopBeforeTheJobChecksIsSeenByTheJob) {
-    MessageWindow window;
+    EndOfJobWindow window;
     Mt::ThreadObject worker;
     TestJob job;
     job.holdAtStart = true;
@@ -140,7 +107,7 @@ TEST(ThreadObject, StopBeforeTheJobChecksIsSeenByTheJob) {
 }
 
 TEST(ThreadObject, WithoutTargetNoMessageIsPosted) {
-    MessageWindow window;
+    EndOfJobWindow window;
     Mt::ThreadObject worker;
     TestJob job;
     ASSERT_TRUE(worker.Start(nullptr, &job));

@@ -40,10 +40,12 @@ TempDir::~TempDir() {
 
 bool TempDir::WriteFile(const std::wstring& relative, const std::string& content) const {
     std::wstring full = *this / relative;
-    if (!MakeParents(full))
-        return false;
+    return MakeParents(full) && WriteBytes(full, content);
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& content) {
     HANDLE h =
-        CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -75,9 +77,12 @@ bool TempDir::Exists(const std::wstring& relative) const {
 }
 
 std::string TempDir::ReadFile(const std::wstring& relative) const {
+    return ReadBytes(*this / relative);
+}
+
+std::string ReadBytes(const std::wstring& path) {
     std::string out;
-    HANDLE h = CreateFileW((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           0, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return out;
     char buf[65536];

@@ -26,5 +26,9 @@ private:
     std::wstring path;
 };
 
+// The whole content of a file (empty when it cannot be read), and writing one anew.
+std::string ReadBytes(const std::wstring& path);
+bool WriteBytes(const std::wstring& path, const std::string& content);
+
 // Deletes a folder tree (used by TempDir; handy for tests that build their own).
 void RemoveTree(const std::wstring& path);
