@@ -1,6 +1,7 @@
 // The Include or Exclude dialog run for real: boxes filled from the filters, typed into, and read
 // back when the user presses "OK".
 #include "app/IncludeExcludeDlg.h"
+#include "tests/app/ControlPlacement.h"
 #include "tests/app/ScriptedDialog.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,59 @@ TEST(IncludeExcludeDlg, EveryBoxHasItsTooltipAndEveryControlTheFont) {
     for (size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ(found[i], tips[i].text) << "box " << tips[i].box;
     EXPECT_TRUE(withoutFont.empty()) << "first control without the font: " << withoutFont.front();
+}
+
+TEST(IncludeExcludeDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirTextsAndStyles) {
+    const DWORD BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
+    const DWORD GROUP = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+    const DWORD LABEL = WS_CHILD | WS_VISIBLE;
+    const DWORD LIST =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN;
+    const DWORD PATTERN = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    const wchar_t* const EXCLUDE_FOLDERS = L"Exclude folders with these names";
+    const struct {
+        PlacedCm place;
+        const wchar_t* text;
+        DWORD style;
+        DWORD exStyle;
+    } controls[] = {
+        {{1000, 11.57817, 0.1905, 1.8415, 0.59267}, L"OK", BUTTON, 0},
+        {{1001, 11.57817, 0.9525, 1.8415, 0.59267}, L"Cancel", BUTTON, 0},
+        {{1002, 0.23283, 0.10583, 11.19717, 5.29167}, L"Files", GROUP, WS_EX_TRANSPARENT},
+        {{1003, 0.52917, 1.35467, 4.953, 0.52917}, L"Exclude files with these names", LABEL, 0},
+        {{1004, 0.46567, 1.905, 4.8895, 3.28083}, nullptr, LIST, WS_EX_CLIENTEDGE},
+        {{1005, 6.2865, 1.35467, 5.10117, 0.52917}, L"Exclude files with these extensions", LABEL, 0},
+        {{1006, 6.2865, 1.905, 4.8895, 3.28083}, nullptr, LIST, WS_EX_CLIENTEDGE},
+        {{1007, 0.23283, 5.56683, 5.461, 5.3975}, L"Main Folder", GROUP, WS_EX_TRANSPARENT},
+        {{1008, 0.48683, 6.94267, 5.0165, 0.52917}, EXCLUDE_FOLDERS, LABEL, 0},
+        {{1009, 0.46567, 7.47183, 4.8895, 3.302}, nullptr, LIST, WS_EX_CLIENTEDGE},
+        {{1010, 0.5715, 0.67733, 1.4605, 0.52917}, L"Include", LABEL, 0},
+        {{1011, 1.98967, 0.59267, 3.47133, 0.52917}, nullptr, PATTERN, WS_EX_CLIENTEDGE},
+        {{1012, 0.48683, 6.223, 1.4605, 0.52917}, L"Include", LABEL, 0},
+        {{1013, 1.9685, 6.20183, 3.47133, 0.52917}, nullptr, PATTERN, WS_EX_CLIENTEDGE},
+        {{1014, 6.01133, 5.56683, 5.461, 5.3975}, L"Sub-Folders", GROUP, WS_EX_TRANSPARENT},
+        {{1015, 6.2865, 6.94267, 5.0165, 0.52917}, EXCLUDE_FOLDERS, LABEL, 0},
+        {{1016, 6.2865, 7.47183, 4.8895, 3.302}, nullptr, LIST, WS_EX_CLIENTEDGE},
+        {{1017, 6.2865, 6.223, 1.4605, 0.52917}, L"Include", LABEL, 0},
+        {{1018, 7.76817, 6.20183, 3.429, 0.52917}, nullptr, PATTERN, WS_EX_CLIENTEDGE},
+        {{1019, 0.254, 11.07017, 11.19717, 0.52917},
+         L"Note: * represents any set of characters and ? represents one character",
+         LABEL,
+         0},
+    };
+    Dialog dialog;
+    dialog.script = [&](HWND window) {
+        EXPECT_TRUE(ClientSizeIsCm(window, 13.56783, 11.70517));
+        for (const auto& c : controls) {
+            HWND control = GetDlgItem(window, c.place.id);
+            EXPECT_TRUE(StandsAt(window, c.place));
+            EXPECT_TRUE(HasStyles(control, c.style, c.exStyle)) << c.place.id;
+            EXPECT_TRUE(HasArialFontCm(control, 0.3175)) << c.place.id;
+            if (c.text) {
+                EXPECT_EQ(WindowText(control), c.text) << c.place.id;
+            }
+        }
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
 }

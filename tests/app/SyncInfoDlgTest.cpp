@@ -1,6 +1,7 @@
 // The Sync Summary run for real: which rows each list shows for a set of counts, with their
 // pictures and numbers, and the result of each way of closing it.
 #include "app/SyncInfoDlg.h"
+#include "tests/app/ControlPlacement.h"
 #include "tests/app/ScriptedDialog.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
         std::wstring columns[2][2];
         int formats[2][2] = {};
         int countWidth[2] = {};
+        int descriptionWidth[2] = {};
+        int wantedDescriptionWidth[2] = {};
         int images[2] = {};
         int imageSize[2] = {};
         int blankImages[2] = {};
@@ -160,6 +163,11 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
                 seen.formats[l][c] = column.fmt & LVCFMT_JUSTIFYMASK;
             }
             seen.countWidth[l] = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+            RECT place = {0, 0, 0, 0};
+            GetWindowRect(list, &place);
+            seen.descriptionWidth[l] = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+            seen.wantedDescriptionWidth[l] =
+                int(place.right - place.left) - GetSystemMetrics(SM_CXVSCROLL) - 80;
             HIMAGELIST images = HIMAGELIST(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
             seen.images[l] = ImageList_GetImageCount(images);
             int cx = 0, cy = 0;
@@ -182,6 +190,7 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
         EXPECT_EQ(seen.formats[l][0], LVCFMT_LEFT);
         EXPECT_EQ(seen.formats[l][1], LVCFMT_RIGHT);
         EXPECT_EQ(seen.countWidth[l], 70);
+        EXPECT_EQ(seen.descriptionWidth[l], seen.wantedDescriptionWidth[l]);
         EXPECT_EQ(seen.images[l], 8);
         EXPECT_EQ(seen.imageSize[l], 20 * 100 + 20);
         EXPECT_EQ(seen.blankImages[l], 0);
@@ -208,4 +217,35 @@ TEST(SyncInfoDlg, OnlyContinueGoesOn) {
         dialog.script = ending.act;
         EXPECT_EQ(dialog.BeginDialog(nullptr), ending.result) << ending.name;
     }
+}
+
+TEST(SyncInfoDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirStylesAndFonts) {
+    const DWORD LIST = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT;
+    const DWORD BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
+    const DWORD HEADING = WS_CHILD | WS_VISIBLE | SS_CENTER;
+    const struct {
+        PlacedCm place;
+        DWORD style;
+        DWORD exStyle;
+        double fontCm;
+    } controls[] = {
+        {{LEFT_LIST, 0.0635, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175},
+        {{CONTINUE_BUTTON, 12.192, 1.22767, 2.032, 0.59267}, BUTTON, 0, 0.3175},
+        {{CANCEL_BUTTON, 12.192, 1.94733, 2.032, 0.59267}, BUTTON, 0, 0.3175},
+        {{RIGHT_LIST, 6.13833, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175},
+        {{1004, 0.08467, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444},
+        {{1005, 6.11717, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444},
+    };
+    Dialog dialog;
+    dialog.script = [&](HWND window) {
+        EXPECT_TRUE(ClientSizeIsCm(window, 14.32983, 6.26533));
+        for (const auto& c : controls) {
+            HWND control = GetDlgItem(window, c.place.id);
+            EXPECT_TRUE(StandsAt(window, c.place));
+            EXPECT_TRUE(HasStyles(control, c.style, c.exStyle)) << c.place.id;
+            EXPECT_TRUE(HasArialFontCm(control, c.fontCm)) << c.place.id;
+        }
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
 }
