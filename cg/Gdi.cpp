@@ -40,17 +40,11 @@ void Gdi::Release() {
         savedState = 0;
     }
     currentBrush = nullptr;
-    if (initialBrush && hdc)
-        SelectObject(hdc, initialBrush);
-    initialBrush = nullptr;
+    PutBack(initialBrush);
     currentPen = nullptr;
-    if (initialPen && hdc)
-        SelectObject(hdc, initialPen);
-    initialPen = nullptr;
+    PutBack(initialPen);
     UnlinkCurrentFont();
-    if (initialFont && hdc)
-        SelectObject(hdc, initialFont);
-    initialFont = nullptr;
+    PutBack(initialFont);
     if (hdc) {
         if (changed & TEXT_COLOR)
             ::SetTextColor(hdc, initialTextColor);
@@ -145,24 +139,15 @@ int Gdi::Rectangle(int left, int top, int right, int bottom) {
 // Selections. The first selection of each kind records what the device context held before.
 
 HBRUSH Gdi::PutBrush(HBRUSH brush) {
-    HBRUSH previous = (HBRUSH)SelectObject(hdc, brush);
-    if (!initialBrush)
-        initialBrush = previous;
-    return previous;
+    return Put(brush, initialBrush);
 }
 
 HPEN Gdi::PutPen(HPEN pen) {
-    HPEN previous = (HPEN)SelectObject(hdc, pen);
-    if (!initialPen)
-        initialPen = previous;
-    return previous;
+    return Put(pen, initialPen);
 }
 
 HFONT Gdi::PutFont(HFONT font) {
-    HFONT previous = (HFONT)SelectObject(hdc, font);
-    if (!initialFont)
-        initialFont = previous;
-    return previous;
+    return Put(font, initialFont);
 }
 
 void Gdi::UnlinkCurrentFont() {
@@ -172,9 +157,7 @@ void Gdi::UnlinkCurrentFont() {
 }
 
 void Gdi::ForgetFont() {
-    if (initialFont && hdc)
-        SelectObject(hdc, initialFont);
-    initialFont = nullptr;
+    PutBack(initialFont);
     currentFont = nullptr;
 }
 
@@ -258,12 +241,7 @@ HBRUSH Gdi::SelectHollowBrush() {
 // Settings. The first change of each records the value from before it.
 
 int Gdi::SetBkTransparent(bool transparent) {
-    int previous = ::SetBkMode(hdc, transparent ? TRANSPARENT : OPAQUE);
-    if (!(changed & BK_MODE)) {
-        initialBkMode = previous;
-        changed |= BK_MODE;
-    }
-    return previous;
+    return Remember(BK_MODE, initialBkMode, ::SetBkMode(hdc, transparent ? TRANSPARENT : OPAQUE));
 }
 
 int Gdi::GetBkMode() {
@@ -271,12 +249,7 @@ int Gdi::GetBkMode() {
 }
 
 COLORREF Gdi::SetTextColor(COLORREF color) {
-    COLORREF previous = ::SetTextColor(hdc, color);
-    if (!(changed & TEXT_COLOR)) {
-        initialTextColor = previous;
-        changed |= TEXT_COLOR;
-    }
-    return previous;
+    return Remember(TEXT_COLOR, initialTextColor, ::SetTextColor(hdc, color));
 }
 
 COLORREF Gdi::GetTextColor() {
@@ -284,12 +257,7 @@ COLORREF Gdi::GetTextColor() {
 }
 
 COLORREF Gdi::SetBkColor(COLORREF color) {
-    COLORREF previous = ::SetBkColor(hdc, color);
-    if (!(changed & BK_COLOR)) {
-        initialBkColor = previous;
-        changed |= BK_COLOR;
-    }
-    return previous;
+    return Remember(BK_COLOR, initialBkColor, ::SetBkColor(hdc, color));
 }
 
 COLORREF Gdi::GetBkColor() {
@@ -297,12 +265,7 @@ COLORREF Gdi::GetBkColor() {
 }
 
 UINT Gdi::SetTextAlign(UINT flags) {
-    UINT previous = ::SetTextAlign(hdc, flags);
-    if (!(changed & TEXT_ALIGN)) {
-        initialTextAlign = previous;
-        changed |= TEXT_ALIGN;
-    }
-    return previous;
+    return Remember(TEXT_ALIGN, initialTextAlign, ::SetTextAlign(hdc, flags));
 }
 
 UINT Gdi::GetTextAlign() {

@@ -167,13 +167,34 @@ private:
 
     enum : unsigned { TEXT_COLOR = 1, BK_COLOR = 2, BK_MODE = 4, TEXT_ALIGN = 8 };
 
-    // Selection bookkeeping shared by the Select operations.
+    // Selection bookkeeping shared by the Select operations: the first selection of a kind records
+    // the handle the device context held before.
+    template <typename Handle> Handle Put(Handle handle, Handle& initial) {
+        Handle previous = (Handle)SelectObject(hdc, handle);
+        if (!initial)
+            initial = previous;
+        return previous;
+    }
+    // Selects a recorded initial handle back and forgets it.
+    template <typename Handle> void PutBack(Handle& initial) {
+        if (initial && hdc)
+            SelectObject(hdc, initial);
+        initial = nullptr;
+    }
     HBRUSH PutBrush(HBRUSH brush);
     HPEN PutPen(HPEN pen);
     HFONT PutFont(HFONT font);
     void UnlinkCurrentFont();
     // Called by a linked font that goes away: the initial font goes back in first.
     void ForgetFont();
+    // Keeps the value from before the first change of a setting, for release; gives previous back.
+    template <typename T> T Remember(unsigned bit, T& initial, T previous) {
+        if (!(changed & bit)) {
+            initial = previous;
+            changed |= bit;
+        }
+        return previous;
+    }
     bool DrawIconOwnSize(int x, int y, const SizedIcon& icon, HBRUSH background);
     bool Gradient(const RECT& rect, COLORREF first, COLORREF second, ULONG mode);
 

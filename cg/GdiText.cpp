@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <new>
 
 // Text output, measuring, cutting to a width and breaking into lines.
 
@@ -62,7 +63,13 @@ bool Gdi::TextOutEllipsis(int x, int y, const wchar_t* text, int width, bool cen
         return false;
     if (!text || !*text)
         return true;
-    std::wstring buffer(text);
+    std::wstring buffer;
+    try {
+        buffer.reserve(wcslen(text) + 6);
+        buffer = text;
+    } catch (const std::bad_alloc&) {
+        return false; // painting goes on without this text
+    }
     TEXTMETRICW metrics = {};
     ::GetTextMetricsW(hdc, &metrics);
     // Without metrics a one-pixel average keeps the arithmetic defined.
