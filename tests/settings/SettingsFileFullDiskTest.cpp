@@ -20,30 +20,6 @@ const wchar_t* const FOLDER = L"T:\\settings_full";
 // The disk hands out room in pages of this size.
 const unsigned long long PAGE = 4096;
 
-bool WriteAll(const std::wstring& path, const std::string& content) {
-    HANDLE h =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok = content.empty() || WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
-    CloseHandle(h);
-    return ok && written == content.size();
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string content;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return content;
-    char block[4096];
-    DWORD read = 0;
-    while (ReadFile(h, block, sizeof block, &read, nullptr) && read > 0)
-        content.append(block, read);
-    CloseHandle(h);
-    return content;
-}
-
 std::set<std::wstring> Names(const std::wstring& folder) {
     std::set<std::wstring> names;
     WIN32_FIND_DATAW found;
@@ -102,7 +78,7 @@ protected:
     void LeavePages(unsigned long long pages) {
         const unsigned long long free = FreeBytes();
         ASSERT_GE(free, pages * PAGE);
-        ASSERT_TRUE(WriteAll(OnDisk(L"filler"), std::string(size_t(free - pages * PAGE), 'f')));
+        ASSERT_TRUE(WriteBytes(OnDisk(L"filler"), std::string(size_t(free - pages * PAGE), 'f')));
         ASSERT_EQ(pages * PAGE, FreeBytes());
     }
 
@@ -117,7 +93,7 @@ TEST_P(SettingsFullDisk, NamesTheFieldThatDidNotFitAndKeepsTheOlderFile) {
     Settings older;
     wcscpy(older.rightPath, L"D:\\the older setup");
     ASSERT_EQ(L"", WriteSettingsFile(older, path.c_str()));
-    const std::string olderBytes = ReadAll(path);
+    const std::string olderBytes = ReadBytes(path);
 
     Settings newer;
     newer.excludeFile = std::wstring(c.excludeFile, L'f');
@@ -130,7 +106,7 @@ TEST_P(SettingsFullDisk, NamesTheFieldThatDidNotFitAndKeepsTheOlderFile) {
     const std::set<std::wstring> files = {L"filler", L"setup.pvn"};
     EXPECT_EQ(files, Names(FOLDER));
     if (*c.message) {
-        EXPECT_EQ(olderBytes, ReadAll(path));
+        EXPECT_EQ(olderBytes, ReadBytes(path));
         // The partly written file gave its room back.
         EXPECT_EQ(c.pagesLeft * PAGE, FreeBytes());
     } else {

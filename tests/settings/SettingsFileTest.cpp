@@ -3,6 +3,7 @@
 
 #include "settings/File.h"
 
+#include "tests/settings/CustomSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <windows.h>
@@ -18,35 +19,6 @@ namespace {
 // Offsets of the fixed fields in the file.
 constexpr size_t CONTENT = 4, LEFT_PATH = 5, RIGHT_PATH = 1029, LEFT_DRIVE = 2053, RIGHT_DRIVE = 3107,
                  INCLUDE_FILE = 4161, EXCLUDE_FILE = 4421;
-
-DriveInfo Drive(wchar_t letter, const wchar_t* label, const wchar_t* fileSystem, uint32_t serial) {
-    DriveInfo d = {};
-    d.letter = letter;
-    wcscpy(d.volumeLabel, label);
-    wcscpy(d.fileSystem, fileSystem);
-    d.serialNumber = serial;
-    d.maxComponentLength = 255;
-    d.fileSystemFlags = 0x00030006;
-    return d;
-}
-
-// A setup in which every field differs from its default.
-Settings Custom() {
-    Settings s;
-    s.compareContent = true;
-    wcscpy(s.leftPath, std::wstring(511, L'L').c_str());
-    wcscpy(s.rightPath, L"D:\\Backup\\\u00c9t\u00e9");
-    s.leftDrive = Drive(L'F', L"BACKUP", L"NTFS", 0x1234);
-    s.rightDrive = Drive(L'0', L"", L"", 0);
-    wcscpy(s.includeFile, L"F*.txt");
-    s.excludeFile = L"a.txt#b.txt";
-    s.excludeExtension = L"#tmp#bak";
-    wcscpy(s.includeMainFolder, L"Doc*");
-    s.excludeMainFolder = L"Old";
-    wcscpy(s.includeFolder, L"?x*");
-    s.excludeFolder = L"bin#obj";
-    return s;
-}
 
 // Each field of the file, in file order, with a test of whether two settings agree on it.
 struct Field {

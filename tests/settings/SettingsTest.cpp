@@ -1,28 +1,14 @@
 #include "settings/Settings.h"
 
+#include "tests/settings/CustomSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
 
 TEST(Settings, ResetGivesTheDefaultSetupAndClearsEarlierDrives) {
-    Settings s;
-    EXPECT_TRUE(s.IsDefault());
-    s.compareContent = true;
-    wcscpy(s.leftPath, L"Photos");
-    wcscpy(s.rightPath, L"X:\\Backup");
-    s.leftDrive.letter = L'P';
-    wcscpy(s.leftDrive.volumeLabel, L"BACKUP");
-    wcscpy(s.leftDrive.fileSystem, L"NTFS");
-    s.leftDrive.serialNumber = 0x1234;
-    s.rightDrive.letter = L'0';
-    wcscpy(s.rightDrive.fileSystem, L"FAT32");
-    wcscpy(s.includeFile, L"*.txt");
-    s.excludeFile = L"a";
-    s.excludeExtension = L"tmp";
-    wcscpy(s.includeMainFolder, L"Doc*");
-    s.excludeMainFolder = L"Old";
-    wcscpy(s.includeFolder, L"?");
-    s.excludeFolder = L"bin";
+    EXPECT_TRUE(Settings().IsDefault());
+    Settings s = Custom();
     EXPECT_FALSE(s.IsDefault());
 
     s.Reset();
@@ -34,7 +20,9 @@ TEST(Settings, ResetGivesTheDefaultSetupAndClearsEarlierDrives) {
     EXPECT_EQ(L'C', s.rightDrive.letter);
     EXPECT_STREQ(L"", s.leftDrive.volumeLabel);
     EXPECT_EQ(0u, s.leftDrive.serialNumber);
-    EXPECT_STREQ(L"", s.rightDrive.fileSystem);
+    EXPECT_STREQ(L"", s.leftDrive.fileSystem);
+    EXPECT_EQ(0u, s.leftDrive.fileSystemFlags);
+    EXPECT_EQ(0u, s.rightDrive.maxComponentLength);
     EXPECT_STREQ(L"*.*", s.includeFile);
     EXPECT_EQ(L"desktop.ini#Thumbs.db", s.excludeFile);
     EXPECT_EQ(L"", s.excludeExtension);
