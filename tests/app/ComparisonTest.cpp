@@ -68,7 +68,16 @@ wchar_t MissingLetter() {
 }
 } // namespace
 
-using ComparisonTest = MainWindowFixture;
+// A window whose two sides are the folders of MakeSides.
+class ComparisonTest : public MainWindowFixture {
+protected:
+    void UseMadeSides() {
+        MakeSides(f);
+        UseFolders(f.left.Path(), f.right.Path());
+    }
+
+    TwoFolders f;
+};
 
 TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
     struct Case {
@@ -82,9 +91,7 @@ TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
          {FOLDER_CREATE_LEFT, FILE_DELETE_LEFT, FILE_OVERWRITE_NEWER_LEFT}},
         {ID_RIGHT_LIKE_LEFT, RIGHT_LIKE_LEFT, {FOLDER_DELETE_RIGHT, FILE_COPY_TO_RIGHT, FILE_COPY_TO_RIGHT}},
     };
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(Compare(c.command));
@@ -105,9 +112,7 @@ TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
 }
 
 TEST_F(ComparisonTest, ShowModesAndFoldersChangeTheRowsOfAResult) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
 
@@ -135,9 +140,7 @@ TEST_F(ComparisonTest, ShowModesAndFoldersChangeTheRowsOfAResult) {
 }
 
 TEST_F(ComparisonTest, SelectedRowDecidesTheItemCommands) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     struct Case {
         int row;
@@ -168,9 +171,7 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
         {ID_LEFT_LIKE_RIGHT, true, false},
         {ID_RIGHT_LIKE_LEFT, false, true},
     };
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     const std::wstring notice = L"Trying to stop, please wait...";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -182,8 +183,12 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
         EXPECT_TRUE(window.leftStatus.IsVisible());
         EXPECT_FALSE(window.leftPath.IsEnabled());
         Command(ID_STOP);
-        EXPECT_EQ(window.leftStatus.GetText() == notice, c.leftNotice);
-        EXPECT_EQ(window.rightStatus.GetText() == notice, c.rightNotice);
+        // A tick of the progress timer that comes before the job's end keeps the notice.
+        for (int tick = 0; tick < 2; ++tick) {
+            EXPECT_EQ(window.leftStatus.GetText() == notice, c.leftNotice);
+            EXPECT_EQ(window.rightStatus.GetText() == notice, c.rightNotice);
+            SendMessageW(window.hwnd, WM_TIMER, PROGRESS_TIMER, 0);
+        }
         ASSERT_TRUE(WaitForJobEnd());
         EXPECT_FALSE(SyncEnabled());
         EXPECT_FALSE(StopEnabled());
@@ -193,10 +198,103 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
     }
 }
 
+TEST_F(ComparisonTest, WhileAJobRunsOnlyStopIsOffered) {
+    struct Button {
+        Win::Toolbar PairVane::*bar;
+        int command;
+        bool checkedWhenIdle; // for the window's state after a comparison by time, both equal
+    } buttons[] = {
+        {&PairVane::fileBar, ID_NEW, false},
+        {&PairVane::fileBar, ID_OPEN, false},
+        {&PairVane::fileBar, ID_SAVE, false},
+        {&PairVane::fileBar, ID_SAVE_AS, false},
+        {&PairVane::fileBar, ID_EXCLUDE_TEMPORARILY, false},
+        {&PairVane::fileBar, ID_HELP, false},
+        {&PairVane::itemBar, ID_OPEN_LEFT, false},
+        {&PairVane::itemBar, ID_COPY_RIGHT_TO_LEFT, false},
+        {&PairVane::itemBar, ID_DELETE_LEFT, false},
+        {&PairVane::itemBar, ID_LEFT_LIKE_RIGHT, false},
+        {&PairVane::itemBar, ID_BOTH_EQUAL, true},
+        {&PairVane::itemBar, ID_RIGHT_LIKE_LEFT, false},
+        {&PairVane::itemBar, ID_DELETE_RIGHT, false},
+        {&PairVane::itemBar, ID_COPY_LEFT_TO_RIGHT, false},
+        {&PairVane::itemBar, ID_OPEN_RIGHT, false},
+        {&PairVane::syncBar, ID_SYNCHRONIZE, false},
+        {&PairVane::optionsBar, ID_COMPARE_CONTENT, false},
+        {&PairVane::optionsBar, ID_COMPARE_TIME, true},
+        {&PairVane::optionsBar, ID_INCLUDE_EXCLUDE, false},
+        {&PairVane::optionsBar, ID_SHOW_ALL, false},
+        {&PairVane::optionsBar, ID_SHOW_DIFFERENCES, true},
+        {&PairVane::optionsBar, ID_SHOW_WARNINGS, false},
+        {&PairVane::optionsBar, ID_OPEN_ALL_FOLDERS, false},
+        {&PairVane::optionsBar, ID_CLOSE_ALL_FOLDERS, false},
+    };
+    UseMadeSides();
+    HMENU system = GetSystemMenu(window.hwnd, FALSE);
+    Command(ID_BOTH_EQUAL);
+    ASSERT_TRUE(window.IsBusy());
+    EXPECT_TRUE(StopEnabled());
+    EXPECT_TRUE(GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.command);
+        Win::Toolbar& bar = window.*b.bar;
+        EXPECT_FALSE(PairVane::IsButtonEnabled(bar, b.command));
+        // The direction being compared stays checked; the method and show mode are unchecked.
+        EXPECT_EQ(PairVane::IsButtonChecked(bar, b.command), b.command == ID_BOTH_EQUAL);
+    }
+    for (Win::Module* input : std::initializer_list<Win::Module*>{&window.leftDrive, &window.leftPath,
+                                                                  &window.rightDrive, &window.rightPath})
+        EXPECT_FALSE(input->IsEnabled());
+    EXPECT_TRUE(window.rightStatus.IsVisible());
+
+    ASSERT_TRUE(WaitForJobEnd());
+    EXPECT_FALSE(GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(window.rightStatus.IsVisible());
+    EXPECT_TRUE(window.rightDrive.IsEnabled());
+    // The first cell is selected: the folder that is only on the right.
+    std::map<int, bool> enabledByRow = {{ID_OPEN_LEFT, false},          {ID_COPY_RIGHT_TO_LEFT, false},
+                                        {ID_DELETE_LEFT, false},        {ID_DELETE_RIGHT, true},
+                                        {ID_COPY_LEFT_TO_RIGHT, false}, {ID_OPEN_RIGHT, true}};
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.command);
+        Win::Toolbar& bar = window.*b.bar;
+        bool enabled = b.command != ID_SHOW_WARNINGS;
+        if (enabledByRow.count(b.command))
+            enabled = enabledByRow[b.command];
+        EXPECT_EQ(PairVane::IsButtonEnabled(bar, b.command), enabled);
+        EXPECT_EQ(PairVane::IsButtonChecked(bar, b.command), b.checkedWhenIdle);
+    }
+}
+
+TEST_F(ComparisonTest, ShowWarningsOnlyLastsWhileThereAreWarnings) {
+    UseMadeSides();
+    // Making the left like the right deletes new.txt and overwrites the newer old.txt.
+    ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
+    ASSERT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
+    Command(ID_SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.showMode, SHOW_WARNINGS);
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
+    EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"new.txt", L"old.txt"}));
+
+    // Settling both files one at a time: the mode holds until the last warning is gone.
+    ASSERT_TRUE(window.difference.CopyFileToRight(0));
+    window.UpdateItemCommands();
+    EXPECT_EQ(window.difference.showMode, SHOW_WARNINGS);
+    EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
+    window.difference.RebuildRows(false);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"old.txt"}));
+
+    ASSERT_TRUE(window.difference.CopyFileToLeft(0));
+    window.UpdateItemCommands();
+    EXPECT_EQ(window.difference.showMode, SHOW_DIFFERENCES);
+    EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
+    EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
+    EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
+}
+
 TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     Command(ID_BOTH_EQUAL);
     ASSERT_TRUE(window.IsBusy());
     // Alt+S and friends reach the window although their buttons are disabled.
@@ -241,9 +339,7 @@ TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
 }
 
 TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     ASSERT_FALSE(window.difference.rows.empty());
     window.difference.saved = true;
@@ -265,9 +361,7 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
 }
 
 TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     Command(ID_COMPARE_CONTENT);
     EXPECT_TRUE(window.difference.settings.compareContent);
@@ -281,9 +375,7 @@ TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
 }
 
 TEST_F(ComparisonTest, FiltersEditedInTheDialogApplyToTheNextComparison) {
-    TwoFolders f;
-    MakeSides(f);
-    UseFolders(f.left.Path(), f.right.Path());
+    UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     // The box of excluded file names.
     auto excludeNew = [](HWND dialog) { SetDlgItemTextW(dialog, 1004, L"new.txt"); };

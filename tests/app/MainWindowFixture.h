@@ -5,6 +5,7 @@
 #include "cg/Brush.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/TempDir.h"
+#include "tests/win/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,15 +17,7 @@
 class MainWindowFixture : public ::testing::Test {
 public:
     // Handles every message waiting in the thread's queue.
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    static void Pump() { WinTest::Pump(); }
 
 protected:
     // The folder entry is the last of the choosers' 25 items.

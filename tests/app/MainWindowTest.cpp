@@ -8,13 +8,6 @@
 #include <cwchar>
 
 namespace {
-RECT ChildRect(HWND parent, HWND child) {
-    RECT rect = {};
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 DriveInfo Saved(wchar_t letter, const wchar_t* label, uint32_t serial) {
     DriveInfo drive = ClearedDrive(letter);
     wcsncpy(drive.volumeLabel, label, 259);
@@ -103,11 +96,11 @@ TEST_F(MainWindowTest, LayoutKeepsEveryInputUsableFromTheSmallestSizeUp) {
         Pump();
         RECT client;
         GetClientRect(window.hwnd, &client);
-        RECT leftPath = ChildRect(window.hwnd, window.leftPath.hwnd);
-        RECT rightPath = ChildRect(window.hwnd, window.rightPath.hwnd);
-        RECT syncBar = ChildRect(window.hwnd, window.syncBar.hwnd);
-        RECT rightDrive = ChildRect(window.hwnd, window.rightDrive.hwnd);
-        RECT view = ChildRect(window.hwnd, window.difference.hwnd);
+        RECT leftPath = WinTest::PlaceInParent(window.leftPath.hwnd);
+        RECT rightPath = WinTest::PlaceInParent(window.rightPath.hwnd);
+        RECT syncBar = WinTest::PlaceInParent(window.syncBar.hwnd);
+        RECT rightDrive = WinTest::PlaceInParent(window.rightDrive.hwnd);
+        RECT view = WinTest::PlaceInParent(window.difference.hwnd);
         SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
         EXPECT_GT(leftPath.right - leftPath.left, 0);
         EXPECT_GT(rightPath.right - rightPath.left, 0);
