@@ -1,11 +1,11 @@
 #include "win/Button.h"
 
+#include "win/CommandEvent.h"
+
 namespace Win {
 
 bool Button::IsEvent(WindowMessage* message, int code) {
-    if (message->message == WM_COMMAND)
-        return LOWORD(message->wParam) == (id & 0xFFFF) && HIWORD(message->wParam) == code;
-    return code == WM_DRAWITEM && message->message == WM_DRAWITEM && (int)message->wParam == id;
+    return IsCommandOrDrawItemFrom(message, id, code);
 }
 
 void Button::SaveValue() {

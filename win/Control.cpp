@@ -1,5 +1,7 @@
 #include "win/Control.h"
 
+#include "win/CommandEvent.h"
+
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 
@@ -39,7 +41,7 @@ HWND Control::Create(DWORD exStyle, const wchar_t* windowText, DWORD style, int 
 }
 
 bool Control::IsEvent(WindowMessage* message, int code) {
-    return message->message == WM_COMMAND && LOWORD(message->wParam) == id && HIWORD(message->wParam) == code;
+    return IsCommandFrom(message, id, code);
 }
 
 void Control::Invalidate(bool erase) {

@@ -1,5 +1,6 @@
 #include "win/Dialog.h"
 
+#include "win/ChildList.h"
 #include "win/DialogTemplate.h"
 #include "win/HandlerTable.h"
 
@@ -42,13 +43,8 @@ bool Dialog::OnControlEvent(WindowMessage* message) {
 }
 
 void Dialog::OnRegisterChild(WindowMessage* message) {
-    Module* child = reinterpret_cast<Module*>(message->wParam);
     // A cancelled dialog keeps its list; its children register again when it runs again.
-    bool known = false;
-    for (Module* registered : ChildList)
-        known = known || registered == child;
-    if (child && !known)
-        ChildList.push_back(child);
+    AddChild(ChildList, reinterpret_cast<Module*>(message->wParam));
     message->result = 1;
 }
 
@@ -73,11 +69,7 @@ void Dialog::OnSize(WindowMessage* message) {
 }
 
 void Dialog::LayoutChildren() {
-    if (ChildList.empty() || DesignClientSize.cx <= 0 || DesignClientSize.cy <= 0 || width <= 0 ||
-        height <= 0)
-        return;
-    for (Module* child : ChildList)
-        child->FitToParent(DesignClientSize.cx, DesignClientSize.cy, width, height);
+    FitChildren(ChildList, DesignClientSize, width, height);
 }
 
 int Dialog::MessageBox(const std::wstring& messageText, const std::wstring& caption, UINT type) {
@@ -129,15 +121,11 @@ void Dialog::Dispatch(WindowMessage* message) {
             DesignClientSize = {width, height};
         OnSize(message);
         return;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message->lParam);
-        bool control = item && (item->CtlType == ODT_LISTBOX || item->CtlType == ODT_COMBOBOX ||
-                                item->CtlType == ODT_BUTTON);
-        if (control && OnControlEvent(message))
+    case WM_DRAWITEM:
+        if (IsControlDrawItem(message->lParam) && OnControlEvent(message))
             return;
         OnDrawItem(message);
         return;
-    }
     case WM_VSCROLL:
     case WM_HSCROLL:
         if (message->lParam == 0) {
@@ -201,7 +189,7 @@ INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     object->Dispatch(&record);
     if (message == WM_NCDESTROY &&
         GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        UnbindWindow(hwnd, object);
         if (object->hwnd == hwnd)
             object->hwnd = nullptr;
     }

@@ -1,5 +1,7 @@
 #include "win/DropDownList.h"
 
+#include "win/CommandEvent.h"
+
 #include <vector>
 
 namespace Win {
@@ -21,9 +23,7 @@ int ListItemCollection::Count() {
 }
 
 bool DropDownList::IsEvent(WindowMessage* message, int code) {
-    if (message->message == WM_COMMAND)
-        return LOWORD(message->wParam) == (id & 0xFFFF) && HIWORD(message->wParam) == code;
-    return code == WM_DRAWITEM && message->message == WM_DRAWITEM && (int)message->wParam == id;
+    return IsCommandOrDrawItemFrom(message, id, code);
 }
 
 void DropDownList::SaveValue() {

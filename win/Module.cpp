@@ -1,5 +1,7 @@
 #include "win/Module.h"
 
+#include "win/ChildList.h"
+
 #include "cg/Font.h"
 #include "cg/Units.h"
 
@@ -93,8 +95,7 @@ void ShowErrorFromLastError(const wchar_t* caption) {
 Module::~Module() {
     if (HasWindow()) {
         // Nothing may reach this object through the window any more.
-        if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        UnbindWindow(hwnd, this);
         DestroyWindow(hwnd);
     }
     hwnd = nullptr;

@@ -1,5 +1,7 @@
 #include "win/ScrollBase.h"
 
+#include "win/CommandEvent.h"
+
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 
@@ -33,7 +35,7 @@ ScrollBase::ScrollBase() {
 ScrollBase::~ScrollBase() = default;
 
 bool ScrollBase::IsEvent(WindowMessage* message, int code) {
-    return message->message == WM_COMMAND && LOWORD(message->wParam) == id && HIWORD(message->wParam) == code;
+    return IsCommandFrom(message, id, code);
 }
 
 void ScrollBase::SetFont(CG::Font& newFont) {

@@ -1,5 +1,7 @@
 #include "win/Textbox.h"
 
+#include "win/CommandEvent.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -67,8 +69,7 @@ bool Textbox::IsEvent(WindowMessage* message, int code) {
         message->result = reinterpret_cast<LRESULT>(GetBrush());
         return true;
     }
-    return message->message == WM_COMMAND && LOWORD(message->wParam) == (id & 0xFFFF) &&
-           HIWORD(message->wParam) == code;
+    return IsCommandFrom(message, id, code);
 }
 
 void Textbox::SaveValue() {
@@ -87,15 +88,15 @@ void Textbox::RegisterWithParent(HWND parent) {
 
 void Textbox::SetBackColor(COLORREF color) {
     backColor = color;
-    if (brush)
-        DeleteObject(brush);
-    brush = CreateSolidBrush(backColor);
-    if (HasWindow())
-        InvalidateRect(hwnd, nullptr, TRUE);
+    ColorsChanged();
 }
 
 void Textbox::SetTextColor(COLORREF color) {
     textColor = color;
+    ColorsChanged();
+}
+
+void Textbox::ColorsChanged() {
     if (brush)
         DeleteObject(brush);
     brush = CreateSolidBrush(backColor);

@@ -44,6 +44,8 @@ public:
 
 private:
     HBRUSH GetBrush();
+    // Rebuilds the background brush and repaints with the new colours.
+    void ColorsChanged();
     bool HasStyle(DWORD bit);
     void ChangeStyle(DWORD bit, bool on);
     HBRUSH brush = nullptr;

@@ -1,5 +1,6 @@
 #include "win/Window.h"
 
+#include "win/ChildList.h"
 #include "win/GraphicsStartup.h"
 #include "win/HandlerTable.h"
 
@@ -19,8 +20,7 @@ const DWORD mainClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 Window::~Window() {
     if (HasWindow()) {
         // Unbind first: the derived parts of this object are gone already.
-        if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        UnbindWindow(hwnd, this);
         DestroyWindow(hwnd);
     }
     hwnd = nullptr;
@@ -121,13 +121,7 @@ void Window::OnRegisterChild(WindowMessage* message) {
         Default(message);
         return;
     }
-    Module* child = reinterpret_cast<Module*>(message->wParam);
-    // A wrapper that gets a new window registers again; it is laid out once all the same.
-    bool known = false;
-    for (Module* registered : ChildList)
-        known = known || registered == child;
-    if (child && !known)
-        ChildList.push_back(child);
+    AddChild(ChildList, reinterpret_cast<Module*>(message->wParam));
     message->result = 1;
 }
 
@@ -160,11 +154,7 @@ void Window::OnDisplayChange(WindowMessage* message) {
 }
 
 void Window::LayoutChildren() {
-    if (ChildList.empty() || DesignClientSize.cx <= 0 || DesignClientSize.cy <= 0 || width <= 0 ||
-        height <= 0)
-        return;
-    for (Module* child : ChildList)
-        child->FitToParent(DesignClientSize.cx, DesignClientSize.cy, width, height);
+    FitChildren(ChildList, DesignClientSize, width, height);
 }
 
 int Window::MessageBox(const std::wstring& messageText, const std::wstring& caption, UINT type) {
@@ -277,15 +267,11 @@ void Window::Dispatch(WindowMessage* message) {
         }
         OnDisplayChange(message);
         return;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message->lParam);
-        bool control = item && (item->CtlType == ODT_LISTBOX || item->CtlType == ODT_COMBOBOX ||
-                                item->CtlType == ODT_BUTTON);
-        if (control && OnControlEvent(message))
+    case WM_DRAWITEM:
+        if (IsControlDrawItem(message->lParam) && OnControlEvent(message))
             return;
         OnDrawItem(message);
         return;
-    }
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -353,7 +339,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCDESTROY &&
         GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
         // The window is gone: the object is free for a new one.
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        UnbindWindow(hwnd, object);
         if (object->hwnd == hwnd)
             object->hwnd = nullptr;
     }

@@ -150,6 +150,7 @@ TEST(Notifications, EachWrapperRecognisesItsOwn) {
     Win::DropDownList list;
     Win::ListView view;
     Win::Toolbar bar;
+    Win::Button unborn; // id -1 until its window exists
     ASSERT_NE(button.Create(0, L"b", childStyle | BS_PUSHBUTTON, 0, 0, 50, 20, parent.hwnd, 1000), nullptr);
     ASSERT_NE(list.Create(0, nullptr, childStyle | CBS_DROPDOWNLIST, 0, 30, 50, 80, parent.hwnd, 1001),
               nullptr);
@@ -171,6 +172,8 @@ TEST(Notifications, EachWrapperRecognisesItsOwn) {
     const Row rows[] = {
         {"button click", button, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0, BN_CLICKED, true},
         {"other button's click", button, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0, BN_CLICKED, false},
+        {"window-less button, IDC_STATIC click", unborn, WM_COMMAND, MAKEWPARAM(0xFFFF, STN_CLICKED), 0,
+         BN_CLICKED, false},
         {"button drawing", button, WM_DRAWITEM, 1000, (LPARAM)&item, WM_DRAWITEM, true},
         {"list selection", list, WM_COMMAND, MAKEWPARAM(1001, CBN_SELCHANGE), 0, CBN_SELCHANGE, true},
         {"list drawing", list, WM_DRAWITEM, 1001, (LPARAM)&item, WM_DRAWITEM, true},
