@@ -39,37 +39,6 @@ template <typename T> bool WriteRaw(Sys::File& file, const T& value) {
     return file.Write(&value, sizeof value) == static_cast<int>(sizeof value);
 }
 
-const wchar_t* WriteFields(Sys::File& file, const Settings& s) {
-    const unsigned char content = s.compareContent ? 1 : 0;
-    if (!WriteRaw(file, FILE_VERSION))
-        return L"Unable to write version";
-    if (!WriteRaw(file, content))
-        return L"Unable to write compareContent";
-    if (!WriteFixed(file, s.leftPath, PATH_FIELD_UNITS))
-        return L"Unable to write filterLeft";
-    if (!WriteFixed(file, s.rightPath, PATH_FIELD_UNITS))
-        return L"Unable to write filterRight";
-    if (!WriteRaw(file, s.leftDrive))
-        return L"Unable to write drive information Left";
-    if (!WriteRaw(file, s.rightDrive))
-        return L"Unable to write drive informationRight";
-    if (!WriteFixed(file, s.includeFile, PATTERN_FIELD_UNITS))
-        return L"Unable to write includeFile";
-    if (!WriteList(file, s.excludeFile))
-        return L"Unable to write excludeFile";
-    if (!WriteList(file, s.excludeExtension))
-        return L"Unable to write excludeExtension";
-    if (!WriteFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS))
-        return L"Unable to write includeMainFolder";
-    if (!WriteList(file, s.excludeMainFolder))
-        return L"Unable to write excludeMainFolder";
-    if (!WriteFixed(file, s.includeFolder, PATTERN_FIELD_UNITS))
-        return L"Unable to write includeFolder";
-    if (!WriteList(file, s.excludeFolder))
-        return L"Unable to write excludeFolder";
-    return nullptr;
-}
-
 // A new file in the target's folder, by a name that no other file has and that is no longer than
 // the name of a settings file, so that it fits wherever the target fits.
 Sys::File CreateSibling(const std::wstring& target, std::wstring& name) {
@@ -136,36 +105,89 @@ bool ReadDrive(Sys::File& file, DriveInfo& drive) {
     return true;
 }
 
+// Fields 2 to 13 in file order, each with how it is written and read and the message of a failure.
+struct FieldIo {
+    bool (*write)(Sys::File& file, const Settings& s);
+    const wchar_t* writeFailure;
+    bool (*read)(Sys::File& file, Settings& s);
+    const wchar_t* readFailure;
+};
+
+const FieldIo FIELDS[] = {
+    {[](Sys::File& file, const Settings& s) {
+         return WriteRaw(file, (unsigned char)(s.compareContent ? 1 : 0));
+     },
+     L"Unable to write compareContent",
+     [](Sys::File& file, Settings& s) { return file.ReadBool(s.compareContent); },
+     L"Unable to read compareContent"},
+    {[](Sys::File& file, const Settings& s) { return WriteFixed(file, s.leftPath, PATH_FIELD_UNITS); },
+     L"Unable to write filterLeft",
+     [](Sys::File& file, Settings& s) { return ReadFixed(file, s.leftPath, PATH_FIELD_UNITS); },
+     L"Unable to read filterLeft"},
+    {[](Sys::File& file, const Settings& s) { return WriteFixed(file, s.rightPath, PATH_FIELD_UNITS); },
+     L"Unable to write filterRight",
+     [](Sys::File& file, Settings& s) { return ReadFixed(file, s.rightPath, PATH_FIELD_UNITS); },
+     L"Unable to read filterRight"},
+    {[](Sys::File& file, const Settings& s) { return WriteRaw(file, s.leftDrive); },
+     L"Unable to write drive information Left",
+     [](Sys::File& file, Settings& s) { return ReadDrive(file, s.leftDrive); },
+     L"Unable to read drive information Left"},
+    {[](Sys::File& file, const Settings& s) { return WriteRaw(file, s.rightDrive); },
+     L"Unable to write drive informationRight",
+     [](Sys::File& file, Settings& s) { return ReadDrive(file, s.rightDrive); },
+     L"Unable to read driveinformation Right"},
+    {[](Sys::File& file, const Settings& s) { return WriteFixed(file, s.includeFile, PATTERN_FIELD_UNITS); },
+     L"Unable to write includeFile",
+     [](Sys::File& file, Settings& s) { return ReadFixed(file, s.includeFile, PATTERN_FIELD_UNITS); },
+     L"Unable to read includeFile"},
+    {[](Sys::File& file, const Settings& s) { return WriteList(file, s.excludeFile); },
+     L"Unable to write excludeFile",
+     [](Sys::File& file, Settings& s) { return ReadList(file, s.excludeFile); },
+     L"Unable to read excludeFile"},
+    {[](Sys::File& file, const Settings& s) { return WriteList(file, s.excludeExtension); },
+     L"Unable to write excludeExtension",
+     [](Sys::File& file, Settings& s) { return ReadList(file, s.excludeExtension); },
+     L"Unable to read excludeExtension"},
+    {[](Sys::File& file, const Settings& s) {
+         return WriteFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS);
+     },
+     L"Unable to write includeMainFolder",
+     [](Sys::File& file, Settings& s) { return ReadFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS); },
+     L"Unable to read includeMainFolder"},
+    {[](Sys::File& file, const Settings& s) { return WriteList(file, s.excludeMainFolder); },
+     L"Unable to write excludeMainFolder",
+     [](Sys::File& file, Settings& s) { return ReadList(file, s.excludeMainFolder); },
+     L"Unable to read excludeMainFolder"},
+    {[](Sys::File& file, const Settings& s) {
+         return WriteFixed(file, s.includeFolder, PATTERN_FIELD_UNITS);
+     },
+     L"Unable to write includeFolder",
+     [](Sys::File& file, Settings& s) { return ReadFixed(file, s.includeFolder, PATTERN_FIELD_UNITS); },
+     L"Unable to read includeFolder"},
+    {[](Sys::File& file, const Settings& s) { return WriteList(file, s.excludeFolder); },
+     L"Unable to write excludeFolder",
+     [](Sys::File& file, Settings& s) { return ReadList(file, s.excludeFolder); },
+     L"Unable to read excludeFolder"},
+};
+
+const wchar_t* WriteFields(Sys::File& file, const Settings& s) {
+    if (!WriteRaw(file, FILE_VERSION))
+        return L"Unable to write version";
+    for (const FieldIo& field : FIELDS)
+        if (!field.write(file, s))
+            return field.writeFailure;
+    return nullptr;
+}
+
 const wchar_t* ReadFields(Sys::File& file, Settings& s) {
     int32_t version = 0;
     if (!ReadRaw(file, version))
         return L"Unable to read version";
     if (version != FILE_VERSION)
         return L"The file is from a different version of Pair Vane";
-    if (!file.ReadBool(s.compareContent))
-        return L"Unable to read compareContent";
-    if (!ReadFixed(file, s.leftPath, PATH_FIELD_UNITS))
-        return L"Unable to read filterLeft";
-    if (!ReadFixed(file, s.rightPath, PATH_FIELD_UNITS))
-        return L"Unable to read filterRight";
-    if (!ReadDrive(file, s.leftDrive))
-        return L"Unable to read drive information Left";
-    if (!ReadDrive(file, s.rightDrive))
-        return L"Unable to read driveinformation Right";
-    if (!ReadFixed(file, s.includeFile, PATTERN_FIELD_UNITS))
-        return L"Unable to read includeFile";
-    if (!ReadList(file, s.excludeFile))
-        return L"Unable to read excludeFile";
-    if (!ReadList(file, s.excludeExtension))
-        return L"Unable to read excludeExtension";
-    if (!ReadFixed(file, s.includeMainFolder, PATTERN_FIELD_UNITS))
-        return L"Unable to read includeMainFolder";
-    if (!ReadList(file, s.excludeMainFolder))
-        return L"Unable to read excludeMainFolder";
-    if (!ReadFixed(file, s.includeFolder, PATTERN_FIELD_UNITS))
-        return L"Unable to read includeFolder";
-    if (!ReadList(file, s.excludeFolder))
-        return L"Unable to read excludeFolder";
+    for (const FieldIo& field : FIELDS)
+        if (!field.read(file, s))
+            return field.readFailure;
     return nullptr;
 }
 } // namespace
