@@ -635,3 +635,16 @@ TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
     EXPECT_TRUE(statusOf(999998));
     EXPECT_TRUE(statusOf(first));
 }
+
+TEST_F(DifferencePaint, TheRowPenIsOutOfTheDeviceContextAfterThePaint) {
+    view.rows.clear();
+    Picture picture = NewPicture();
+    HGDIOBJ before = GetCurrentObject(picture.dc, OBJ_PEN);
+    for (int paint = 0; paint < 2; ++paint) {
+        PaintRow(picture);
+        // The next paint deletes this pen; a pen still selected could not be deleted and would
+        // be lost with every paint.
+        EXPECT_EQ(GetObjectType(view.rowPen.GetHandle()), DWORD(OBJ_PEN));
+        EXPECT_EQ(GetCurrentObject(picture.dc, OBJ_PEN), before) << "paint " << paint;
+    }
+}
