@@ -648,3 +648,14 @@ TEST_F(DifferencePaint, TheRowPenIsOutOfTheDeviceContextAfterThePaint) {
         EXPECT_EQ(GetCurrentObject(picture.dc, OBJ_PEN), before) << "paint " << paint;
     }
 }
+
+TEST_F(DifferencePaint, StatusHalvesAreHalfAsWideAsTheOtherIcons) {
+    EXPECT_EQ(view.iconSize, NearestSize(StandardIconSizes, CmToPixels(0.42333)));
+    for (int i = 0; i < VIEW_ICON_COUNT; ++i) {
+        const SizedIcon& icon = view.viewIcons[i];
+        ASSERT_NE(icon.GetHandle(), nullptr) << "icon " << i;
+        const bool half = i >= 53 && i <= 66;
+        EXPECT_EQ(icon.GetWidth(), half ? view.iconSize / 2 : view.iconSize) << "icon " << i;
+        EXPECT_EQ(icon.GetHeight(), view.iconSize) << "icon " << i;
+    }
+}
