@@ -126,6 +126,8 @@ private:
     void SetTaskbarProgress(TBPFLAG state, ULONGLONG value);
     // The view's rows commands that need a selection.
     bool OnItemCommand(WindowMessage* message);
+    // Enables the six commands on the selected row by what it holds; all off without one.
+    void UpdateSelectionCommands();
     // The animation for a job: shown and playing without end.
     void PlayAnimation(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.

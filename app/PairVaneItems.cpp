@@ -6,6 +6,19 @@
 #include "win/HourGlassCursor.h"
 
 void PairVane::UpdateItemCommands() {
+    UpdateSelectionCommands();
+    if (busy)
+        return;
+
+    SyncCounts counts = CountPlannedActions(difference.root);
+    bool warnings = counts.HasWarnings();
+    EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
+    if (!warnings && difference.showMode == SHOW_WARNINGS)
+        difference.showMode = SHOW_DIFFERENCES;
+    ShowToggleStates();
+}
+
+void PairVane::UpdateSelectionCommands() {
     const DiffNode* node = busy ? nullptr : difference.SelectedNode();
     uint16_t flags = node ? node->second.flags : 0;
     bool onLeft = (flags & ON_LEFT) != 0;
@@ -17,15 +30,6 @@ void PairVane::UpdateItemCommands() {
     EnableButton(itemBar, ID_DELETE_RIGHT, onRight && !onLeft);
     EnableButton(itemBar, ID_COPY_LEFT_TO_RIGHT, isFile && onLeft);
     EnableButton(itemBar, ID_OPEN_RIGHT, onRight);
-    if (busy)
-        return;
-
-    SyncCounts counts = CountPlannedActions(difference.root);
-    bool warnings = counts.HasWarnings();
-    EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
-    if (!warnings && difference.showMode == SHOW_WARNINGS)
-        difference.showMode = SHOW_DIFFERENCES;
-    ShowToggleStates();
 }
 
 void PairVane::OnViewDoubleClick() {

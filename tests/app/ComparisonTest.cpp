@@ -59,6 +59,10 @@ struct BalloonSpy {
     std::vector<INT> icons;
 };
 
+// The item commands that act on the selected row.
+constexpr int SELECTION_COMMANDS[] = {ID_OPEN_LEFT,    ID_COPY_RIGHT_TO_LEFT, ID_DELETE_LEFT,
+                                      ID_DELETE_RIGHT, ID_COPY_LEFT_TO_RIGHT, ID_OPEN_RIGHT};
+
 // A drive letter that no volume answers for.
 wchar_t MissingLetter() {
     for (wchar_t letter = L'Y'; letter >= L'D'; --letter)
@@ -342,6 +346,8 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     ASSERT_FALSE(window.difference.rows.empty());
+    // The first row, selected at the end of the comparison, is the folder only on the right.
+    ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT));
     window.difference.saved = true;
     window.UpdateTitle();
     ASSERT_EQ(Title(), L"PairVane 1.2");
@@ -358,6 +364,9 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     EXPECT_FALSE(SyncEnabled());
     EXPECT_FALSE(window.difference.saved);
     EXPECT_EQ(Title(), L"PairVane 1.2*");
+    // No row is left to act on.
+    for (int command : SELECTION_COMMANDS)
+        EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;
 }
 
 TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
