@@ -1,5 +1,7 @@
 #include "win/VideoAvi.h"
 
+#include "win/CommandEvent.h"
+
 #include <commctrl.h>
 
 namespace Win {
@@ -43,7 +45,7 @@ bool VideoAvi::IsEvent(WindowMessage* message, int code) {
         message->result = reinterpret_cast<LRESULT>(backBrush.GetHandle());
         return true;
     }
-    if (message->message == WM_COMMAND && LOWORD(message->wParam) == id && HIWORD(message->wParam) == code) {
+    if (IsCommandFrom(message, id, code)) {
         message->result = 1;
         return true;
     }
