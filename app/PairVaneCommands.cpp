@@ -265,6 +265,8 @@ void PairVane::SetShowMode(ShowMode mode) {
     CheckButton(optionsBar, ID_SHOW_WARNINGS, mode == SHOW_WARNINGS);
     UpdateItemCommands();
     difference.RebuildRows(false);
+    // The kept index may now show another row, or none.
+    UpdateSelectionCommands();
 }
 
 void PairVane::IncludeExclude() {

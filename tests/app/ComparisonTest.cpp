@@ -166,6 +166,20 @@ TEST_F(ComparisonTest, SelectedRowDecidesTheItemCommands) {
     }
 }
 
+TEST_F(ComparisonTest, ShowModeChangeUpdatesTheCommandsForTheRowNowSelected) {
+    UseMadeSides();
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    Command(ID_SHOW_ALL);
+    // same.txt, the last row, is on both sides: everything but the deletions.
+    ASSERT_TRUE(window.difference.SelectRow(3));
+    ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_COPY_LEFT_TO_RIGHT));
+    // Without the equal file the list is one row shorter and nothing is selected.
+    Command(ID_SHOW_DIFFERENCES);
+    ASSERT_EQ(window.difference.rows.size(), 3u);
+    for (int command : SELECTION_COMMANDS)
+        EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;
+}
+
 TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
     struct Case {
         int command;
