@@ -114,36 +114,6 @@ void Dialog::Dispatch(WindowMessage* message) {
         OnInitDialog(message);
         return;
     }
-    case WM_SIZE:
-        width = LOWORD(message->lParam);
-        height = HIWORD(message->lParam);
-        if (DesignClientSize.cx == 0 && DesignClientSize.cy == 0)
-            DesignClientSize = {width, height};
-        OnSize(message);
-        return;
-    case WM_DRAWITEM:
-        if (IsControlDrawItem(message->lParam) && OnControlEvent(message))
-            return;
-        OnDrawItem(message);
-        return;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (message->lParam == 0) {
-            if (message->message == WM_VSCROLL)
-                OnVScroll(message);
-            else
-                OnHScroll(message);
-            return;
-        }
-        if (!OnControlEvent(message))
-            message->result = FALSE;
-        return;
-    case WM_NOTIFY:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-        if (!OnControlEvent(message))
-            message->result = FALSE;
-        return;
     case WM_COMMAND:
         if (OnControlEvent(message))
             return;
@@ -154,17 +124,11 @@ void Dialog::Dispatch(WindowMessage* message) {
             message->result = FALSE;
         }
         return;
-    case RegisterChildMessage:
-        OnRegisterChild(message);
-        return;
     case WM_DISPLAYCHANGE:
         OnDisplayChange(message);
         return;
     default:
-        if (CallMessageHandler(*this, message))
-            return;
-        if (!OnOtherMessage(message))
-            message->result = FALSE;
+        DispatchSharedRules(*this, message, [](WindowMessage* unhandled) { unhandled->result = FALSE; });
         return;
     }
 }

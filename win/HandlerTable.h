@@ -1,6 +1,7 @@
 #pragma once
 // The one-handler-per-message table shared by windows and dialogs: the messages whose handler is
 // called directly, without a rule of its own.
+#include "win/ChildList.h"
 #include "win/WindowMessage.h"
 
 namespace Win {
@@ -217,6 +218,56 @@ template <class Target> bool CallMessageHandler(Target& target, WindowMessage* m
         return true;
     default:
         return false;
+    }
+}
+
+// The dispatch rules that windows and dialogs share: the size, owner drawing, control
+// notifications, scroll messages, child registration, the one-handler messages and everything
+// else through OnOtherMessage. What no one takes gets unhandled(message): default processing in a
+// window, FALSE in a dialog.
+template <class Target, class Unhandled>
+void DispatchSharedRules(Target& target, WindowMessage* message, Unhandled unhandled) {
+    switch (message->message) {
+    case WM_SIZE:
+        target.width = LOWORD(message->lParam);
+        target.height = HIWORD(message->lParam);
+        if (target.DesignClientSize.cx == 0 && target.DesignClientSize.cy == 0)
+            target.DesignClientSize = {target.width, target.height};
+        target.OnSize(message);
+        return;
+    case WM_DRAWITEM:
+        if (IsControlDrawItem(message->lParam) && target.OnControlEvent(message))
+            return;
+        target.OnDrawItem(message);
+        return;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (message->lParam == 0) {
+            // The window's own scroll bar.
+            if (message->message == WM_VSCROLL)
+                target.OnVScroll(message);
+            else
+                target.OnHScroll(message);
+            return;
+        }
+        if (!target.OnControlEvent(message))
+            unhandled(message);
+        return;
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (!target.OnControlEvent(message))
+            unhandled(message);
+        return;
+    case RegisterChildMessage:
+        target.OnRegisterChild(message);
+        return;
+    default:
+        if (CallMessageHandler(target, message))
+            return;
+        if (!target.OnOtherMessage(message))
+            unhandled(message);
+        return;
     }
 }
 

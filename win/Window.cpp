@@ -251,13 +251,6 @@ void Window::Dispatch(WindowMessage* message) {
     case WM_GETDLGCODE:
         OnGetDlgCode(message);
         return;
-    case WM_SIZE:
-        width = LOWORD(message->lParam);
-        height = HIWORD(message->lParam);
-        if (DesignClientSize.cx == 0 && DesignClientSize.cy == 0)
-            DesignClientSize = {width, height};
-        OnSize(message);
-        return;
     case WM_DISPLAYCHANGE:
         if (IsTopLevel) {
             RECT client = {0, 0, 0, 0};
@@ -267,29 +260,6 @@ void Window::Dispatch(WindowMessage* message) {
         }
         OnDisplayChange(message);
         return;
-    case WM_DRAWITEM:
-        if (IsControlDrawItem(message->lParam) && OnControlEvent(message))
-            return;
-        OnDrawItem(message);
-        return;
-    case WM_NOTIFY:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-        if (!OnControlEvent(message))
-            Default(message);
-        return;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (message->lParam == 0) {
-            if (message->message == WM_VSCROLL)
-                OnVScroll(message);
-            else
-                OnHScroll(message);
-            return;
-        }
-        if (!OnControlEvent(message))
-            Default(message);
-        return;
     case WM_COMMAND:
         if (OnControlEvent(message))
             return;
@@ -298,14 +268,8 @@ void Window::Dispatch(WindowMessage* message) {
         else
             Default(message);
         return;
-    case RegisterChildMessage:
-        OnRegisterChild(message);
-        return;
     default:
-        if (CallMessageHandler(*this, message))
-            return;
-        if (!OnOtherMessage(message))
-            Default(message);
+        DispatchSharedRules(*this, message, Default);
         return;
     }
 }
