@@ -45,11 +45,14 @@ bool PairVane::OnItemCommand(WindowMessage* message) {
     case ID_OPEN_ALL_FOLDERS: {
         Win::HourGlassCursor wait;
         difference.OpenAllFolders();
+        // The kept index now shows another row.
+        UpdateSelectionCommands();
         return true;
     }
     case ID_CLOSE_ALL_FOLDERS: {
         Win::HourGlassCursor wait;
         difference.CloseAllFolders();
+        UpdateSelectionCommands();
         return true;
     }
     case ID_COPY_RIGHT_TO_LEFT:

@@ -180,6 +180,28 @@ TEST_F(ComparisonTest, ShowModeChangeUpdatesTheCommandsForTheRowNowSelected) {
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;
 }
 
+TEST_F(ComparisonTest, OpeningAllFoldersUpdatesTheCommandsForTheRowNowSelected) {
+    UseMadeSides();
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    ASSERT_TRUE(window.difference.SelectRow(1));
+    struct Case {
+        int command;
+        const wchar_t* selected;
+        bool deleteLeft, deleteRight;
+    } cases[] = {
+        {ID_OPEN_ALL_FOLDERS, L"x.txt", false, true},    // inside the folder only on the right
+        {ID_CLOSE_ALL_FOLDERS, L"new.txt", true, false}, // only on the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        ASSERT_EQ(window.difference.selectedRow, 1);
+        EXPECT_EQ(RowNames()[1], c.selected);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_LEFT), c.deleteLeft);
+        EXPECT_EQ(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT), c.deleteRight);
+    }
+}
+
 TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
     struct Case {
         int command;
