@@ -2,30 +2,11 @@
 // They are not checks and stay out of the normal run: start this program with
 // --gtest_also_run_disabled_tests; the BMP files land in the working folder.
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/WindowPicture.h"
 
 #include "cg/DDBitmap.h"
 
 namespace {
-// What the screen shows of the window, into a BMP file. The display server draws after the
-// program, so the window's messages are handled for a moment before the screen is read.
-bool SaveWindowPicture(HWND window, const wchar_t* path) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 1500;) {
-        MainWindowFixture::Pump();
-        Sleep(50);
-    }
-    RECT place = {0, 0, 0, 0};
-    GetWindowRect(window, &place);
-    int cx = place.right - place.left;
-    int cy = place.bottom - place.top;
-    CG::DDBitmap picture;
-    HDC memory = picture.Create(window, cx, cy);
-    HDC screen = GetDC(nullptr);
-    BitBlt(memory, 0, 0, cx, cy, screen, place.left, place.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return picture.SaveBmp(path);
-}
-
 constexpr int64_t DAY = 86400;
 } // namespace
 
@@ -39,7 +20,7 @@ protected:
 };
 
 TEST_F(MainWindowPictures, DISABLED_Idle) {
-    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-idle.bmp"));
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-idle.bmp", 1500));
 }
 
 TEST_F(MainWindowPictures, DISABLED_Comparing) {
@@ -49,7 +30,7 @@ TEST_F(MainWindowPictures, DISABLED_Comparing) {
     Command(ID_BOTH_EQUAL);
     ASSERT_TRUE(PumpUntil([this] { return !window.IsBusy() || window.rightStatus.GetText().size() >= 2; }));
     ASSERT_TRUE(window.IsBusy());
-    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-comparing.bmp"));
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-comparing.bmp", 1500));
     Command(ID_STOP);
     EXPECT_TRUE(WaitForJobEnd());
 }
@@ -87,11 +68,11 @@ TEST_F(MainWindowPictures, DISABLED_Result) {
     Command(ID_SHOW_ALL);
     Command(ID_OPEN_ALL_FOLDERS);
     window.difference.SelectRow(2);
-    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-result.bmp"));
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-result.bmp", 1500));
 }
 
 TEST_F(MainWindowPictures, DISABLED_DriveList) {
     SendMessageW(window.leftDrive.hwnd, CB_SHOWDROPDOWN, TRUE, 0);
-    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-drives.bmp"));
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-drives.bmp", 1500));
     SendMessageW(window.leftDrive.hwnd, CB_SHOWDROPDOWN, FALSE, 0);
 }

@@ -8,6 +8,7 @@
 #include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "tests/app/ScriptedDialog.h"
+#include "tests/app/WindowPicture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@
 
 namespace {
 // Copies what the screen shows of the window into a BMP file.
-bool SaveWindowPicture(HWND window, const wchar_t* path) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    RECT place = {0, 0, 0, 0};
-    GetWindowRect(window, &place);
-    const int cx = place.right - place.left;
-    const int cy = place.bottom - place.top;
-    CG::DDBitmap picture;
-    HDC memory = picture.Create(window, cx, cy);
-    HDC screen = GetDC(nullptr);
-    BitBlt(memory, 0, 0, cx, cy, screen, place.left, place.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return picture.SaveBmp(path);
-}
-
 const int64_t DAY = 86400;
 } // namespace
 
