@@ -52,29 +52,16 @@ std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
     return entries;
 }
 
-std::string Bytes(size_t size) {
-    std::string bytes(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char(i * 11 + i / 307);
-    return bytes;
-}
-
 class SyncFullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!IsSmallDisk())
             GTEST_SKIP() << "T: is not a small disk here";
-        turn.reset(new DiskTurn);
-        RemoveTree(FOLDER);
-        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
+        ASSERT_TRUE(disk.Enter());
         ASSERT_TRUE(CreateDirectoryW(Right().c_str(), nullptr));
         wcscpy(sides.engine.settings.rightPath, Right().c_str());
     }
-    void TearDown() override {
-        if (turn)
-            RemoveTree(FOLDER);
-        turn.reset();
-    }
+    void TearDown() override { disk.Leave(); }
     static std::wstring Right() { return std::wstring(FOLDER) + L"\\R"; }
     // A file on the right side, on T:, with its last-write time.
     static bool RightFile(const wchar_t* name, const std::string& content, int64_t time) {
@@ -92,13 +79,13 @@ protected:
     }
 
     EngineSides sides;
-    std::unique_ptr<DiskTurn> turn;
+    SmallDiskFolder disk{FOLDER};
 };
 
 } // namespace
 
 TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
-    const std::string large = Bytes(700 * 1024);
+    const std::string large = PatternBytes(700 * 1024);
     sides.File(L"L\\large", large, T + 60);
     ASSERT_TRUE(RightFile(L"large", "the older large file", T));
     sides.File(L"L\\large new", large);

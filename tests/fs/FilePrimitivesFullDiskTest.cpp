@@ -38,32 +38,19 @@ std::map<std::wstring, std::string> Listing(const std::wstring& folder) {
     return files;
 }
 
-std::string Bytes(size_t size) {
-    std::string bytes(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char(i * 13 + i / 509);
-    return bytes;
-}
-
 class FullDiskCopy : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!IsSmallDisk())
             GTEST_SKIP() << "T: is not a small disk here";
-        turn.reset(new DiskTurn);
-        RemoveTree(FOLDER);
-        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
-        ASSERT_TRUE(source.WriteFile(L"large.bin", Bytes(700 * 1024)));
+        ASSERT_TRUE(disk.Enter());
+        ASSERT_TRUE(source.WriteFile(L"large.bin", PatternBytes(700 * 1024)));
     }
-    void TearDown() override {
-        if (turn)
-            RemoveTree(FOLDER);
-        turn.reset();
-    }
+    void TearDown() override { disk.Leave(); }
     std::wstring OnDisk(const wchar_t* name) const { return std::wstring(FOLDER) + L"\\" + name; }
 
     TempDir source;
-    std::unique_ptr<DiskTurn> turn;
+    SmallDiskFolder disk{FOLDER};
 };
 
 } // namespace

@@ -63,15 +63,9 @@ protected:
     void SetUp() override {
         if (!IsSmallDisk())
             GTEST_SKIP() << "T: is not a small disk here";
-        turn.reset(new DiskTurn);
-        RemoveTree(FOLDER);
-        ASSERT_TRUE(CreateDirectoryW(FOLDER, nullptr));
+        ASSERT_TRUE(disk.Enter());
     }
-    void TearDown() override {
-        if (turn)
-            RemoveTree(FOLDER);
-        turn.reset();
-    }
+    void TearDown() override { disk.Leave(); }
     std::wstring OnDisk(const wchar_t* name) const { return std::wstring(FOLDER) + L"\\" + name; }
 
     // Fills the disk until exactly that many pages are free.
@@ -82,7 +76,7 @@ protected:
         ASSERT_EQ(pages * PAGE, FreeBytes());
     }
 
-    std::unique_ptr<DiskTurn> turn;
+    SmallDiskFolder disk{FOLDER};
 };
 
 } // namespace
