@@ -30,9 +30,9 @@ pv_unmount_small_drive() {
 }
 
 pv_map_test_drives() {
-    local base=$WINEPREFIX/../testdrives spec
-    for spec in $PV_TEST_DRIVES; do
-        local letter=${spec%%:*} rest=${spec#*:}
+    local base=$WINEPREFIX/../testdrives drive
+    for drive in $PV_TEST_DRIVES; do
+        local letter=${drive%%:*} rest=${drive#*:}
         local label=${rest%%:*} serial=${rest#*:}
         mkdir -p "$base/$letter"
         printf '%s' "$label" >"$base/$letter/.windows-label"
@@ -61,9 +61,9 @@ pv_wine_ready() {
         wineboot -i </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
-    local need_restart=0 spec
-    for spec in $PV_TEST_DRIVES; do
-        [ -L "$WINEPREFIX/dosdevices/${spec%%:*}:" ] || need_restart=1
+    local need_restart=0 drive
+    for drive in $PV_TEST_DRIVES; do
+        [ -L "$WINEPREFIX/dosdevices/${drive%%:*}:" ] || need_restart=1
     done
     if [ $need_restart = 1 ]; then
         wineserver -k </dev/null >/dev/null 2>&1 || true
