@@ -10,7 +10,7 @@ need_pkgs=(
   wine wine32:i386 wine64
   xvfb xauth x11-utils
   fonts-liberation
-  cmake make
+  cmake make googletest
   python3 python3-cairo imagemagick
 )
 
