@@ -3,6 +3,7 @@
 // jobs run on its worker thread and end with a real message to a message-only window.
 #include "engine/DiffEngine.h"
 #include "tests/support/EndOfJobWindow.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/TempDir.h"
 
 #include <windows.h>
@@ -91,20 +92,4 @@ public:
                 return int32_t(i);
         return -1;
     }
-};
-
-// Holds a file open without sharing, as another program would.
-class FileLock {
-public:
-    explicit FileLock(const std::wstring& path)
-        : handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                             nullptr)) {}
-    ~FileLock() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    bool Held() const { return handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle;
 };

@@ -177,8 +177,8 @@ TEST(SingleDelete, LockedFileStaysInTheTree) {
     EngineSides sides;
     sides.File(L"R\\busy", "b");
     sides.Compare(BOTH_EQUAL);
-    FileLock lock(sides.dir / L"R\\busy");
-    ASSERT_TRUE(lock.Held());
+    HeldFile held(sides.dir / L"R\\busy");
+    ASSERT_TRUE(held.IsHeld());
     EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, false, L"busy"));
     EXPECT_NE(nullptr, sides.Node(L"busy"));
 }

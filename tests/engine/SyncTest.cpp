@@ -166,8 +166,8 @@ TEST(SyncFailure, LockedDestinationKeepsItsPlanAndTheOthersStillSync) {
     sides.File(L"L\\z", "z");
     sides.Compare(BOTH_EQUAL);
     {
-        FileLock lock(sides.dir / L"R\\a");
-        ASSERT_TRUE(lock.Held());
+        HeldFile held(sides.dir / L"R\\a");
+        ASSERT_TRUE(held.IsHeld());
         sides.Sync();
     }
     EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
@@ -186,8 +186,8 @@ TEST(SyncFailure, FolderWithALockedFileIsNotErased) {
     sides.File(L"R\\new", "n");
     sides.Compare(LEFT_LIKE_RIGHT);
     {
-        FileLock lock(sides.dir / L"L\\Old\\busy");
-        ASSERT_TRUE(lock.Held());
+        HeldFile held(sides.dir / L"L\\Old\\busy");
+        ASSERT_TRUE(held.IsHeld());
         sides.Sync();
     }
     EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
