@@ -50,9 +50,6 @@ void Font::Reset() {
 
 HFONT Font::Create(const wchar_t* faceName, int height, bool bold) {
     Reset();
-    logFont.lfUnderline = 0;
-    logFont.lfStrikeOut = 0;
-    logFont.lfItalic = 0;
     logFont.lfHeight = -height;
     logFont.lfWeight = bold ? FW_BOLD : FW_DONTCARE;
     CopyFaceName(logFont, faceName);
@@ -66,8 +63,6 @@ HFONT Font::CreateRotated(const wchar_t* faceName, int height, int angle) {
     logFont.lfHeight = -height;
     logFont.lfEscapement = angle;
     logFont.lfOrientation = angle;
-    logFont.lfItalic = 0;
-    logFont.lfQuality = CLEARTYPE_NATURAL_QUALITY;
     CopyFaceName(logFont, faceName);
     handle = CreateFontIndirectW(&logFont);
     return handle;
