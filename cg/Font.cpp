@@ -103,7 +103,7 @@ LOGFONTW ArialDescription(int height) {
 } // namespace
 
 HFONT CreateArialFontCm(HFONT& font, double heightCm) {
-    return CreateArialFont(font, (int)(GetDisplayDpi() * heightCm / 2.54 + 0.5));
+    return CreateArialFont(font, CmToPixels(heightCm));
 }
 
 HFONT CreateArialFont(HFONT& font, int height) {
