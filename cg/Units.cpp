@@ -66,16 +66,9 @@ void FormatThousands(int value, wchar_t* buffer, size_t size) {
     if (m < 1000 || m >= 1000000000) {
         swprintf(text, 48, L"%d", value);
     } else if (m < 1000000) {
-        int r = (int)(m % 1000), q = value / 1000;
-        const wchar_t* pattern = r < 10 ? L"%d,00%d" : r < 100 ? L"%d,0%d" : L"%d,%d";
-        swprintf(text, 48, pattern, q, r);
+        swprintf(text, 48, L"%d,%03d", value / 1000, (int)(m % 1000));
     } else {
-        int q = value / 1000000, t = (int)((m % 1000000) / 1000), u = (int)(m % 1000);
-        const wchar_t* tPart = t < 10 ? L",00%d" : t < 100 ? L",0%d" : L",%d";
-        const wchar_t* uPart = u < 10 ? L",00%d" : u < 100 ? L",0%d" : L",%d";
-        wchar_t pattern[32];
-        swprintf(pattern, 32, L"%%d%ls%ls", tPart, uPart);
-        swprintf(text, 48, pattern, q, t, u);
+        swprintf(text, 48, L"%d,%03d,%03d", value / 1000000, (int)((m % 1000000) / 1000), (int)(m % 1000));
     }
     size_t n = wcslen(text);
     if (n >= size)
