@@ -82,13 +82,16 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
     if (!pixels)
         return false;
 
+    // The same header asks GDI for the bits and describes them in the file.
+    BITMAPINFOHEADER infoHeader = {};
+    infoHeader.biSize = sizeof(infoHeader);
+    infoHeader.biWidth = width;
+    infoHeader.biHeight = height;
+    infoHeader.biPlanes = 1;
+    infoHeader.biBitCount = 32;
+    infoHeader.biCompression = BI_RGB;
     BITMAPINFO request = {};
-    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    request.bmiHeader.biWidth = width;
-    request.bmiHeader.biHeight = height;
-    request.bmiHeader.biPlanes = 1;
-    request.bmiHeader.biBitCount = 32;
-    request.bmiHeader.biCompression = BI_RGB;
+    request.bmiHeader = infoHeader;
     HDC screen = ::GetDC(nullptr);
     // The bits of a bitmap are read while it is in no device context.
     if (memoryDc)
@@ -118,13 +121,6 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
     fileHeader.bfType = 0x4D42; // "BM"
     fileHeader.bfSize = dataSize + 54;
     fileHeader.bfOffBits = 54;
-    BITMAPINFOHEADER infoHeader = {};
-    infoHeader.biSize = 40;
-    infoHeader.biWidth = width;
-    infoHeader.biHeight = height;
-    infoHeader.biPlanes = 1;
-    infoHeader.biBitCount = 32;
-    infoHeader.biCompression = BI_RGB;
     static_assert(sizeof(fileHeader) == 14 && sizeof(infoHeader) == 40, "BMP headers are 14 and 40 bytes");
     bool written = WriteAll(file.get(), &fileHeader, sizeof(fileHeader)) &&
                    WriteAll(file.get(), &infoHeader, sizeof(infoHeader)) &&
