@@ -41,3 +41,15 @@ void DiffRecord::Reset() {
     files.clear();
     folders.clear();
 }
+
+void DiffRecord::TakeOtherSide(bool toLeft) {
+    if (toLeft) {
+        flags |= ON_LEFT;
+        timeLeft = timeRight;
+        sizeLeft = sizeRight;
+    } else {
+        flags |= ON_RIGHT;
+        timeRight = timeLeft;
+        sizeRight = sizeLeft;
+    }
+}

@@ -100,4 +100,7 @@ struct DiffRecord {
 
     bool IsFolder() const { return (flags & IS_FOLDER) != 0; }
     bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+    // After a copy or a creation on one side: that side is present with the other side's time
+    // and size.
+    void TakeOtherSide(bool toLeft);
 };

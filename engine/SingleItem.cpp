@@ -55,16 +55,8 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
             if (!engine.HasOwnPath(folder) || !CreateFolderForSync(engine.EntryPath(*it, toLeft)))
                 continue; // keeps its mark until the next comparison
             // A side that was already there keeps its own time.
-            if (!folder.Has(targetSide)) {
-                if (toLeft) {
-                    folder.timeLeft = folder.timeRight;
-                    folder.sizeLeft = folder.sizeRight;
-                } else {
-                    folder.timeRight = folder.timeLeft;
-                    folder.sizeRight = folder.sizeLeft;
-                }
-            }
-            folder.flags |= targetSide;
+            if (!folder.Has(targetSide))
+                folder.TakeOtherSide(toLeft);
             folder.state = FOLDER_BOTH;
         }
     }
@@ -73,14 +65,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
         CopyFileWithTimes(engine.EntryPath(node, !toLeft).c_str(), engine.EntryPath(node, toLeft).c_str());
     if (copied) {
         file.state = FILE_EQUAL;
-        file.flags |= targetSide;
-        if (toLeft) {
-            file.timeLeft = file.timeRight;
-            file.sizeLeft = file.sizeRight;
-        } else {
-            file.timeRight = file.timeLeft;
-            file.sizeRight = file.sizeLeft;
-        }
+        file.TakeOtherSide(toLeft);
     }
     engine.RebuildRows(false);
     return copied;

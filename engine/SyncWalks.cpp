@@ -50,15 +50,7 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
         if (HasOwnPath(sub) && HasRoot(toLeft) && CreateFolderForSync(EntryPath(node, toLeft))) {
-            if (toLeft) {
-                sub.flags |= ON_LEFT;
-                sub.timeLeft = sub.timeRight;
-                sub.sizeLeft = sub.sizeRight;
-            } else {
-                sub.flags |= ON_RIGHT;
-                sub.timeRight = sub.timeLeft;
-                sub.sizeRight = sub.sizeLeft;
-            }
+            sub.TakeOtherSide(toLeft);
             sub.state = FOLDER_BOTH;
         }
         ++itemDone;
@@ -110,15 +102,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str()))
             continue;
         file.state = FILE_EQUAL;
-        if (toLeft) {
-            file.flags |= ON_LEFT;
-            file.timeLeft = file.timeRight;
-            file.sizeLeft = file.sizeRight;
-        } else {
-            file.flags |= ON_RIGHT;
-            file.timeRight = file.timeLeft;
-            file.sizeRight = file.sizeLeft;
-        }
+        file.TakeOtherSide(toLeft);
     }
 
     for (DiffNode& node : folder.folders) {
