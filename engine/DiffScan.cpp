@@ -187,34 +187,31 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
 
         DiffTree& map = isFolder ? folder.folders : folder.files;
         const DiffNameKey key(name);
-        auto found = map.find(key);
-        if (found != map.end()) {
-            DiffRecord& node = found->second;
+        auto found = map.lower_bound(key);
+        if (found != map.end() && !(key < found->first)) {
             // A second name on the same side that differs only in case (a case-sensitive file
             // system) keeps the first one's node.
-            if (node.Has(side))
+            if (found->second.Has(side))
                 continue;
-            node.flags |= side;
-            (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
-            (left ? node.sizeLeft : node.sizeRight) = size;
-            continue;
+        } else {
+            found = map.emplace_hint(found, key, DiffRecord());
+            DiffRecord& node = found->second;
+            node.depth = level + 1;
+            if (isFolder) {
+                node.flags = IS_FOLDER;
+                node.state = FOLDER_NONE;
+                node.icon = ICON_FOLDER_COPY;
+                folderPaths.push_back(isRoot ? std::wstring(key.name) : folderPath + L'\\' + key.name);
+                node.folderIndex = int32_t(folderPaths.size() - 1);
+            } else {
+                node.state = FILE_UNRESOLVED;
+                node.icon = uint8_t(IconOfFile(extensionIcons, name));
+                node.folderIndex = folder.folderIndex;
+            }
         }
-
-        DiffRecord& node = map.emplace_hint(found, key, DiffRecord())->second;
-        node.flags = side;
-        node.depth = level + 1;
+        DiffRecord& node = found->second;
+        node.flags |= side;
         (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
-        if (isFolder) {
-            node.flags |= IS_FOLDER;
-            node.state = FOLDER_NONE;
-            node.icon = ICON_FOLDER_COPY;
-            folderPaths.push_back(isRoot ? std::wstring(key.name) : folderPath + L'\\' + key.name);
-            node.folderIndex = int32_t(folderPaths.size() - 1);
-        } else {
-            node.state = FILE_UNRESOLVED;
-            node.icon = uint8_t(IconOfFile(extensionIcons, name));
-            node.folderIndex = folder.folderIndex;
-        }
     } while (find.Next());
 }
