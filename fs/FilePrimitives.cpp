@@ -200,7 +200,7 @@ bool DeleteFolderTree(const wchar_t* path) {
             if (find.IsDotEntry())
                 continue;
             const std::wstring entryPath = folder + L'\\' + find.entry.name;
-            if (find.IsFolder() && (find.entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (find.IsFolder() && find.IsLink()) {
                 // A link to a folder elsewhere: remove the link, never what it points to.
                 const std::wstring longPath = LongPath(entryPath.c_str());
                 ClearAttributes(longPath);
