@@ -4,6 +4,7 @@
 #include "cg/Font.h"
 #include "cg/Pen.h"
 #include "cg/Region.h"
+#include "cg/Units.h"
 
 // Construction, release and the settings that release puts back.
 
@@ -84,21 +85,6 @@ bool Gdi::SetWorldTransform(const XFORM& transform) {
 int Gdi::GetDeviceCaps(int index) {
     return ::GetDeviceCaps(hdc, index);
 }
-
-namespace {
-
-// LOGPIXELSY read in a neutral state, so that no transform of the painting code can affect it.
-double NeutralLogPixelsY(HDC hdc) {
-    SaveDC(hdc);
-    SetGraphicsMode(hdc, GM_ADVANCED);
-    ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
-    SetWindowOrgEx(hdc, 0, 0, nullptr);
-    int pixels = GetDeviceCaps(hdc, LOGPIXELSY);
-    RestoreDC(hdc, -1);
-    return pixels;
-}
-
-} // namespace
 
 double Gdi::GetPixelsPerCm() {
     return NeutralLogPixelsY(hdc) / 2.54;

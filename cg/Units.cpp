@@ -12,6 +12,16 @@ namespace {
 std::atomic<int> displayDpi{0};
 }
 
+int NeutralLogPixelsY(HDC dc) {
+    int saved = SaveDC(dc);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    int pixels = GetDeviceCaps(dc, LOGPIXELSY);
+    RestoreDC(dc, saved);
+    return pixels;
+}
+
 int GetDisplayDpi() {
     int cached = displayDpi.load();
     if (cached != 0)
@@ -19,13 +29,7 @@ int GetDisplayDpi() {
     int dpi = 96;
     HDC ic = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
     if (ic) {
-        // Read it in a neutral state: no world transform, origin at zero.
-        int saved = SaveDC(ic);
-        SetGraphicsMode(ic, GM_ADVANCED);
-        ModifyWorldTransform(ic, nullptr, MWT_IDENTITY);
-        SetWindowOrgEx(ic, 0, 0, nullptr);
-        dpi = GetDeviceCaps(ic, LOGPIXELSY);
-        RestoreDC(ic, saved);
+        dpi = NeutralLogPixelsY(ic);
         DeleteDC(ic);
         if (dpi <= 0)
             dpi = 96;

@@ -1,7 +1,12 @@
 #pragma once
 // Physical lengths to pixels, the standard icon sizes, and integers with thousands separators.
+#include <windows.h>
+
 #include <cstddef>
 
+// LOGPIXELSY of a device context read in a neutral state (no world transform, origin at zero), so
+// that no transform of the painting code can affect it.
+int NeutralLogPixelsY(HDC dc);
 // Logical pixels per inch of the display (vertical), computed once for the process.
 int GetDisplayDpi();
 // A length in centimetres as display pixels, rounded half up.
