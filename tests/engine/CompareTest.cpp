@@ -1,6 +1,7 @@
 #include "engine/DiffEngine.h"
-#include "tests/support/HeldFile.h"
 
+#include "tests/engine/EngineSides.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,7 @@ protected:
     TempDir dir;
     CompareEngine engine;
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.MakeFolder(L"L"));
-        ASSERT_TRUE(dir.MakeFolder(L"R"));
-        engine.settings.leftDrive.letter = FOLDER_LETTER;
-        engine.settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(engine.settings.leftPath, (dir / L"L").c_str());
-        wcscpy(engine.settings.rightPath, (dir / L"R").c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(UseFoldersLR(dir, engine.settings)); }
 
     void Write(const std::wstring& side, const std::wstring& name, const Side& file) {
         if (!file.present)

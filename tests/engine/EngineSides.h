@@ -11,6 +11,17 @@
 #include <cwchar>
 #include <string>
 
+// Makes folders L and R under dir and sets them as the two folder sides; false when a folder
+// could not be made.
+inline bool UseFoldersLR(TempDir& dir, Settings& settings) {
+    const bool made = dir.MakeFolder(L"L") && dir.MakeFolder(L"R");
+    settings.leftDrive.letter = FOLDER_LETTER;
+    settings.rightDrive.letter = FOLDER_LETTER;
+    wcscpy(settings.leftPath, (dir / L"L").c_str());
+    wcscpy(settings.rightPath, (dir / L"R").c_str());
+    return made;
+}
+
 // Records the rebuilds the engine announces.
 class RecordingEngine : public DiffEngine {
 public:
@@ -29,14 +40,7 @@ public:
     RecordingEngine engine;
     EndOfJobWindow window;
 
-    EngineSides() {
-        dir.MakeFolder(L"L");
-        dir.MakeFolder(L"R");
-        engine.settings.leftDrive.letter = FOLDER_LETTER;
-        engine.settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(engine.settings.leftPath, (dir / L"L").c_str());
-        wcscpy(engine.settings.rightPath, (dir / L"R").c_str());
-    }
+    EngineSides() { UseFoldersLR(dir, engine.settings); }
 
     // A file on one side ("L\..." or "R\..."), with its last-write time.
     void File(const std::wstring& path, const std::string& content, int64_t time = 1500000000) {

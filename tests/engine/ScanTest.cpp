@@ -1,6 +1,7 @@
 #include "engine/DiffEngine.h"
 
 #include "app/FileTypes.h"
+#include "tests/engine/EngineSides.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,7 @@ protected:
     UnstoppableJob job;
 
     void SetUp() override {
-        ASSERT_TRUE(dir.MakeFolder(L"L"));
-        ASSERT_TRUE(dir.MakeFolder(L"R"));
-        engine.settings.leftDrive.letter = FOLDER_LETTER;
-        engine.settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(engine.settings.leftPath, (dir / L"L").c_str());
-        wcscpy(engine.settings.rightPath, (dir / L"R").c_str());
+        ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
         FillExtensionIcons(engine.extensionIcons);
     }
 
