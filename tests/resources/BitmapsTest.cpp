@@ -2,44 +2,22 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <vector>
-
 #include "resources/ResourceIds.h"
+#include "tests/resources/BitmapPixels.h"
 
 namespace {
 
-struct Loaded {
-    int width = 0;
-    int height = 0;
-    std::vector<RGBQUAD> pixels;
-};
-
-Loaded LoadPixels(int id) {
-    Loaded result;
+Pixels LoadPixels(int id) {
     HBITMAP bitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
-    if (!bitmap)
-        return result;
-    BITMAP bm{};
-    GetObjectW(bitmap, sizeof bm, &bm);
-    result.width = bm.bmWidth;
-    result.height = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    result.pixels.resize(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, bitmap, 0, bm.bmHeight, result.pixels.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(bitmap);
+    Pixels result = ReadPixels(bitmap);
+    if (bitmap)
+        DeleteObject(bitmap);
     return result;
 }
 
-int Count(const Loaded& b, bool (*test)(const RGBQUAD&)) {
+int Count(const Pixels& b, bool (*test)(const RGBQUAD&)) {
     int n = 0;
-    for (const RGBQUAD& q : b.pixels)
+    for (const RGBQUAD& q : b.data)
         n += test(q);
     return n;
 }
@@ -69,7 +47,7 @@ TEST(Bitmaps, LoadAtTheirSizesWithTheirPictures) {
         {IDB_HELP_BUTTON, 159, 85, IsDark, "the words Help and Tutorial"},
     };
     for (const Case& c : cases) {
-        Loaded b = LoadPixels(c.id);
+        Pixels b = LoadPixels(c.id);
         EXPECT_EQ(b.width, c.width) << c.id;
         EXPECT_EQ(b.height, c.height) << c.id;
         EXPECT_GT(Count(b, c.colour), c.width * c.height / 50) << c.id << " lacks " << c.what;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "resources/ResourceIds.h"
+#include "tests/resources/BitmapPixels.h"
 
 namespace {
 
@@ -66,35 +67,12 @@ IconHandle Load(int id, int width, int height) {
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0)));
 }
 
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<RGBQUAD> data; // top row first, with alpha
-};
-
 Pixels Read(HICON icon) {
-    Pixels p;
     ICONINFO info{};
     if (!GetIconInfo(icon, &info))
-        return p;
+        return Pixels();
     BitmapHandle colour(info.hbmColor), mask(info.hbmMask);
-    BITMAP bm{};
-    if (!colour || !GetObjectW(colour.get(), sizeof bm, &bm))
-        return p;
-    p.width = bm.bmWidth;
-    p.height = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    p.data.resize(static_cast<size_t>(p.width) * p.height);
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, colour.get(), 0, p.height, p.data.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    return p;
+    return ReadPixels(colour.get());
 }
 
 int VisiblePixels(const Pixels& p) {
