@@ -56,8 +56,7 @@ void Difference::OnRowsRebuilt(bool selectFirst) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Difference::ClearView() {
-    ClearTree();
+void Difference::ShowEmptyRows() {
     if (rowCount != 1) {
         rowCount = 1;
         if (hwnd)
@@ -67,6 +66,11 @@ void Difference::ClearView() {
         SelectFirstCell();
         InvalidateRect(hwnd, nullptr, FALSE);
     }
+}
+
+void Difference::ClearView() {
+    ClearTree();
+    ShowEmptyRows();
 }
 
 void Difference::TakeDayStamps() {
@@ -83,12 +87,7 @@ bool Difference::StartComparisonJob(HWND target) {
 
 bool Difference::StartSyncJob(HWND target) {
     rows.clear();
-    if (rowCount != 1) {
-        rowCount = 1;
-        UpdateScrollBars();
-    }
-    SelectFirstCell();
-    InvalidateRect(hwnd, nullptr, FALSE);
+    ShowEmptyRows();
     return StartJob(target, JOB_SYNC);
 }
 

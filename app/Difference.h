@@ -61,6 +61,8 @@ public:
     wchar_t yesterdayStamp[STAMP_SIZE] = {};
 
 private:
+    // One empty row with the first cell selected, for a view whose rows are gone.
+    void ShowEmptyRows();
     // Row count to show for the current rows: 1 for an empty list.
     int ShownRowCount() const;
     bool OnWindowThread() const;
