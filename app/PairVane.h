@@ -128,8 +128,9 @@ private:
     bool OnItemCommand(WindowMessage* message);
     // Enables the six commands on the selected row by what it holds; all off without one.
     void UpdateSelectionCommands();
-    // The animation for a job: shown and playing without end.
-    void PlayAnimation(int clip);
+    // A job's display: the view gives way to an empty progress bar and the job's animation,
+    // playing without end.
+    void ShowJobProgress(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.
     void EndJob();
 

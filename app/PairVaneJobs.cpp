@@ -49,7 +49,11 @@ void PairVane::SetTaskbarProgress(TBPFLAG state, ULONGLONG value) {
     taskbar->SetProgressValue(hwnd, value, 100);
 }
 
-void PairVane::PlayAnimation(int clip) {
+void PairVane::ShowJobProgress(int clip) {
+    difference.Show(SW_HIDE);
+    progressBar.position = 0;
+    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
+    progressBar.Show(SW_SHOW);
     animation.Open(clip);
     animation.Show(SW_SHOW);
     animation.Play(0, -1, -1);
@@ -67,12 +71,7 @@ void PairVane::StartComparison() {
     stopRequested = false;
     leftStatus.SetText(L"");
     rightStatus.SetText(L"");
-    difference.Show(SW_HIDE);
-
-    progressBar.position = 0;
-    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
-    progressBar.Show(SW_SHOW);
-    PlayAnimation(IDA_COMPARE);
+    ShowJobProgress(IDA_COMPARE);
 
     if (!difference.StartComparisonJob(hwnd)) {
         EndJob();
@@ -94,11 +93,7 @@ void PairVane::Synchronize() {
             return;
     }
     SetBusy(true);
-    progressBar.position = 0;
-    InvalidateRect(progressBar.hwnd, nullptr, FALSE);
-    progressBar.Show(SW_SHOW);
-    difference.Show(SW_HIDE);
-    PlayAnimation(AnimationOfSync(difference.syncDirection));
+    ShowJobProgress(AnimationOfSync(difference.syncDirection));
     if (!difference.StartSyncJob(hwnd)) {
         EndJob();
         return;
