@@ -1,6 +1,7 @@
 // The four toolbars: image lists from the icon resources, the buttons, and their states.
 #include "app/PairVane.h"
 
+#include "app/IconImages.h"
 #include "app/ToolbarButtons.h"
 
 #include <commctrl.h>
@@ -8,36 +9,23 @@
 #include <vector>
 
 namespace {
-// The icons of a table into a new list, one slot per button so that a picture that fails to load
-// leaves its slot empty instead of shifting the others.
-void FillImages(Win::ImageList& images, const ToolbarButtons& buttons, bool disabled, int size) {
-    images.Destroy();
+// The icons of a table, one per button (separators have none).
+std::vector<int> IconIds(const ToolbarButtons& buttons, bool disabled) {
     std::vector<int> ids;
     for (size_t i = 0; i < buttons.count; ++i)
         if (buttons.buttons[i].command != 0)
             ids.push_back(disabled ? buttons.buttons[i].disabledIcon : buttons.buttons[i].icon);
-    if (!images.Create(size, size, ILC_COLOR32 | ILC_MASK, int(ids.size()), 4))
-        return;
-    ImageList_SetImageCount(images.GetHandle(), UINT(ids.size()));
-    HINSTANCE module = Win::GetModuleInstance();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        auto icon = static_cast<HICON>(
-            LoadImageW(module, MAKEINTRESOURCEW(ids[i]), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-        if (!icon)
-            continue;
-        ImageList_ReplaceIcon(images.GetHandle(), int(i), icon);
-        DestroyIcon(icon);
-    }
+    return ids;
 }
 } // namespace
 
 void PairVane::BuildToolbar(Win::Toolbar& bar, const ToolbarButtons& buttons, Win::ImageList& images,
                             Win::ImageList& disabledImages) {
     HWND toolbar = bar.hwnd;
-    FillImages(images, buttons, false, toolIconSize);
+    FillIconImages(images, IconIds(buttons, false), toolIconSize);
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetHandle()));
-    FillImages(disabledImages, buttons, true, toolIconSize);
+    FillIconImages(disabledImages, IconIds(buttons, true), toolIconSize);
     SendMessageW(toolbar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabledImages.GetHandle()));
     SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(toolIconSize, toolIconSize));
     SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonSize, buttonSize));

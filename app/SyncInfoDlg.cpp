@@ -1,10 +1,12 @@
 #include "app/SyncInfoDlg.h"
 
+#include "app/IconImages.h"
 #include "cg/Font.h"
-#include "cg/SizedIcon.h"
 #include "cg/Units.h"
 #include "resources/ResourceIds.h"
 #include "win/DialogTemplate.h"
+
+#include <vector>
 
 namespace {
 enum : int {
@@ -102,14 +104,10 @@ void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
     // A list that cannot be made, or an icon that does not load, leaves the rows without
     // pictures; the counts still show. Every image index exists, so that a missing icon does not
     // move the others.
-    if (HIMAGELIST handle = images.Create(IMAGE_SIZE, IMAGE_SIZE, ILC_COLOR32 | ILC_MASK, IMAGE_COUNT, 10)) {
-        ImageList_SetImageCount(handle, IMAGE_COUNT);
-        for (int i = 0; i < IMAGE_COUNT; ++i) {
-            SizedIcon icon;
-            if (icon.Load(IDI_SUMMARY_COPY_TO_LEFT + i, IMAGE_SIZE, IMAGE_SIZE, Win::GetModuleInstance()))
-                ImageList_ReplaceIcon(handle, i, icon.GetHandle());
-        }
-    }
+    std::vector<int> ids;
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+        ids.push_back(IDI_SUMMARY_COPY_TO_LEFT + i);
+    FillIconImages(images, ids, IMAGE_SIZE);
     SendMessageW(listHwnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.GetHandle()));
 }
 
