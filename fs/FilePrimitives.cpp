@@ -54,21 +54,12 @@ bool ClearAttributes(const std::wstring& longPath) {
 class TemporaryFile {
 public:
     explicit TemporaryFile(const wchar_t* target) : file(INVALID_HANDLE_VALUE) {
-        const std::wstring text = target;
-        const size_t end = text.find_last_of(L"\\/:");
-        const std::wstring folder = end == std::wstring::npos ? std::wstring() : text.substr(0, end + 1);
-        for (int number = 0; number < MAX_ATTEMPTS; ++number) {
-            path = folder + L"~pvcopy" + std::to_wstring(number);
-            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (handle != INVALID_HANDLE_VALUE) {
-                file.Reset(handle);
-                return;
-            }
-            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-                break;
-        }
-        path.clear();
+        HANDLE handle = CreateNewFileBeside(target, L"~pvcopy", MAX_ATTEMPTS,
+                                            GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, path);
+        if (handle != INVALID_HANDLE_VALUE)
+            file.Reset(handle);
+        else
+            path.clear();
     }
     ~TemporaryFile() {
         file.Close();
@@ -104,6 +95,22 @@ private:
 };
 
 } // namespace
+
+HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, int attempts, DWORD access,
+                           std::wstring& path) {
+    const size_t end = target.find_last_of(L"\\/:");
+    const std::wstring folder = end == std::wstring::npos ? std::wstring() : target.substr(0, end + 1);
+    for (int number = 0; number < attempts; ++number) {
+        path = folder + prefix + std::to_wstring(number);
+        HANDLE handle =
+            CreateFileW(path.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return handle;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
 
 std::wstring LongPath(const wchar_t* path) {
     if (wcsncmp(path, L"\\\\?\\", 4) == 0)

@@ -1,6 +1,8 @@
 #pragma once
 // The file operations every change of the two trees goes through. None shows a message; the
 // callers decide what a failure means.
+#include <windows.h>
+
 #include <string>
 
 // "\\?\" in front of an absolute path, so that attribute changes and deletions accept paths
@@ -26,3 +28,9 @@ bool DeleteFolderTree(const wchar_t* path);
 
 // The whole file into content (empty on failure or for an empty file); true on success.
 bool ReadWholeFile(const wchar_t* path, std::string& content);
+
+// A new file in the target's folder named prefix plus the first free number below attempts,
+// created with CREATE_NEW so that no existing file is touched. Its handle (INVALID_HANDLE_VALUE
+// when none could be made), with its full name in path.
+HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, int attempts, DWORD access,
+                           std::wstring& path);

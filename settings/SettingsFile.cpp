@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "fs/FilePrimitives.h"
 #include "fs/Volume.h"
 #include "settings/File.h"
 
@@ -42,18 +43,7 @@ template <typename T> bool WriteRaw(Sys::File& file, const T& value) {
 // A new file in the target's folder, by a name that no other file has and that is no longer than
 // the name of a settings file, so that it fits wherever the target fits.
 Sys::File CreateSibling(const std::wstring& target, std::wstring& name) {
-    const size_t slash = target.find_last_of(L"\\/:");
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + L"~pv" + std::to_wstring(attempt);
-        HANDLE h =
-            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE)
-            return Sys::File(h);
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    return Sys::File();
+    return Sys::File(CreateNewFileBeside(target, L"~pv", 100, GENERIC_WRITE, name));
 }
 
 // --- reading
