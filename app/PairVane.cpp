@@ -132,7 +132,6 @@ void PairVane::OnCreate(WindowMessage* message) {
 
     ShowToggleStates();
     ShowSettingsInControls();
-    UpdateTitle();
 
     // Showing the settings counted as a change; what is shown is what a new setup holds.
     difference.saved = true;
