@@ -260,9 +260,7 @@ void PairVane::SetBusy(bool isBusy) {
 void PairVane::SetShowMode(ShowMode mode) {
     Win::HourGlassCursor wait;
     difference.showMode = mode;
-    CheckButton(optionsBar, ID_SHOW_ALL, mode == SHOW_ALL);
-    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, mode == SHOW_DIFFERENCES);
-    CheckButton(optionsBar, ID_SHOW_WARNINGS, mode == SHOW_WARNINGS);
+    // Also checks the mode's button (or falls back when there are no warnings left).
     UpdateItemCommands();
     difference.RebuildRows(false);
     // The kept index may now show another row, or none.
