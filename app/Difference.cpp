@@ -17,7 +17,6 @@ Difference::~Difference() {
 void Difference::OnCreate(WindowMessage* message) {
     iconSize = NearestSize(StandardIconSizes, CmToPixels(0.42333));
     for (int i = 0; i < VIEW_ICON_COUNT; ++i) {
-        viewIcons[i].Destroy();
         bool half = i >= IDI_STATUS_FIRST - IDI_VIEW_FIRST && i <= IDI_STATUS_LAST - IDI_VIEW_FIRST;
         viewIcons[i].Load(IDI_VIEW_FIRST + i, half ? iconSize / 2 : iconSize, iconSize);
     }

@@ -49,14 +49,13 @@ PairVane::~PairVane() {
     if (taskbar)
         taskbar->Release();
     taskbar = nullptr;
-    // The children go with the window; the fonts and image lists they use go after them.
+    // The children go with the window; the image lists they use go after them, and the fonts
+    // with the members.
     if (HasWindow())
         DestroyWindow(hwnd);
     for (Win::ImageList* list : {&fileImages, &fileDisabledImages, &itemImages, &itemDisabledImages,
                                  &syncImages, &syncDisabledImages, &optionsImages, &optionsDisabledImages})
         list->Destroy();
-    smallFont.Reset();
-    largeFont.Reset();
     CoUninitialize();
 }
 
