@@ -5,7 +5,6 @@
 #include "app/Difference.h"
 #include "app/IncludeExcludeDlg.h"
 #include "app/SyncInfoDlg.h"
-#include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/app/WindowPicture.h"
@@ -16,7 +15,6 @@
 #include <cwchar>
 
 namespace {
-// Copies what the screen shows of the window into a BMP file.
 const int64_t DAY = 86400;
 } // namespace
 
