@@ -27,4 +27,12 @@ void UnbindWindow(HWND hwnd, const Module* object) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
 }
 
+void ReleaseDestroyedWindow(HWND hwnd, Module* object) {
+    if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(object))
+        return;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (object->hwnd == hwnd)
+        object->hwnd = nullptr;
+}
+
 } // namespace Win

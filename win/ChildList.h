@@ -1,6 +1,6 @@
 #pragma once
-// The children a window or dialog collects from RegisterChildMessage, and their anchor re-layout;
-// the framework's windows and dialogs keep them the same way.
+// What the framework's windows and dialogs share: the children they collect from
+// RegisterChildMessage, their anchor re-layout, and the binding between window and object.
 #include "win/Module.h"
 
 #include <vector>
@@ -20,5 +20,8 @@ bool IsControlDrawItem(LPARAM lParam);
 // Clears the window's link to the object, if it still points to it, so that no message reaches an
 // object that is going away.
 void UnbindWindow(HWND hwnd, const Module* object);
+
+// On WM_NCDESTROY: the window is gone, so the object still bound to it is free for a new one.
+void ReleaseDestroyedWindow(HWND hwnd, Module* object);
 
 } // namespace Win

@@ -151,12 +151,8 @@ INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     }
     WindowMessage record = {hwnd, message, wParam, lParam, TRUE};
     object->Dispatch(&record);
-    if (message == WM_NCDESTROY &&
-        GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
-        UnbindWindow(hwnd, object);
-        if (object->hwnd == hwnd)
-            object->hwnd = nullptr;
-    }
+    if (message == WM_NCDESTROY)
+        ReleaseDestroyedWindow(hwnd, object);
     return record.result;
 }
 

@@ -300,13 +300,8 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     }
     WindowMessage record = {hwnd, message, wParam, lParam, 0};
     object->Dispatch(&record);
-    if (message == WM_NCDESTROY &&
-        GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(object)) {
-        // The window is gone: the object is free for a new one.
-        UnbindWindow(hwnd, object);
-        if (object->hwnd == hwnd)
-            object->hwnd = nullptr;
-    }
+    if (message == WM_NCDESTROY)
+        ReleaseDestroyedWindow(hwnd, object);
     return record.result;
 }
 
