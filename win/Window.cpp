@@ -15,6 +15,19 @@ struct CreationBlock {
 };
 
 const DWORD mainClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+
+// A class whose windows run through the framework's window procedure.
+WNDCLASSEXW FrameworkClass(HINSTANCE instance, HCURSOR cursor, HBRUSH background, const wchar_t* name) {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = mainClassStyle;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = cursor;
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return windowClass;
+}
 } // namespace
 
 Window::~Window() {
@@ -172,14 +185,7 @@ BOOL Window::Destroy(int) {
 }
 
 bool Window::RegisterWindowClass(HCURSOR cursor, HBRUSH background) {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = mainClassStyle;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = GetModuleInstance();
-    windowClass.hCursor = cursor;
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = GetClassName();
+    WNDCLASSEXW windowClass = FrameworkClass(GetModuleInstance(), cursor, background, GetClassName());
     return RegisterClassExW(&windowClass) != 0;
 }
 
@@ -203,10 +209,7 @@ HWND Window::CreateMainWindow(int showCommand, HBRUSH background, HINSTANCE inst
 
     HCURSOR arrow = static_cast<HCURSOR>(
         LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = mainClassStyle;
-    windowClass.lpfnWndProc = WindowProcedure;
+    WNDCLASSEXW windowClass = FrameworkClass(instance, arrow, background, GetClassName());
     // A missing icon leaves the class without one; registration goes on.
     windowClass.hIcon =
         static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(236), IMAGE_ICON,
@@ -214,22 +217,12 @@ HWND Window::CreateMainWindow(int showCommand, HBRUSH background, HINSTANCE inst
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(236), IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    windowClass.hInstance = instance;
-    windowClass.hCursor = arrow;
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = GetClassName();
     CustomizeClass(windowClass);
     if (!RegisterClassExW(&windowClass))
         return nullptr;
 
-    WNDCLASSEXW userControl = {};
-    userControl.cbSize = sizeof userControl;
-    userControl.style = mainClassStyle;
-    userControl.lpfnWndProc = WindowProcedure;
-    userControl.hInstance = instance;
-    userControl.hCursor = arrow;
-    userControl.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    userControl.lpszClassName = L"LATTIX_USERCONTROL";
+    WNDCLASSEXW userControl = FrameworkClass(instance, arrow, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)),
+                                             L"LATTIX_USERCONTROL");
     RegisterClassExW(&userControl);
 
     IsTopLevel = true;
