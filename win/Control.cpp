@@ -1,5 +1,6 @@
 #include "win/Control.h"
 
+#include "win/BufferedPaint.h"
 #include "win/CommandEvent.h"
 
 #include "cg/Font.h"
@@ -134,20 +135,7 @@ void Control::OnLButtonDblClk(WindowMessage* message) {
 
 void Control::OnPaint(WindowMessage* message) {
     message->result = 0;
-    CG::Gdi screen(hwnd);
-    const RECT paintRect = screen.GetPaintRect();
-    HDC memory = offscreen.GetMemoryDC();
-    if (!memory || offscreen.GetWidth() < paintRect.right || offscreen.GetHeight() < paintRect.bottom) {
-        // No bitmap of the window's size (it could not be made): draw straight onto the window.
-        Draw(screen);
-        return;
-    }
-    {
-        CG::Gdi buffer(memory, paintRect);
-        Draw(buffer);
-    }
-    BitBlt(screen.GetHdc(), paintRect.left, paintRect.top, paintRect.right - paintRect.left,
-           paintRect.bottom - paintRect.top, memory, paintRect.left, paintRect.top, SRCCOPY);
+    PaintThroughBitmap(hwnd, offscreen, [this](CG::Gdi& gdi) { Draw(gdi); });
 }
 
 void Control::StoreColor(COLORREF& scheme, COLORREF& current, COLORREF color) {

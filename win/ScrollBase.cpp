@@ -1,5 +1,6 @@
 #include "win/ScrollBase.h"
 
+#include "win/BufferedPaint.h"
 #include "win/CommandEvent.h"
 
 #include "cg/Font.h"
@@ -216,24 +217,11 @@ void ScrollBase::OnMouseWheel(WindowMessage* message) {
 
 void ScrollBase::OnPaint(WindowMessage* message) {
     message->result = 0;
-    CG::Gdi screen(hwnd);
-    const RECT paintRect = screen.GetPaintRect();
-    HDC memory = offscreen.GetMemoryDC();
-    if (!memory || offscreen.GetWidth() < paintRect.right || offscreen.GetHeight() < paintRect.bottom) {
-        // No bitmap of the window's size (it could not be made): paint straight onto the window.
+    PaintThroughBitmap(hwnd, offscreen, [this](CG::Gdi& gdi) {
         if (font)
-            screen.SelectFontHandle(font);
-        PaintGrid(screen, false);
-        return;
-    }
-    {
-        CG::Gdi buffer(memory, paintRect);
-        if (font)
-            buffer.SelectFontHandle(font);
-        PaintGrid(buffer, false);
-    }
-    BitBlt(screen.GetHdc(), paintRect.left, paintRect.top, paintRect.right - paintRect.left,
-           paintRect.bottom - paintRect.top, memory, paintRect.left, paintRect.top, SRCCOPY);
+            gdi.SelectFontHandle(font);
+        PaintGrid(gdi, false);
+    });
 }
 
 } // namespace Win
