@@ -105,10 +105,7 @@ void Dialog::Dispatch(WindowMessage* message) {
     case WM_INITDIALOG: {
         if (iconId >= 0)
             SetIcon(iconId);
-        RECT client = {0, 0, 0, 0};
-        GetClientRect(hwnd, &client);
-        width = client.right - client.left;
-        height = client.bottom - client.top;
+        StoreClientSize();
         CreateChildControls();
         SendMessageW(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(width, height));
         OnInitDialog(message);

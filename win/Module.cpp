@@ -318,4 +318,11 @@ void Module::SetVerticalRange(int maximum, int page) {
     SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
+void Module::StoreClientSize() {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+}
+
 } // namespace Win

@@ -64,6 +64,8 @@ public:
     int ScrollVertical(WindowMessage* message, SCROLLINFO& info);
     int ScrollHorizontal(WindowMessage* message, SCROLLINFO& info);
     void SetVerticalRange(int maximum, int page);
+    // Sets width and height to the window's client size.
+    void StoreClientSize();
 
     // True while the wrapper has a live window.
     bool HasWindow() const { return hwnd != nullptr && IsWindow(hwnd); }

@@ -72,10 +72,7 @@ HWND Window::Create(DWORD exStyle, const wchar_t* windowText, DWORD style, int x
     }
     hwnd = created;
     if (IsTopLevel) {
-        RECT client = {0, 0, 0, 0};
-        GetClientRect(hwnd, &client);
-        width = client.right - client.left;
-        height = client.bottom - client.top;
+        StoreClientSize();
         LONG right = 0;
         LONG bottom = 0;
         for (Module* child : ChildList) {
@@ -245,12 +242,8 @@ void Window::Dispatch(WindowMessage* message) {
         OnGetDlgCode(message);
         return;
     case WM_DISPLAYCHANGE:
-        if (IsTopLevel) {
-            RECT client = {0, 0, 0, 0};
-            GetClientRect(hwnd, &client);
-            width = client.right - client.left;
-            height = client.bottom - client.top;
-        }
+        if (IsTopLevel)
+            StoreClientSize();
         OnDisplayChange(message);
         return;
     case WM_COMMAND:
