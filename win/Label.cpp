@@ -2,15 +2,10 @@
 
 namespace Win {
 
-Label::~Label() {
-    if (brush)
-        DeleteObject(brush);
-}
-
 HBRUSH Label::GetBrush() {
-    if (!brush)
-        brush = CreateSolidBrush(backColor);
-    return brush;
+    if (!brush.GetHandle())
+        brush.Create(backColor);
+    return brush.GetHandle();
 }
 
 bool Label::IsEvent(WindowMessage* message, int code) {
@@ -38,9 +33,9 @@ void Label::SetTextColor(COLORREF color) {
 
 void Label::SetBackColor(COLORREF color) {
     backColor = color;
-    if (brush)
-        DeleteObject(brush);
-    brush = nullptr;
+    // A brush already made takes the new colour; otherwise it is made on the first request.
+    if (brush.GetHandle())
+        brush.Create(backColor);
     if (HasWindow())
         InvalidateRect(hwnd, nullptr, TRUE);
 }

@@ -2,12 +2,14 @@
 // A static text control that can answer its own colour request.
 #include "win/ObjectModule.h"
 
+#include "cg/Brush.h"
+
 namespace Win {
 
 class Label : public ObjectModule<Sys::IObject> {
 public:
     Label() = default;
-    ~Label() override;
+    ~Label() override = default;
 
     const wchar_t* GetClassName() override { return L"Static"; }
     // With code WM_CTLCOLORSTATIC: true for this label's colour request, with the DC and result set.
@@ -23,7 +25,7 @@ public:
 
 private:
     HBRUSH GetBrush();
-    HBRUSH brush = nullptr;
+    CG::Brush brush;
 };
 
 } // namespace Win

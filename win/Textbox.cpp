@@ -47,15 +47,10 @@ double ParseTextDouble(const std::wstring& source) {
     return wcstod(copied.c_str(), nullptr);
 }
 
-Textbox::~Textbox() {
-    if (brush)
-        DeleteObject(brush);
-}
-
 HBRUSH Textbox::GetBrush() {
-    if (!brush)
-        brush = CreateSolidBrush(backColor);
-    return brush;
+    if (!brush.GetHandle())
+        brush.Create(backColor);
+    return brush.GetHandle();
 }
 
 bool Textbox::IsEvent(WindowMessage* message, int code) {
@@ -97,9 +92,7 @@ void Textbox::SetTextColor(COLORREF color) {
 }
 
 void Textbox::ColorsChanged() {
-    if (brush)
-        DeleteObject(brush);
-    brush = CreateSolidBrush(backColor);
+    brush.Create(backColor);
     if (HasWindow())
         InvalidateRect(hwnd, nullptr, TRUE);
 }

@@ -3,12 +3,14 @@
 // typed, answers its own colour request and shows balloon tips.
 #include "win/ObjectModule.h"
 
+#include "cg/Brush.h"
+
 namespace Win {
 
 class Textbox : public ObjectModule<Sys::ITextbox> {
 public:
     Textbox() = default;
-    ~Textbox() override;
+    ~Textbox() override = default;
 
     const wchar_t* GetClassName() override { return L"Edit"; }
     // With code WM_CTLCOLOREDIT: true for this box's colour request, with the DC and result set;
@@ -48,7 +50,7 @@ private:
     void ColorsChanged();
     bool HasStyle(DWORD bit);
     void ChangeStyle(DWORD bit, bool on);
-    HBRUSH brush = nullptr;
+    CG::Brush brush;
 };
 
 // The number in a text the way a text box reads it: digits and minus signs (also U+2212) of the
