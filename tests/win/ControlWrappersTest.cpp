@@ -134,6 +134,16 @@ TEST(ColourReplies, TextboxAndLabelAnswerOnlyForThemselves) {
     EXPECT_EQ(GetTextColor(dc), RGB(10, 11, 12));
     EXPECT_EQ(GetBkColor(dc), RGB(7, 8, 9));
 
+    // A new colour after the first request reaches the next one.
+    label.SetBackColor(RGB(13, 14, 15));
+    box.SetBackColor(RGB(16, 17, 18));
+    brush = SendMessageW(parent.hwnd, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)label.hwnd);
+    GetObjectW((HBRUSH)brush, sizeof description, &description);
+    EXPECT_EQ(description.lbColor, RGB(13, 14, 15));
+    brush = SendMessageW(parent.hwnd, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)box.hwnd);
+    GetObjectW((HBRUSH)brush, sizeof description, &description);
+    EXPECT_EQ(description.lbColor, RGB(16, 17, 18));
+
     brush = SendMessageW(parent.hwnd, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)clear.hwnd);
     EXPECT_EQ((HGDIOBJ)brush, GetStockObject(NULL_BRUSH));
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
