@@ -58,6 +58,11 @@ public:
 private:
     CG::IGdi& gdi;
 };
+
+// The pixels that many rows or columns of that size cover, kept within int.
+int ScrollDistance(int count, int size) {
+    return static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, 1LL * count * size)));
+}
 } // namespace
 
 ScrollControl::ScrollControl() = default;
@@ -258,8 +263,7 @@ void ScrollControl::OnVScroll(WindowMessage* message) {
     if (rows == 0)
         return;
     Notify(NotifyVScroll, message->lParam);
-    ScrollContent(0,
-                  static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, 1LL * rows * rowHeight))));
+    ScrollContent(0, ScrollDistance(rows, rowHeight));
 }
 
 void ScrollControl::OnHScroll(WindowMessage* message) {
@@ -272,8 +276,7 @@ void ScrollControl::OnHScroll(WindowMessage* message) {
     if (columns == 0)
         return;
     Notify(NotifyHScroll, message->lParam);
-    ScrollContent(
-        static_cast<int>(std::max(-2147483647LL, std::min(2147483647LL, 1LL * columns * columnWidth))), 0);
+    ScrollContent(ScrollDistance(columns, columnWidth), 0);
 }
 
 int ScrollControl::PaintCell(int phase, CG::IGdi& gdi, const RECT& cell, int row, int column, bool) {
