@@ -188,11 +188,8 @@ bool Window::RegisterWindowClass(HCURSOR cursor, HBRUSH background) {
 
 HWND Window::CreateMainWindow(int showCommand, HBRUSH background, HINSTANCE instance, int, int) {
     CREATESTRUCTW info = {};
-    info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    info.x = CW_USEDEFAULT;
-    info.y = CW_USEDEFAULT;
-    info.cx = CW_USEDEFAULT;
-    info.cy = CW_USEDEFAULT;
+    // The defaults first: an override may set only some of the fields.
+    Window::GetCreateInfo(info);
     GetCreateInfo(info);
     for (int* value : {&info.x, &info.y, &info.cx, &info.cy}) {
         if (*value > 100000)
