@@ -126,6 +126,10 @@ private:
     void SetTaskbarProgress(TBPFLAG state, ULONGLONG value);
     // The view's rows commands that need a selection.
     bool OnItemCommand(WindowMessage* message);
+    // New, Open, Save and Save As.
+    void OnFileCommand(int command);
+    // The Help dialog.
+    void ShowHelp();
     // Enables the six commands on the selected row by what it holds; all off without one.
     void UpdateSelectionCommands();
     // A job's display: the view gives way to an empty progress bar and the job's animation,

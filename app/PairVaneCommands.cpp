@@ -99,7 +99,10 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     case ID_SAVE:
     case ID_SAVE_AS:
     case ID_OPEN:
+        OnFileCommand(command);
+        return true;
     case ID_HELP:
+        ShowHelp();
         return true;
     case ID_INCLUDE_EXCLUDE:
         IncludeExclude();

@@ -1,0 +1,4 @@
+// The help command.
+#include "app/PairVane.h"
+
+void PairVane::ShowHelp() {}
