@@ -1,6 +1,6 @@
 // Pictures of the main window for a person to look at: idle, while comparing, and with a result.
-// They are not checks and stay out of the normal run: start this program with
-// --gtest_also_run_disabled_tests; the BMP files land in the working folder.
+// They are not checks and ctest does not run them: tools/screenshots runs this program with
+// --gtest_also_run_disabled_tests, and the BMP files land in the working folder.
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/WindowPicture.h"
 

@@ -1,7 +1,7 @@
 // Pictures of the comparison view with a real result and of the two dialogs, for a person to look
-// at. They are not checks and stay out of the normal run: start this program with
-// --gtest_also_run_disabled_tests and the BMP files land in the working folder. Their fourth byte
-// is not an alpha channel: convert them with "convert shot-view.bmp -alpha off shot-view.png".
+// at. They are not checks and ctest does not run them: tools/screenshots runs this program with
+// --gtest_also_run_disabled_tests, and the BMP files land in the working folder (their fourth
+// byte is not an alpha channel; the script turns them into PNG files).
 #include "app/Difference.h"
 #include "app/IncludeExcludeDlg.h"
 #include "app/SyncInfoDlg.h"
