@@ -81,13 +81,15 @@ void Difference::TakeDayStamps() {
 bool Difference::StartComparisonJob(HWND target) {
     PrepareComparison();
     TakeDayStamps();
-    return StartJob(target, JOB_COMPARE);
+    endOfJob.target = target;
+    return StartJob(&endOfJob, JOB_COMPARE);
 }
 
 bool Difference::StartSyncJob(HWND target) {
     rows.clear();
     ShowEmptyRows();
-    return StartJob(target, JOB_SYNC);
+    endOfJob.target = target;
+    return StartJob(&endOfJob, JOB_SYNC);
 }
 
 DiffNode* Difference::SelectedNode() {

@@ -4,6 +4,7 @@
 //
 // Files: Difference.cpp (creation, icons, the engine's rows hook, starting jobs),
 // DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp).
+#include "app/EndOfJobPoster.h"
 #include "app/Stamp.h"
 #include "cg/Pen.h"
 #include "cg/SizedIcon.h"
@@ -61,6 +62,8 @@ public:
     wchar_t yesterdayStamp[STAMP_SIZE] = {};
 
 private:
+    // Posts the end of each job to the window that started it.
+    EndOfJobPoster endOfJob;
     // One empty row with the first cell selected, for a view whose rows are gone.
     void ShowEmptyRows();
     // Row count to show for the current rows: 1 for an empty list.

@@ -23,7 +23,14 @@ int8_t NewerWins(int64_t timeLeft, int64_t timeRight, SyncDirection direction) {
     return direction == RIGHT_LIKE_LEFT ? FILE_OVERWRITE_NEWER_RIGHT : FILE_COPY_TO_LEFT;
 }
 
-int8_t FileRule(const DiffRecord& file, SyncDirection direction, bool compareContent) {
+// Last-write times further apart than the tolerance (in seconds; 0 compares them exactly).
+bool TimesDiffer(const DiffRecord& file, int64_t tolerance) {
+    const int64_t apart =
+        file.timeLeft > file.timeRight ? file.timeLeft - file.timeRight : file.timeRight - file.timeLeft;
+    return apart > tolerance;
+}
+
+int8_t FileRule(const DiffRecord& file, SyncDirection direction, bool compareContent, int64_t tolerance) {
     const bool left = file.Has(ON_LEFT);
     const bool right = file.Has(ON_RIGHT);
     if (left && !right)
@@ -32,17 +39,17 @@ int8_t FileRule(const DiffRecord& file, SyncDirection direction, bool compareCon
         return direction == RIGHT_LIKE_LEFT ? FILE_DELETE_RIGHT : FILE_COPY_TO_LEFT;
     if (!left || compareContent)
         return FILE_UNRESOLVED;
-    if (file.timeLeft != file.timeRight)
+    if (TimesDiffer(file, tolerance))
         return NewerWins(file.timeLeft, file.timeRight, direction);
     return file.sizeLeft == file.sizeRight ? FILE_EQUAL : FILE_UNRESOLVED;
 }
 
-int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection direction) {
+int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection direction, int64_t tolerance) {
     if (comparison == 1)
         return FILE_EQUAL;
     if (comparison != 0)
         return FILE_UNRESOLVED;
-    if (file.timeLeft != file.timeRight)
+    if (TimesDiffer(file, tolerance))
         return NewerWins(file.timeLeft, file.timeRight, direction);
     switch (direction) {
     case LEFT_LIKE_RIGHT:
@@ -69,9 +76,9 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
         if (settings.compareContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
             const int comparison =
                 CompareFileContents(EntryPath(entry, true).c_str(), EntryPath(entry, false).c_str());
-            file.state = ContentRule(comparison, file, syncDirection);
+            file.state = ContentRule(comparison, file, syncDirection, timeTolerance);
         } else {
-            file.state = FileRule(file, syncDirection, settings.compareContent);
+            file.state = FileRule(file, syncDirection, settings.compareContent, timeTolerance);
         }
     }
     for (auto& entry : folder.folders) {

@@ -52,6 +52,10 @@ public:
     ShowMode showMode = SHOW_DIFFERENCES;
     SyncDirection syncDirection = BOTH_EQUAL;
     int32_t jobMode = JOB_COMPARE;
+    IJobReport* jobReport = nullptr; // of the running job, set by StartJob
+    // Seconds by which two last-write times may differ and still count as the same time (FAT
+    // drives keep times in 2-second steps); 0, the window's choice, compares them exactly.
+    int64_t timeTolerance = 0;
     wchar_t filePath[260] = {}; // the current settings file; empty when there is none
     bool saved = true;          // the settings equal what was last saved or loaded
 
@@ -100,24 +104,28 @@ public:
     void ScanAndCompare(IJobControl& job);
 
     // --- Settings file (DiffEngineSettings.cpp) --------------------------------------------------
-    // Defaults, tree and root paths cleared, filePath emptied, saved set.
+    // Defaults, tree and root paths cleared, filePath emptied, saved set. No cursor: a window
+    // shows its wait cursor around the call.
     void ResetSettings();
     // Empty text on success, else the message to show.
     std::wstring Save(const wchar_t* path);
     std::wstring Load(const wchar_t* path);
 
     // --- Worker, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) ---
-    // The window starts a job with StartJob(its window, JOB_COMPARE or JOB_SYNC) after preparing
-    // (PrepareComparison) or emptying the rows, asks worker.Stop() on "Stop", calls
-    // worker.Estimate(text) on its timer and worker.Wait() on Mt::END_OF_JOB_MESSAGE. The job ends
-    // with RebuildRows(true) on the worker thread, so OnRowsRebuilt runs there once per job.
+    // The starter starts a job with StartJob(its report, JOB_COMPARE or JOB_SYNC) after preparing
+    // (PrepareComparison) or emptying the rows, asks worker.Stop() to stop it, may call
+    // worker.Estimate(text) while it runs, and calls worker.Wait() once the report's JobEnded has
+    // come (the window: on the end-of-job message it posts itself from there). The job ends with
+    // RebuildRows(true) on the worker thread, so OnRowsRebuilt runs there once per job.
     // The worker is the last member: it is destroyed first and waits for a running job while the
     // tree still exists. A derived control that overrides OnRowsRebuilt calls worker.Wait() in its
     // own destructor.
     Mt::ThreadObject worker;
 
-    // Sets jobMode and starts the worker on this engine; false while a thread is still held.
-    bool StartJob(HWND target, JobMode mode);
+    // Sets jobMode and starts the worker on this engine; false while a thread is still held. The
+    // report (may be null) hears of failed actions and of the job's end, on the worker thread; it
+    // must live until the worker has been waited for.
+    bool StartJob(IJobReport* report, JobMode mode);
     // The job: comparison (scan, then the walk) or sync by jobMode; always ends with the running
     // flag cleared, progress at 100 percent and the rows rebuilt with the first row selected.
     int32_t JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
@@ -149,6 +157,8 @@ public:
     bool HasRoot(bool left) const { return (left ? leftRoot : rightRoot)[0] != 0; }
 
 private:
+    // Tells the job of a sync action on one side that failed, with the error its call left.
+    void ReportFailure(const DiffNode& node, bool left, IJobControl& job) const;
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
     void LayoutRows(DiffRecord& folder);
 };

@@ -3,24 +3,7 @@
 
 #include "settings/SettingsFile.h"
 
-#include <windows.h>
-
-namespace {
-// Shows the wait cursor while it lives and puts the earlier cursor back.
-class WaitCursor {
-public:
-    WaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous;
-};
-} // namespace
-
 void DiffEngine::ResetSettings() {
-    WaitCursor wait;
     settings.Reset();
     ClearTree();
     leftRoot[0] = 0;

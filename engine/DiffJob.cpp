@@ -1,18 +1,20 @@
 // The worker's job body: comparison or sync, and the end every job shares.
 #include "engine/DiffEngine.h"
 
-bool DiffEngine::StartJob(HWND target, JobMode mode) {
+bool DiffEngine::StartJob(IJobReport* report, JobMode mode) {
     if (worker.HoldsThread())
         return false;
     jobMode = mode;
-    return worker.Start(target, this);
+    jobReport = report;
+    // The report, not the worker, tells the starter of the end: the engine knows no window.
+    return worker.Start(nullptr, this);
 }
 
 int32_t DiffEngine::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
                             Mt::LockedFlag& restartClock) {
     // The estimate counts from here, not from the thread's creation.
     restartClock.Set(true);
-    LockedJobControl job(runningFlag, progressValue);
+    LockedJobControl job(runningFlag, progressValue, jobReport);
     if (jobMode == JOB_COMPARE)
         ScanAndCompare(job);
     else if (jobMode == JOB_SYNC)
@@ -20,5 +22,8 @@ int32_t DiffEngine::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& pro
     runningFlag.Set(false);
     progressValue.Set(Mt::PROGRESS_COMPLETE);
     RebuildRows(true);
-    return 0;
+    const int32_t result = 0;
+    if (jobReport)
+        jobReport->JobEnded(result);
+    return result;
 }

@@ -21,6 +21,11 @@ bool HoldsExcluded(const DiffRecord& folder) {
 
 } // namespace
 
+void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job) const {
+    const DWORD error = GetLastError();
+    job.ActionFailed(node, EntryPath(node, left), error);
+}
+
 bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
     return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
 }
@@ -49,9 +54,12 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         bool toLeft = sub.state == FOLDER_CREATE_LEFT;
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
+        SetLastError(ERROR_SUCCESS);
         if (HasOwnPath(sub) && HasRoot(toLeft) && CreateFolderForSync(EntryPath(node, toLeft))) {
             sub.TakeOtherSide(toLeft);
             sub.state = FOLDER_BOTH;
+        } else {
+            ReportFailure(node, toLeft, job);
         }
         ++itemDone;
     }
@@ -75,6 +83,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
+        SetLastError(ERROR_SUCCESS);
         if (HasRoot(fromLeft) && DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             file.flags &= other;
@@ -82,6 +91,8 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
                 it = folder.files.erase(it);
                 continue;
             }
+        } else {
+            ReportFailure(*it, fromLeft, job);
         }
         ++it;
     }
@@ -98,9 +109,12 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && !toRight)
             continue;
         ++itemDone;
+        SetLastError(ERROR_SUCCESS);
         if (!HasRoot(toLeft) ||
-            !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str()))
+            !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str())) {
+            ReportFailure(node, toLeft, job);
             continue;
+        }
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
     }
@@ -133,6 +147,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
+        SetLastError(ERROR_SUCCESS);
         if (HasOwnPath(sub) && HasRoot(fromLeft) && !HoldsExcluded(sub) &&
             DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
@@ -142,6 +157,8 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
                 continue;
             }
             sub.state = FOLDER_BOTH;
+        } else {
+            ReportFailure(*it, fromLeft, job);
         }
         ++it;
     }

@@ -115,6 +115,31 @@ TEST_F(Compare, ByContent) {
     ExpectStates(cases);
 }
 
+TEST_F(Compare, WithATwoSecondToleranceNearTimesCountAsTheSame) {
+    engine.timeTolerance = 2;
+    const std::vector<FileCase> cases = {
+        {L"leftLater2", {true, "abc", T + 2}, {true, "xyz", T}, {23, 23, 23}},
+        {L"rightLater2", {true, "abc", T}, {true, "xyz", T + 2}, {23, 23, 23}},
+        {L"later2OtherSize", {true, "abcd", T + 2}, {true, "xyz", T}, {16, 16, 16}},
+        {L"leftLater3", {true, "abc", T + 3}, {true, "abc", T}, {21, 20, 21}},
+        {L"rightLater3", {true, "abc", T}, {true, "abc", T + 3}, {19, 19, 22}},
+    };
+    WriteCases(cases);
+    ExpectStates(cases);
+}
+
+TEST_F(Compare, ByContentWithATwoSecondToleranceNearTimesCountAsTheSame) {
+    engine.settings.compareContent = true;
+    engine.timeTolerance = 2;
+    const std::vector<FileCase> cases = {
+        {L"equal", {true, "same", T + 2}, {true, "same", T}, {23, 23, 23}},
+        {L"differentLater2", {true, "left", T + 2}, {true, "rght", T}, {16, 20, 22}},
+        {L"differentLater3", {true, "left", T + 3}, {true, "rght", T}, {21, 20, 21}},
+    };
+    WriteCases(cases);
+    ExpectStates(cases);
+}
+
 TEST_F(Compare, ByContentAFileHeldAgainstReadingStaysUnresolved) {
     engine.settings.compareContent = true;
     const std::vector<FileCase> cases = {{L"held", {true, "same", T + 1}, {true, "same", T}, {16, 16, 16}}};

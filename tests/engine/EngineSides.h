@@ -1,6 +1,8 @@
 #pragma once
 // Two real folders under a temporary folder, compared and synchronized by a real engine whose
-// jobs run on its worker thread and end with a real message to a message-only window.
+// jobs run on its worker thread and end, through the window's report, with a real message to a
+// message-only window.
+#include "app/EndOfJobPoster.h"
 #include "engine/DiffEngine.h"
 #include "tests/support/EndOfJobWindow.h"
 #include "tests/support/HeldFile.h"
@@ -10,6 +12,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 // Makes folders L and R under dir and sets them as the two folder sides; false when a folder
 // could not be made.
@@ -34,13 +37,31 @@ public:
     }
 };
 
+// The window's report of a job, which also keeps the failed actions it hears of.
+class RecordingReport : public EndOfJobPoster {
+public:
+    struct Failure {
+        std::wstring path;
+        int8_t state;
+        uint32_t error;
+    };
+    std::vector<Failure> failures; // written on the worker, read after the wait
+    void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) override {
+        failures.push_back({path, node.second.state, error});
+    }
+};
+
 class EngineSides {
 public:
     TempDir dir;
     RecordingEngine engine;
     EndOfJobWindow window;
+    RecordingReport report;
 
-    EngineSides() { UseFoldersLR(dir, engine.settings); }
+    EngineSides() {
+        UseFoldersLR(dir, engine.settings);
+        report.target = window.Handle();
+    }
 
     // A file on one side ("L\..." or "R\..."), with its last-write time.
     void File(const std::wstring& path, const std::string& content, int64_t time = 1500000000) {
@@ -49,7 +70,7 @@ public:
     }
 
     MSG RunJob(JobMode mode) {
-        if (!engine.StartJob(window.Handle(), mode))
+        if (!engine.StartJob(&report, mode))
             return MSG{};
         MSG msg = window.WaitForEndOfJob();
         engine.worker.Wait();

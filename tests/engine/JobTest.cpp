@@ -92,12 +92,12 @@ TEST(Job, StopBeforeTheSyncChangesNothing) {
 TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
     EngineSides sides;
     sides.engine.PrepareComparison();
-    ASSERT_TRUE(sides.engine.StartJob(sides.window.Handle(), JOB_COMPARE));
+    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JOB_COMPARE));
     sides.window.WaitForEndOfJob();
-    EXPECT_FALSE(sides.engine.StartJob(sides.window.Handle(), JOB_SYNC));
+    EXPECT_FALSE(sides.engine.StartJob(&sides.report, JOB_SYNC));
     EXPECT_EQ(JOB_COMPARE, sides.engine.jobMode);
     sides.engine.worker.Wait();
-    ASSERT_TRUE(sides.engine.StartJob(sides.window.Handle(), JOB_SYNC));
+    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JOB_SYNC));
     EXPECT_EQ(JOB_SYNC, sides.engine.jobMode);
     sides.window.WaitForEndOfJob();
     sides.engine.worker.Wait();

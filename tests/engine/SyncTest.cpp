@@ -216,6 +216,60 @@ TEST(SyncFailure, FileInTheWayOfAFolderIsNotTakenForTheFolder) {
     EXPECT_EQ("in a folder named x", sides.dir.ReadFile(L"R\\x\\inside"));
 }
 
+TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
+    struct Expected {
+        const wchar_t* path;
+        int8_t state;
+    };
+    struct Case {
+        SyncDirection direction;
+        const wchar_t* held;
+        std::vector<Expected> failures; // in the order of the walks
+    };
+    const Case cases[] = {
+        // File x on the left and folder x on the right: neither can be made on the other side,
+        // nor the copy into the folder; a held destination of a copy. The copy of "ok" succeeds
+        // and is not reported.
+        {BOTH_EQUAL,
+         L"R\\held",
+         {{L"L\\x", FOLDER_CREATE_LEFT},
+          {L"R\\held", FILE_COPY_TO_RIGHT},
+          {L"R\\x", FILE_COPY_TO_RIGHT},
+          {L"L\\x\\inside", FILE_COPY_TO_LEFT}}},
+        // A held file in a folder to delete: the file's deletion, then the folder's.
+        {LEFT_LIKE_RIGHT,
+         L"L\\Old\\busy",
+         {{L"L\\Old\\busy", FILE_DELETE_LEFT}, {L"L\\Old", FOLDER_DELETE_LEFT}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.direction));
+        EngineSides sides;
+        if (c.direction == BOTH_EQUAL) {
+            sides.File(L"L\\x", "a file named x");
+            sides.File(L"R\\x\\inside", "in a folder named x");
+            sides.File(L"L\\held", "new", T + 10);
+            sides.File(L"R\\held", "old", T);
+            sides.File(L"L\\ok", "ok");
+        } else {
+            sides.File(L"L\\Old\\busy", "busy");
+            sides.File(L"R\\new", "n");
+        }
+        sides.Compare(c.direction);
+        {
+            HeldFile held(sides.dir / c.held);
+            ASSERT_TRUE(held.IsHeld());
+            sides.Sync();
+        }
+        ASSERT_EQ(c.failures.size(), sides.report.failures.size());
+        for (size_t i = 0; i < c.failures.size(); ++i) {
+            const RecordingReport::Failure& failure = sides.report.failures[i];
+            EXPECT_EQ(sides.dir / c.failures[i].path, failure.path);
+            EXPECT_EQ(c.failures[i].state, failure.state);
+            EXPECT_NE(0u, failure.error) << i;
+        }
+    }
+}
+
 TEST(SyncExcluded, ExcludedFolderIsNeitherCreatedNorEntered) {
     EngineSides sides;
     sides.File(L"L\\Ex\\f", "f");
