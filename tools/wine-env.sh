@@ -12,21 +12,44 @@ export LC_ALL=C.UTF-8
 # Folders that the tests map as extra drives P to S, each with a label and a serial (hex).
 PV_TEST_DRIVES="p:BACKUP:00001234 q:BACKUP:00005678 r::0000abcd s:DATA:0badf00d t:SMALL:00000512"
 
-# T: is a real, nearly full disk when the tests may mount one: a 512 KB tmpfs over its folder,
-# mounted for one test run. Tests that need it check its size and skip when it is not there.
+# T: is a real, nearly full disk for the full-disk tests: a 512 KB tmpfs over its folder, mounted
+# for one test run. Mounting needs root (as in CI) or sudo without a password; when neither
+# works this says so loudly, and those tests report themselves as skipped.
 pv_mount_small_drive() {
-    local dir=$WINEPREFIX/../testdrives/t
+    local dir=$WINEPREFIX/../testdrives/t sudo= error
     mkdir -p "$dir"
-    mountpoint -q "$dir" && return 0
-    [ "$(id -u)" = 0 ] || return 0
-    mount -t tmpfs -o size=512k tmpfs "$dir" 2>/dev/null || return 0
+    if ! mountpoint -q "$dir"; then
+        if [ "$(id -u)" != 0 ]; then
+            if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+                sudo="sudo -n"
+            else
+                pv_small_drive_warning "mounting a tmpfs needs root or sudo without a password"
+                return 1
+            fi
+        fi
+        if ! error=$($sudo mount -t tmpfs -o size=512k,mode=1777 tmpfs "$dir" 2>&1); then
+            pv_small_drive_warning "mount failed: $error"
+            return 1
+        fi
+    fi
     printf '%s' SMALL >"$dir/.windows-label"
     printf '%s' 00000512 >"$dir/.windows-serial"
 }
 
+pv_small_drive_warning() {
+    {
+        echo "************************************************************************"
+        echo "T: (the small full disk) is NOT mounted: $1."
+        echo "The full-disk tests cannot run and are reported as skipped."
+        echo "************************************************************************"
+    } >&2
+}
+
 pv_unmount_small_drive() {
-    local dir=$WINEPREFIX/../testdrives/t
-    if mountpoint -q "$dir" 2>/dev/null; then umount "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null || true; fi
+    local dir=$WINEPREFIX/../testdrives/t sudo=
+    mountpoint -q "$dir" 2>/dev/null || return 0
+    [ "$(id -u)" = 0 ] || sudo="sudo -n"
+    $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
 }
 
 pv_map_test_drives() {
@@ -42,7 +65,9 @@ pv_map_test_drives() {
 }
 
 # S:\links holds real folder links, as a user's tree may: "inner\loop" points back to its own
-# parent, "elsewhere" to a folder outside S:\links.
+# parent, "elsewhere" to a folder outside S:\links. S:\linkdelete is made anew for every run and
+# is spent by the test that deletes a tree with links in it: "tree\out" points to "outside",
+# "tree\sub\loop" back to "tree".
 pv_make_link_fixture() {
     local s=$WINEPREFIX/../testdrives/s
     mkdir -p "$s/links/inner" "$s/elsewhere"
@@ -50,6 +75,13 @@ pv_make_link_fixture() {
     printf 'outside' >"$s/elsewhere/kept.txt"
     ln -sfn .. "$s/links/inner/loop"
     ln -sfn ../elsewhere "$s/links/elsewhere"
+    rm -rf "$s/linkdelete"
+    mkdir -p "$s/linkdelete/tree/sub" "$s/linkdelete/outside"
+    printf 'precious' >"$s/linkdelete/outside/keep.txt"
+    printf 'a' >"$s/linkdelete/tree/a.txt"
+    printf 'b' >"$s/linkdelete/tree/sub/b.txt"
+    ln -sfn ../outside "$s/linkdelete/tree/out"
+    ln -sfn .. "$s/linkdelete/tree/sub/loop"
 }
 
 # Makes the prefix on first use and starts Wine's services with their output away from any pipe,

@@ -487,8 +487,8 @@ TEST(ScanDrive, FolderLinksAreNeitherFollowedNorListed) {
     // "elsewhere", a link out of the tree. Following them would scan for ever, and a sync would
     // then reach files outside the compared folder.
     const DWORD loop = GetFileAttributesW(L"S:\\links\\inner\\loop");
-    if (loop == INVALID_FILE_ATTRIBUTES || !(loop & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "no folder links on S: here";
+    ASSERT_TRUE(loop != INVALID_FILE_ATTRIBUTES && (loop & FILE_ATTRIBUTE_REPARSE_POINT))
+        << "S:\\links with its folder links is missing: run the tests with tools/run-tests";
     ScanEngine engine;
     engine.settings.leftDrive.letter = L'S';
     wcscpy(engine.settings.leftPath, L"links");

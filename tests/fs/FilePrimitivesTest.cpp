@@ -245,20 +245,28 @@ TEST(DeleteFolderTree, AMissingFolderIsNotRemoved) {
     EXPECT_FALSE(DeleteFolderTree((dir / L"missing").c_str()));
 }
 
-TEST(DeleteFolderTree, ALinkedFolderLosesOnlyTheLink) {
-    TempDir dir;
-    ASSERT_TRUE(dir.WriteFile(L"outside\\keep.txt", "precious"));
-    ASSERT_TRUE(dir.WriteFile(L"tree\\a.txt", "a"));
-    if (!CreateSymbolicLinkW((dir / L"tree\\link").c_str(), (dir / L"outside").c_str(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY))
-        GTEST_SKIP() << "folder links cannot be made here";
-    const DWORD link = GetFileAttributesW((dir / L"tree\\link").c_str());
-    if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        !(link & FILE_ATTRIBUTE_DIRECTORY))
-        GTEST_SKIP() << "folder links are not listed as linked folders here";
-    EXPECT_TRUE(DeleteFolderTree((dir / L"tree").c_str()));
-    EXPECT_FALSE(dir.Exists(L"tree"));
-    EXPECT_EQ(dir.ReadFile(L"outside\\keep.txt"), "precious");
+namespace {
+bool IsFolderLink(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+} // namespace
+
+// The test set-up makes S:\linkdelete anew for every run with real links (Wine makes none
+// itself): "tree\out" points to "outside", "tree\sub\loop" back to "tree". A delete that
+// follows a link removes "outside\keep.txt", or goes round the loop. Windows removes a link with
+// RemoveDirectoryW; Wine cannot remove one at all, so there the links stay behind and the delete
+// must say that it failed.
+TEST(DeleteFolderTree, LinkedFoldersLoseOnlyTheLink) {
+    const std::wstring base = L"S:\\linkdelete";
+    ASSERT_TRUE(IsFolderLink(base + L"\\tree\\out") && IsFolderLink(base + L"\\tree\\sub\\loop"))
+        << "S:\\linkdelete with its folder links is missing: run the tests with tools/run-tests";
+    const bool deleted = DeleteFolderTree((base + L"\\tree").c_str());
+    EXPECT_EQ(ReadBytes(base + L"\\outside\\keep.txt"), "precious");
+    EXPECT_EQ(deleted, GetFileAttributesW((base + L"\\tree").c_str()) == INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((base + L"\\tree\\a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((base + L"\\tree\\sub\\b.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ReadWholeFile, ReadsContentOrReportsFailure) {

@@ -1,0 +1,30 @@
+// The test programs' entry: GoogleTest's, with two outcomes that ctest must tell from a pass.
+// A program whose tests all passed but some were skipped exits with SKIPPED_EXIT, which ctest
+// reports as skipped; a program that ran no test at all (a filter matching nothing, every test
+// disabled) fails.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+// ctest's SKIP_RETURN_CODE for every test program (tests/CMakeLists.txt).
+constexpr int SKIPPED_EXIT = 77;
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (result != 0 || GTEST_FLAG_GET(list_tests))
+        return result;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    if (unit.test_to_run_count() == 0) {
+        std::fprintf(stderr, "No test ran: a program that runs nothing proves nothing.\n");
+        return 1;
+    }
+    if (unit.skipped_test_count() > 0) {
+        std::fprintf(stderr, "%d of %d tests skipped: reported as skipped, not passed.\n",
+                     unit.skipped_test_count(), unit.test_to_run_count());
+        return SKIPPED_EXIT;
+    }
+    return 0;
+}
