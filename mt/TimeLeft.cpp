@@ -53,6 +53,10 @@ double TimeLeftText(double percent, double elapsedSeconds, int32_t& animationCou
     }
     if (percent > 100)
         percent = 99.9;
+    // A clock set back (by hand, or an hour at the end of summer time) or a failed reading of
+    // the current time: there is no estimate to give, only the progress.
+    if (elapsedSeconds < 0)
+        return percent;
 
     long long left = Truncate((100 - percent) * elapsedSeconds / percent);
     long long hours = left / 3600;
