@@ -3,7 +3,8 @@
 // settings and worker, and the icons the rows are painted with.
 //
 // Files: Difference.cpp (creation, icons, the engine's rows hook, starting jobs),
-// DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp).
+// DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp), DifferenceItems.cpp (opening an entry,
+// the question before a deletion).
 #include "app/EndOfJobPoster.h"
 #include "app/Stamp.h"
 #include "cg/Pen.h"
@@ -50,6 +51,16 @@ public:
 
     // The selected row's node, or null without a valid selection.
     DiffNode* SelectedNode();
+
+    // --- Acting on one row (DifferenceItems.cpp) ------------------------------------------------
+    // Opens a row's entry: a folder, or any file when allowViewer is false, with the shell on the
+    // requested side; a text file present on both sides in the text viewer; any other file with
+    // the shell on the requested side. Nothing when the entry is not on that side.
+    void OpenItem(int row, bool leftSide, bool allowViewer);
+    // Asks before deleting the row's entry under rootPath; true only for Yes.
+    bool ConfirmDelete(int row, const wchar_t* rootPath);
+    // The question ConfirmDelete asks, with the entry's path under rootPath.
+    std::wstring DeleteQuestion(const DiffNode& node, const wchar_t* rootPath) const;
 
     int iconSize = 16;
     SizedIcon viewIcons[VIEW_ICON_COUNT];

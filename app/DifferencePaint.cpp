@@ -4,6 +4,7 @@
 #include "app/Difference.h"
 
 #include "app/DifferencePaintRules.h"
+#include "cg/Brush.h"
 #include "cg/Gdi.h"
 
 #include <cstdio>
@@ -50,6 +51,20 @@ void DrawName(CG::IGdi& gdi, int x, int y, const wchar_t* name, int width) {
     else
         gdi.TextOut(x, y, name);
 }
+// An empty view keeps its first cell selected, but has no entry to highlight: the first row shows
+// the background and the divider only, over the selection band and frame the grid painted.
+void PaintEmptyFirstRow(CG::IGdi& gdi, Difference& view, CG::Pen& pen) {
+    const bool enabled = !view.hwnd || IsWindowEnabled(view.hwnd);
+    CG::Brush background;
+    background.Create(enabled ? view.backColor : GetSysColor(COLOR_BTNFACE));
+    const RECT row = {0, 0, view.width, view.rowHeight};
+    RECT part;
+    if (IntersectRect(&part, &row, &gdi.GetPaintRect()))
+        gdi.FillRect(part, background);
+    const int divider = (1 - view.GetHorizontalPosition()) * view.columnWidth;
+    gdi.SelectPen(pen);
+    gdi.Line(divider, 0, divider, view.rowHeight);
+}
 } // namespace
 
 int Difference::PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, int column, bool selected) {
@@ -63,6 +78,8 @@ int Difference::PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, i
         PaintRowSide(gdi, rect, row, column);
         break;
     case PaintEnd:
+        if (rows.empty())
+            PaintEmptyFirstRow(gdi, *this, rowPen);
         // The grid takes rowPen out of the device context before the Gdi is released; the next
         // paint replaces it, so it is never deleted while selected.
         gdi.SetBkTransparent(false);

@@ -126,6 +126,13 @@ private:
     void SetTaskbarProgress(TBPFLAG state, ULONGLONG value);
     // The view's rows commands that need a selection.
     bool OnItemCommand(WindowMessage* message);
+    // The item commands on the selected row (PairVaneItems.cpp): open on one side and select the
+    // next row; copy one file (asking before a newer file is overwritten); delete on one side
+    // after ConfirmDelete; exclude temporarily (a folder with its subtree).
+    void OpenSelected(bool left);
+    void CopySelected(bool toLeft);
+    void DeleteSelected(bool left);
+    void ExcludeSelected();
     // New, Open, Save and Save As.
     void OnFileCommand(int command);
     // The Help dialog.

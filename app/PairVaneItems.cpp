@@ -1,9 +1,20 @@
-// The view's rows: which item commands the selected row allows, opening and closing folders.
+// The view's rows: which item commands the selected row allows, and the commands themselves:
+// open, copy one file, delete on one side, exclude temporarily, open and close all folders.
 #include "app/PairVane.h"
 
 #include "engine/SyncCounts.h"
 #include "resources/ResourceIds.h"
 #include "win/HourGlassCursor.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+const wchar_t* const LeftNewerQuestion =
+    L"The file on the left is newer that the file on the right.  Do you want to overwrite the file?";
+const wchar_t* const RightNewerQuestion =
+    L"The file on the right is newer that the file on the left.  Do you want to overwrite the file?";
+} // namespace
 
 void PairVane::UpdateItemCommands() {
     UpdateSelectionCommands();
@@ -34,10 +45,93 @@ void PairVane::UpdateSelectionCommands() {
 
 void PairVane::OnViewDoubleClick() {
     DiffNode* node = difference.SelectedNode();
-    if (!node || !node->second.IsFolder())
+    if (!node)
         return;
-    node->second.flags ^= EXPANDED;
-    difference.RebuildRows(false);
+    if (node->second.IsFolder()) {
+        node->second.flags ^= EXPANDED;
+        difference.RebuildRows(false);
+        return;
+    }
+    // A click in the left half stores -1 as the column, one in the right half -2.
+    difference.OpenItem(difference.selectedRow, std::abs(difference.selectedColumn) == 1, true);
+}
+
+void PairVane::OpenSelected(bool left) {
+    {
+        Win::HourGlassCursor wait;
+        difference.OpenItem(difference.selectedRow, left, false);
+    }
+    if (difference.selectedRow + 1 < int(difference.rows.size()))
+        difference.SelectRow(difference.selectedRow + 1);
+    UpdateItemCommands();
+}
+
+void PairVane::CopySelected(bool toLeft) {
+    const DiffNode* node = difference.SelectedNode();
+    if (!node || node->second.IsFolder() || !node->second.Has(toLeft ? ON_RIGHT : ON_LEFT))
+        return;
+    const DiffRecord& file = node->second;
+    if (file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
+        const bool targetNewer = toLeft ? file.timeLeft > file.timeRight : file.timeRight > file.timeLeft;
+        if (targetNewer && MessageBox(toLeft ? LeftNewerQuestion : RightNewerQuestion, L"PairVane",
+                                      MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+    }
+    {
+        Win::HourGlassCursor wait;
+        const int row = difference.selectedRow;
+        if (toLeft)
+            difference.CopyFileToLeft(row);
+        else
+            difference.CopyFileToRight(row);
+    }
+    // In the other modes the copied file, now equal, has left the list, and the same index
+    // already shows the next entry.
+    if (difference.showMode == SHOW_ALL && !difference.rows.empty()) {
+        int next = difference.selectedRow + 1;
+        if (next >= int(difference.rows.size()))
+            next = int(difference.rows.size()) - 1;
+        difference.SelectRow(next);
+    }
+    UpdateItemCommands();
+}
+
+void PairVane::DeleteSelected(bool left) {
+    const DiffNode* node = difference.SelectedNode();
+    if (!node)
+        return;
+    const int row = difference.selectedRow;
+    if (!difference.ConfirmDelete(row, left ? difference.leftRoot : difference.rightRoot))
+        return;
+    {
+        Win::HourGlassCursor wait;
+        const DiffRecord& entry = node->second;
+        if (!entry.Has(EXCLUDED) && entry.Has(left ? ON_LEFT : ON_RIGHT)) {
+            if (entry.IsFolder()) {
+                difference.DeleteFolderOnSide(entry.folderIndex, left);
+            } else {
+                // The node goes away with the file.
+                const std::wstring name = node->first.name;
+                difference.DeleteFileOnSide(entry.folderIndex, left, name.c_str());
+            }
+        }
+    }
+    difference.SelectRow(row);
+    UpdateItemCommands();
+}
+
+void PairVane::ExcludeSelected() {
+    if (DiffNode* node = difference.SelectedNode()) {
+        DiffRecord& entry = node->second;
+        entry.flags ^= EXCLUDED;
+        if (entry.IsFolder())
+            DiffEngine::SetExcludedBelow(entry, entry.Has(EXCLUDED));
+        difference.RebuildRows(false);
+    }
+    // Without a selection this selects the first row.
+    if (difference.selectedRow + 1 < int(difference.rows.size()))
+        difference.SelectRow(difference.selectedRow + 1);
+    UpdateItemCommands();
 }
 
 bool PairVane::OnItemCommand(WindowMessage* message) {
@@ -55,13 +149,26 @@ bool PairVane::OnItemCommand(WindowMessage* message) {
         UpdateSelectionCommands();
         return true;
     }
-    case ID_COPY_RIGHT_TO_LEFT:
-    case ID_COPY_LEFT_TO_RIGHT:
-    case ID_DELETE_LEFT:
-    case ID_DELETE_RIGHT:
     case ID_OPEN_LEFT:
+        OpenSelected(true);
+        return true;
     case ID_OPEN_RIGHT:
+        OpenSelected(false);
+        return true;
+    case ID_COPY_RIGHT_TO_LEFT:
+        CopySelected(true);
+        return true;
+    case ID_COPY_LEFT_TO_RIGHT:
+        CopySelected(false);
+        return true;
+    case ID_DELETE_LEFT:
+        DeleteSelected(true);
+        return true;
+    case ID_DELETE_RIGHT:
+        DeleteSelected(false);
+        return true;
     case ID_EXCLUDE_TEMPORARILY:
+        ExcludeSelected();
         return true;
     default:
         return false;

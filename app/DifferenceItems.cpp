@@ -1,0 +1,65 @@
+// Opening one row's entry, with the shell or the text viewer, and the question before deleting it.
+#include "app/Difference.h"
+
+#include "app/FileTypes.h"
+#include "app/TextDlg.h"
+
+#include <shellapi.h>
+
+namespace {
+void OpenWithShell(HWND owner, const std::wstring& path) {
+    // Whatever the shell answers or shows is its own business.
+    ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+}
+} // namespace
+
+void Difference::OpenItem(int row, bool leftSide, bool allowViewer) {
+    if (row < 0 || row >= int(rows.size()))
+        return;
+    const DiffNode& node = *rows[size_t(row)];
+    const DiffRecord& entry = node.second;
+    // A side without a root path has nothing to open.
+    const bool onLeft = entry.Has(ON_LEFT) && HasRoot(true);
+    const bool onRight = entry.Has(ON_RIGHT) && HasRoot(false);
+    const std::wstring leftPath = onLeft ? EntryPath(node, true) : std::wstring();
+    const std::wstring rightPath = onRight ? EntryPath(node, false) : std::wstring();
+
+    if (!entry.IsFolder() && allowViewer && onLeft && onRight && IsTextType(ExtensionOf(node.first.name))) {
+        TextDlg viewer;
+        viewer.title = node.first.name;
+        viewer.leftPath = leftPath;
+        viewer.rightPath = rightPath;
+        viewer.BeginDialog(hwnd);
+        return;
+    }
+    if (leftSide && onLeft)
+        OpenWithShell(hwnd, leftPath);
+    else if (!leftSide && onRight)
+        OpenWithShell(hwnd, rightPath);
+}
+
+std::wstring Difference::DeleteQuestion(const DiffNode& node, const wchar_t* rootPath) const {
+    const DiffRecord& entry = node.second;
+    std::wstring question = entry.IsFolder() ? L"Are you sure you want to delete the folder?"
+                                             : L"Are you sure you want to delete the file?";
+    question += L"\r\n\r\n";
+    question += rootPath;
+    question += L"\\";
+    const bool underRoot = entry.folderIndex < 0 || size_t(entry.folderIndex) >= folderPaths.size();
+    if (entry.IsFolder()) {
+        question += underRoot ? std::wstring(node.first.name) : folderPaths[size_t(entry.folderIndex)];
+    } else {
+        if (!underRoot)
+            question += folderPaths[size_t(entry.folderIndex)] + L"\\";
+        question += node.first.name;
+    }
+    return question;
+}
+
+bool Difference::ConfirmDelete(int row, const wchar_t* rootPath) {
+    if (row < 0 || row >= int(rows.size()))
+        return false;
+    const std::wstring question = DeleteQuestion(*rows[size_t(row)], rootPath);
+    HWND owner = parentHwnd ? parentHwnd : hwnd;
+    return ::MessageBoxW(owner, question.c_str(), L"PairVane", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
