@@ -1,12 +1,6 @@
 #include "engine/DiffTree.h"
 
-#include <cwchar>
-
-namespace {
-inline wchar_t FoldAscii(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c;
-}
-} // namespace
+#include "engine/NameOrder.h"
 
 DiffNameKey::DiffNameKey(const wchar_t* text) {
     int length = 0;
@@ -17,15 +11,7 @@ DiffNameKey::DiffNameKey(const wchar_t* text) {
 }
 
 int DiffNameKey::Compare(const wchar_t* a, const wchar_t* b) {
-    for (int i = 0; i < NAME_SIZE; ++i) {
-        const wchar_t x = FoldAscii(a[i]);
-        const wchar_t y = FoldAscii(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-    }
-    return 0;
+    return CompareNames(a, b, NAME_SIZE);
 }
 
 void DiffRecord::Reset() {

@@ -61,8 +61,8 @@ constexpr uint8_t ICON_FOLDER_EMPTY = 48;
 constexpr uint8_t ICON_FOLDER_SAME = 112;
 constexpr uint8_t ICON_OPEN_OFFSET = 4;
 
-// A name stored in place, ordered by ASCII-only case folding: "Readme.TXT" and "README.txt" are
-// one key.
+// A name stored in place, ordered as the file system compares names (NameOrder.h): "Readme.TXT"
+// and "README.txt" are one key, and so are "Übung" and "übung".
 struct DiffNameKey {
     wchar_t name[NAME_SIZE];
 

@@ -59,13 +59,21 @@ TEST(DiffNameKey, FoldsAsciiOnlyAndOrdersByFoldedValues) {
         const wchar_t* b;
         int order;
     } cases[] = {
-        {L"a.txt", L"A.TXT", 0},   {L"Readme.TXT", L"README.txt", 0},
-        {L"a", L"b", -1},          {L"B", L"a", 1},
-        {L"ab", L"abc", -1},       {L"", L"a", -1},
+        {L"a.txt", L"A.TXT", 0},
+        {L"Readme.TXT", L"README.txt", 0},
+        {L"a", L"b", -1},
+        {L"B", L"a", 1},
+        {L"ab", L"abc", -1},
+        {L"", L"a", -1},
         {L"_", L"a", 1},           // "_" (0x5F) sorts after the folded "A" (0x41)
         {L"[", L"z", 1},           // 0x5B after "Z" (0x5A)
-        {L"\u00e4", L"\u00c4", 1}, // no folding beyond ASCII
+        {L"\u00e4", L"\u00c4", 0}, // the system's capitals beyond ASCII too
+        {L"\u00c4rger.txt", L"\u00e4rger.TXT", 0},
+        {L"\u00dcbung", L"\u00fcbung", 0},
+        {L"\u0436", L"\u0416", 0}, // Cyrillic zhe
         {L"\u00c4", L"a", 1},
+        {L"\u00c4b", L"\u00e4c", -1}, // equal letters, then the next one decides
+        {L"x\u00e4", L"XA", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::wstring(c.a) + L" / " + c.b);

@@ -1,0 +1,97 @@
+// Set-ups that users meet every day and that must never cost them a file: names that differ only
+// in the case of a letter beyond ASCII, sides typed with "/" or doubled separators, and sizes of
+// 4 GB and more. Real folders and real syncs on the worker thread.
+#include "engine/DiffEngine.h"
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <string>
+
+namespace {
+
+const int64_t OLDER = 1500000000;
+const int64_t NEWER = 1500000600;
+
+// What the sides hold after a sync: the newer content must be on both, the folders still there.
+struct CaseCase {
+    SyncDirection direction;
+    bool newerOnLeft; // the side whose content the direction keeps
+};
+
+const CaseCase CASE_CASES[] = {
+    {BOTH_EQUAL, false},
+    {BOTH_EQUAL, true},
+    {LEFT_LIKE_RIGHT, false},
+    {RIGHT_LIKE_LEFT, true},
+};
+
+std::string DirectionName(SyncDirection direction, bool newerOnLeft) {
+    const char* names[] = {"both sides equal", "left like right", "right like left"};
+    return std::string(names[direction]) + (newerOnLeft ? ", newer on the left" : ", newer on the right");
+}
+
+// A file on both sides whose names differ only in "Ä" and "ä": one entry, and the newer content
+// wins in every direction.
+TEST(NonAsciiCase, AFileNamedWithOtherCapitalsIsOneEntryAndKeepsTheNewerContent) {
+    for (const CaseCase& c : CASE_CASES) {
+        SCOPED_TRACE(DirectionName(c.direction, c.newerOnLeft));
+        EngineSides sides;
+        sides.File(L"L\\\u00c4rger.txt", c.newerOnLeft ? "newer" : "older", c.newerOnLeft ? NEWER : OLDER);
+        sides.File(L"R\\\u00e4rger.txt", c.newerOnLeft ? "older" : "newer", c.newerOnLeft ? OLDER : NEWER);
+        sides.Compare(c.direction);
+        ASSERT_EQ(sides.engine.root.files.size(), 1u);
+        const DiffRecord& file = sides.engine.root.files.begin()->second;
+        EXPECT_TRUE(file.Has(ON_LEFT) && file.Has(ON_RIGHT));
+        sides.Sync();
+        EXPECT_EQ(sides.State(L"\u00e4rger.txt"), FILE_EQUAL);
+        EXPECT_EQ(sides.dir.ReadFile(L"L\\\u00c4rger.txt"), "newer");
+        EXPECT_EQ(sides.dir.ReadFile(L"R\\\u00e4rger.txt"), "newer");
+    }
+}
+
+// A folder "Übung" on the left and "übung" on the right is one folder present on both sides: it
+// is neither created nor deleted, and its files take the newer content.
+TEST(NonAsciiCase, AFolderNamedWithOtherCapitalsIsNeverDeletedAsAWhole) {
+    for (const CaseCase& c : CASE_CASES) {
+        SCOPED_TRACE(DirectionName(c.direction, c.newerOnLeft));
+        EngineSides sides;
+        sides.File(L"L\\\u00dcbung\\Notizen.txt", c.newerOnLeft ? "newer" : "older",
+                   c.newerOnLeft ? NEWER : OLDER);
+        sides.File(L"R\\\u00fcbung\\notizen.TXT", c.newerOnLeft ? "older" : "newer",
+                   c.newerOnLeft ? OLDER : NEWER);
+        sides.File(L"L\\\u00dcbung\\Same.txt", "same");
+        sides.File(L"R\\\u00fcbung\\Same.txt", "same");
+        sides.Compare(c.direction);
+        ASSERT_EQ(sides.engine.root.folders.size(), 1u);
+        EXPECT_EQ(sides.State(L"\u00fcbung", true), FOLDER_BOTH);
+        SyncCounts counts;
+        CountPlannedActions(sides.engine.root, counts);
+        EXPECT_EQ(counts.counts[2] + counts.counts[3], 0) << "no folder to delete";
+        sides.Sync();
+        for (const wchar_t* side : {L"L\\\u00dcbung", L"R\\\u00fcbung"}) {
+            const std::wstring folder = side;
+            EXPECT_EQ(sides.dir.ReadFile(folder + L"\\Notizen.txt"), "newer");
+            EXPECT_EQ(sides.dir.ReadFile(folder + L"\\Same.txt"), "same");
+        }
+    }
+}
+
+// The key order is the order of the view: a total order that folds the capitals of other
+// alphabets too, and that keeps ASCII as before.
+TEST(NonAsciiCase, NamesSortAsTheFileSystemComparesThem) {
+    DiffTree map;
+    for (const wchar_t* name :
+         {L"\u00fcbung", L"zeta", L"\u00dcBUNG", L"Alpha", L"\u0416\u0443\u043a", L"alpha",
+          L"\u0436\u0443\u043a", L"_x", L"[y", L"\u00c4rger", L"\u00e4rger", L"beta"})
+        map[DiffNameKey(name)];
+    std::wstring order;
+    for (const DiffNode& node : map)
+        order += std::wstring(node.first.name) + L" ";
+    EXPECT_EQ(order, L"Alpha beta zeta [y _x \u00c4rger \u00fcbung \u0416\u0443\u043a ");
+}
+
+} // namespace
