@@ -165,7 +165,8 @@ private:
 
 // Building the working form and the scan's matching (DiffScan.cpp).
 // Root path of a side: the path itself for the folder letter, "E:" for a drive with no path,
-// "C:\Users" for one with a path; without a closing "\" ("D:\" gives "D:").
+// "C:\Users" for one with a path. Separators are normalised: "/" is "\", a doubled "\" one (the
+// leading "\\" of a share stays), none at the end ("D:/Backup/" gives "D:\Backup", "D:\" "D:").
 void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]);
 // Case-sensitive wildcard match: "?" is any character but ".", "*" any run.
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);

@@ -21,6 +21,25 @@ bool InSet(const std::set<std::wstring>& set, const wchar_t* text) {
     return !set.empty() && set.count(text) != 0;
 }
 
+// Creations and deletions go through the long-path prefix, with which the system takes a path
+// as it is: a "/" would be part of a name and a doubled "\" an empty name, so they failed while
+// the scan, which the system normalises, still found the folder. So "/" becomes "\", a run of
+// separators one (but the leading "\\" of a share), and none closes the path, since every path is
+// built as root, "\" and more.
+void NormaliseSeparators(wchar_t* path) {
+    size_t out = 0;
+    for (size_t in = 0; path[in]; ++in) {
+        const wchar_t c = path[in] == L'/' ? L'\\' : path[in];
+        const bool shareStart = out == 1 && in == 1;
+        if (c == L'\\' && out > 0 && path[out - 1] == L'\\' && !shareStart)
+            continue;
+        path[out++] = c;
+    }
+    while (out > 0 && path[out - 1] == L'\\')
+        --out;
+    path[out] = 0;
+}
+
 } // namespace
 
 void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]) {
@@ -39,11 +58,8 @@ void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[
             append(pathText);
         }
     }
-    // Every path is built as root, "\" and more: a closing separator would be doubled, and the
-    // long-path prefix of creations and deletions takes a doubled one as an invalid name.
-    while (length > 0 && rootPath[length - 1] == L'\\')
-        --length;
     rootPath[length] = 0;
+    NormaliseSeparators(rootPath);
 }
 
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {

@@ -94,4 +94,88 @@ TEST(NonAsciiCase, NamesSortAsTheFileSystemComparesThem) {
     EXPECT_EQ(order, L"Alpha beta zeta [y _x \u00c4rger \u00fcbung \u0416\u0443\u043a ");
 }
 
+// --- Sides typed with "/" or a doubled "\" ----------------------------------------------------
+
+bool MakeFolders(const std::wstring& folder) {
+    if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const size_t end = folder.find_last_of(L'\\');
+    return (end == std::wstring::npos || MakeFolders(folder.substr(0, end))) &&
+           CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+// A file at a full path, its folders made first, with its last-write time (seconds since 1970).
+void PutFile(const std::wstring& path, const std::string& content, int64_t time = OLDER) {
+    ASSERT_TRUE(MakeFolders(path.substr(0, path.find_last_of(L'\\'))));
+    ASSERT_TRUE(WriteBytes(path, content));
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const ULONGLONG ticks = ULONGLONG(time + 11644473600LL) * 10000000ULL;
+    const FILETIME stamp = {DWORD(ticks), DWORD(ticks >> 32)};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp));
+    CloseHandle(file);
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Everything a sync does on the side it writes to: create a folder and copy into it, overwrite
+// an older file, delete a file and delete a folder tree.
+void PutWork(const std::wstring& target, const std::wstring& source) {
+    PutFile(source + L"\\New\\n.txt", "new file");
+    PutFile(source + L"\\same.txt", "newer", NEWER);
+    PutFile(target + L"\\same.txt", "older", OLDER);
+    PutFile(target + L"\\extra.txt", "extra");
+    PutFile(target + L"\\Old\\Deeper\\o.txt", "old");
+}
+
+void ExpectWorkDone(EngineSides& sides, SyncDirection direction, const std::wstring& target) {
+    EXPECT_EQ(ReadBytes(target + L"\\New\\n.txt"), "new file");
+    EXPECT_EQ(ReadBytes(target + L"\\same.txt"), "newer");
+    EXPECT_FALSE(Exists(target + L"\\extra.txt"));
+    EXPECT_FALSE(Exists(target + L"\\Old"));
+    // Every planned action was done, so nothing is left in its planned state ...
+    SyncCounts counts;
+    CountPlannedActions(sides.engine.root, counts);
+    for (int counter : counts.counts)
+        EXPECT_EQ(counter, 0);
+    // ... and a new comparison finds the sides equal.
+    sides.Compare(direction);
+    EXPECT_EQ(CountSyncItems(sides.engine.root), 0);
+}
+
+std::wstring WithSlashes(std::wstring path) {
+    for (wchar_t& c : path)
+        if (c == L'\\')
+            c = L'/';
+    return path;
+}
+
+TEST(TypedRootPath, AFolderSideTypedWithSlashesIsWrittenAsAPlainOne) {
+    EngineSides sides;
+    PutWork(sides.dir / L"L", sides.dir / L"R");
+    wcscpy(sides.engine.settings.leftPath, (WithSlashes(sides.dir / L"L") + L"/").c_str());
+    sides.Compare(LEFT_LIKE_RIGHT);
+    EXPECT_EQ(std::wstring(sides.engine.leftRoot), sides.dir / L"L");
+    sides.Sync();
+    ExpectWorkDone(sides, LEFT_LIKE_RIGHT, sides.dir / L"L");
+}
+
+TEST(TypedRootPath, ADriveSideWhosePathStartsWithASeparatorIsWrittenAsAPlainOne) {
+    EngineSides sides;
+    const std::wstring sub = L"pvtyped_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring onDrive = L"P:\\" + sub;
+    RemoveTree(onDrive);
+    PutWork(onDrive + L"\\R", sides.dir / L"L");
+    sides.engine.settings.rightDrive.letter = L'P';
+    // As typed in the path box: "P:" and "\pvtyped_n\\R".
+    wcscpy(sides.engine.settings.rightPath, (L"\\" + sub + L"\\\\R").c_str());
+    sides.Compare(RIGHT_LIKE_LEFT);
+    EXPECT_EQ(std::wstring(sides.engine.rightRoot), onDrive + L"\\R");
+    sides.Sync();
+    ExpectWorkDone(sides, RIGHT_LIKE_LEFT, onDrive + L"\\R");
+    RemoveTree(onDrive);
+}
+
 } // namespace

@@ -93,6 +93,13 @@ TEST(BuildRootPath, DriveWithOrWithoutPathAndFolderSides) {
         {FOLDER_LETTER, L"\\\\server\\share\\\\", L"\\\\server\\share"},
         {L'C', L"Users\\", L"C:\\Users"},
         {L'E', L"\\", L"E:"},
+        // Typed with "/" or doubled separators: one form, as the system would read it.
+        {FOLDER_LETTER, L"D:/Backup", L"D:\\Backup"},
+        {FOLDER_LETTER, L"D:/Backup//Old/", L"D:\\Backup\\Old"},
+        {L'C', L"\\Photos", L"C:\\Photos"},
+        {L'C', L"Photos\\\\2024", L"C:\\Photos\\2024"},
+        {FOLDER_LETTER, L"//server/share/x", L"\\\\server\\share\\x"},
+        {FOLDER_LETTER, L"\\\\\\server\\share", L"\\\\server\\share"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 20));
