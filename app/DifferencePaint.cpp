@@ -98,6 +98,14 @@ void Difference::BeginRowPainting(CG::IGdi& gdi) {
     timeWidth = gdi.GetTextExtent(L"  00:00:00", size) ? int(size.cx) : 0;
     dateWidth = gdi.GetTextExtent(L"  Ooo 00 00", size) ? int(size.cx) : 0;
     sizeWidth = gdi.GetTextExtent(L"000,000,000", size) ? int(size.cx) : 0;
+    // Plain digits of a size beyond that sample can be wider: the field takes the largest size of
+    // the tree (a sync only copies sizes the scan found, so it stays the largest).
+    if (largestSize > 999999999u) {
+        wchar_t largest[SIZE_TEXT_SIZE];
+        FormatSizeText(largestSize, largest);
+        if (gdi.GetTextExtent(largest, size) && int(size.cx) > sizeWidth)
+            sizeWidth = int(size.cx);
+    }
     nameWidth = columnWidth - timeWidth - sizeWidth - dateWidth;
 }
 

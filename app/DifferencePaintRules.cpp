@@ -51,10 +51,10 @@ COLORREF RowTextColor(const DiffRecord& node) {
     return node.IsFolder() ? FolderColor(node) : FileColor(node);
 }
 
-void FormatSizeText(uint32_t size, wchar_t (&text)[SIZE_TEXT_SIZE]) {
+void FormatSizeText(uint64_t size, wchar_t (&text)[SIZE_TEXT_SIZE]) {
     if (size <= 999999999u)
         FormatThousands(int(size), text, SIZE_TEXT_SIZE);
     else
-        _snwprintf(text, SIZE_TEXT_SIZE - 1, L"%u", unsigned(size));
+        _snwprintf(text, SIZE_TEXT_SIZE - 1, L"%llu", (unsigned long long)size);
     text[SIZE_TEXT_SIZE - 1] = 0;
 }

@@ -107,6 +107,7 @@ void DiffEngine::ClearTree() {
     root.Reset();
     folderPaths.clear();
     rows.clear();
+    largestSize = 0;
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {

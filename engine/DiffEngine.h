@@ -42,6 +42,7 @@ public:
     std::vector<DiffNode*> rows;           // the visible nodes in display order
     int32_t itemTotal = 0;
     int32_t itemDone = 0;
+    uint64_t largestSize = 0; // of any file the scan found; the view measures its size field by it
     wchar_t leftRoot[ROOT_PATH_SIZE] = {};
     wchar_t rightRoot[ROOT_PATH_SIZE] = {};
 

@@ -181,7 +181,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     do {
         const wchar_t* name = find.entry.name;
         const bool isFolder = find.IsFolder();
-        const uint32_t size = isFolder ? 0 : uint32_t(find.entry.size);
+        const uint64_t size = isFolder ? 0 : uint64_t(find.entry.size);
         if (isFolder) {
             if (find.IsDotEntry())
                 continue;
@@ -229,5 +229,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         node.flags |= side;
         (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
+        if (size > largestSize)
+            largestSize = size;
     } while (find.Next());
 }

@@ -87,8 +87,8 @@ struct DiffRecord {
     uint8_t icon;        // file-type icon for files, folder icon code for folders
     int32_t depth;       // 1 directly under a root; 0 for the root
     int32_t folderIndex; // folder: its own path's index in folderPaths; file: its folder's; -1: root
-    uint32_t sizeLeft;   // low 32 bits of the size; 0 for folders and absent sides
-    uint32_t sizeRight;
+    uint64_t sizeLeft;   // size in bytes; 0 for folders and absent sides
+    uint64_t sizeRight;
     int64_t timeLeft; // last-write time, seconds since 1970
     int64_t timeRight;
     DiffTree files;

@@ -35,7 +35,7 @@ public:
         return entry.name[0] == L'.' && (entry.name[1] == 0 || (entry.name[1] == L'.' && entry.name[2] == 0));
     }
 
-    // Attributes, times as seconds since 1970, the low 32 bits of the size, and the name.
+    // Attributes, times as seconds since 1970, the 64-bit size, and the name.
     _wfinddata64_t entry = {};
 
 private:

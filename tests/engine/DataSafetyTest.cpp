@@ -178,4 +178,40 @@ TEST(TypedRootPath, ADriveSideWhosePathStartsWithASeparatorIsWrittenAsAPlainOne)
     RemoveTree(onDrive);
 }
 
+// --- Sizes of 4 GB and more --------------------------------------------------------------------
+
+// A file of that many bytes that takes no room on disk.
+bool MakeSparseFile(const std::wstring& path, int64_t size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return sized;
+}
+
+const uint64_t GB = 1024ull * 1024 * 1024;
+
+TEST(LargeSizes, FilesWhoseSizesDifferByFourGigabytesAreDifferent) {
+    EngineSides sides;
+    ASSERT_TRUE(MakeSparseFile(sides.dir / L"L\\video.mkv", int64_t(5 * GB)));
+    ASSERT_TRUE(MakeSparseFile(sides.dir / L"R\\video.mkv", int64_t(1 * GB)));
+    ASSERT_TRUE(sides.dir.SetWriteTime(L"L\\video.mkv", OLDER));
+    ASSERT_TRUE(sides.dir.SetWriteTime(L"R\\video.mkv", OLDER));
+    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
+        SCOPED_TRACE(direction);
+        sides.Compare(direction);
+        const DiffRecord* file = sides.Node(L"video.mkv");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->sizeLeft, 5 * GB);
+        EXPECT_EQ(file->sizeRight, 1 * GB);
+        EXPECT_EQ(file->state, FILE_UNRESOLVED);
+        EXPECT_EQ(sides.engine.largestSize, 5 * GB);
+    }
+}
+
 } // namespace

@@ -1,0 +1,150 @@
+// Sizes of 4 GB and more in the comparison view: real sparse files compared by a real view,
+// whose row is painted into a memory picture and checked against the size text drawn alone.
+#include "app/Difference.h"
+#include "app/DifferencePaintRules.h"
+#include "cg/DDBitmap.h"
+#include "cg/Gdi.h"
+#include "cg/Units.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+namespace {
+
+const uint64_t GB = 1024ull * 1024 * 1024;
+const int COLUMN = 420;
+
+bool MakeSparseFile(const std::wstring& path, uint64_t size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = LONGLONG(size);
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    // One time for every file, so that only the sizes tell them apart.
+    const FILETIME stamp = {0x10000000, 0x01d00000};
+    SetFileTime(file, nullptr, nullptr, &stamp);
+    CloseHandle(file);
+    return sized;
+}
+
+class LargeSizeView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 2 * COLUMN + 60, 400,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(view.Create(0, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0,
+                              2 * COLUMN + GetSystemMetrics(SM_CXVSCROLL), 200, parent, 1000),
+                  nullptr);
+        // Text without smoothing, so that a text drawn twice gives the same pixels.
+        font = CreateFontW(-CmToPixels(0.3175), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
+        view.SetFont(font);
+        view.columnWidth = COLUMN;
+        ASSERT_TRUE(dir.MakeFolder(L"L") && dir.MakeFolder(L"R"));
+        view.settings.leftDrive.letter = FOLDER_LETTER;
+        view.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(view.settings.leftPath, (dir / L"L").c_str());
+        wcscpy(view.settings.rightPath, (dir / L"R").c_str());
+    }
+    void TearDown() override {
+        view.rows.clear();
+        DestroyWindow(parent);
+        DeleteObject(font);
+    }
+
+    // The comparison by time, every row shown, and the first row painted.
+    void CompareAndPaint() {
+        view.PrepareComparison();
+        UnstoppableJob job;
+        view.ScanAndCompare(job);
+        view.showMode = SHOW_ALL;
+        view.RebuildRows(true);
+        ASSERT_FALSE(view.rows.empty());
+        painted = NewPicture();
+        RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
+        CG::Gdi gdi(painted.second, all);
+        gdi.SelectFontHandle(font);
+        const RECT unit = {0, 0, COLUMN, view.rowHeight};
+        view.PaintCell(Win::ScrollControl::PaintBegin, gdi, unit, -1, -1, false);
+        for (int column = 0; column < 2; ++column) {
+            const RECT cell = {column * COLUMN, 0, (column + 1) * COLUMN, view.rowHeight};
+            view.PaintCell(Win::ScrollControl::PaintCellPhase, gdi, cell, 0, column, false);
+        }
+        view.PaintCell(Win::ScrollControl::PaintEnd, gdi, unit, -1, -1, false);
+    }
+
+    using Picture = std::pair<std::unique_ptr<CG::DDBitmap>, HDC>;
+    Picture NewPicture() {
+        Picture picture(new CG::DDBitmap, nullptr);
+        picture.second = picture.first->Create(view.hwnd, 2 * COLUMN, view.rowHeight);
+        RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
+        FillRect(picture.second, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        return picture;
+    }
+
+    // Pixels between left and right that differ from the text drawn alone, right-aligned at x in
+    // the first row's colour; -1 when the text alone draws nothing there.
+    int SizeDifferences(const wchar_t* text, int x, int left, int right) {
+        Picture alone = NewPicture();
+        HGDIOBJ old = SelectObject(alone.second, font);
+        SetBkMode(alone.second, TRANSPARENT);
+        SetTextColor(alone.second, RowTextColor(view.rows[0]->second));
+        SetTextAlign(alone.second, TA_RIGHT);
+        TextOutW(alone.second, x, 2 + view.textMetrics.tmInternalLeading, text, int(wcslen(text)));
+        SelectObject(alone.second, old);
+        int ink = 0, differences = 0;
+        for (int py = 0; py < view.rowHeight; ++py)
+            for (int px = left; px < right; ++px) {
+                const COLORREF expected = GetPixel(alone.second, px, py);
+                ink += expected != RGB(255, 255, 255) ? 1 : 0;
+                differences += GetPixel(painted.second, px, py) != expected ? 1 : 0;
+            }
+        return ink == 0 ? -1 : differences;
+    }
+
+    HWND parent = nullptr;
+    HFONT font = nullptr;
+    Difference view;
+    TempDir dir;
+    Picture painted;
+};
+
+// The record keeps the whole size: a 5 GB file is not shown as the 1 GB of its low 32 bits, and
+// it differs from a 1 GB file of the same time.
+TEST_F(LargeSizeView, AFiveGigabyteFileShowsItsWholeSize) {
+    ASSERT_TRUE(MakeSparseFile(dir / L"L\\video.mkv", 5 * GB));
+    ASSERT_TRUE(MakeSparseFile(dir / L"R\\video.mkv", 1 * GB));
+    CompareAndPaint();
+    EXPECT_EQ(view.rows[0]->second.state, FILE_UNRESOLVED);
+    const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
+    EXPECT_EQ(SizeDifferences(L"5368709120", sizeEnd, view.dateWidth + view.timeWidth, sizeEnd), 0);
+    EXPECT_EQ(SizeDifferences(L"1073741824", 2 * COLUMN - 8, 2 * COLUMN - 8 - view.sizeWidth, 2 * COLUMN), 0);
+}
+
+// A size with more digits than the usual field holds widens the field, so that it never runs
+// into the time beside it.
+TEST_F(LargeSizeView, TheSizeFieldIsWideEnoughForTheLargestSize) {
+    ASSERT_TRUE(MakeSparseFile(dir / L"L\\disk.vhd", 100 * GB));
+    CompareAndPaint();
+    HDC dc = painted.second;
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE digits;
+    GetTextExtentPoint32W(dc, L"107374182400", 12, &digits);
+    SelectObject(dc, old);
+    EXPECT_GE(view.sizeWidth, digits.cx);
+    const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
+    EXPECT_EQ(SizeDifferences(L"107374182400", sizeEnd, view.dateWidth + view.timeWidth, sizeEnd), 0);
+}
+
+} // namespace
