@@ -191,6 +191,14 @@ void BenchCompare(const std::wstring& data) {
         if (round == 0)
             perEntry = double(PrivateBytes() - before) / std::max(1, engine.itemTotal);
     }
+    // Where the time goes: the scan alone, then the walk and the rows.
+    UnstoppableJob job;
+    engine.PrepareComparison();
+    const double scan =
+        TimeOf([&] { engine.itemTotal = engine.ScanFolder(engine.root, 0, true, true, job); });
+    const double walkStates = TimeOf([&] { engine.CompareFolder(engine.root, job); });
+    const double rows = TimeOf([&] { engine.RebuildRows(true); });
+    wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s\n", scan, walkStates, rows);
     wprintf(L"  bare walk %.3f s (%lld entries), comparison %.3f s (%d entries, %u rows)\n", walk,
             (long long)walked, compare, engine.itemTotal, unsigned(engine.rows.size()));
     Report(L"comparison / bare walk", compare / walk, 1.05);
