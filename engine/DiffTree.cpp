@@ -2,12 +2,26 @@
 
 #include "engine/NameOrder.h"
 
-DiffNameKey::DiffNameKey(const wchar_t* text) {
-    int length = 0;
+#include <cwchar>
+
+const wchar_t DiffNameKey::EMPTY_NAME[1] = {0};
+
+DiffNameKey::DiffNameKey(const wchar_t* text) : name(EMPTY_NAME) {
+    size_t length = 0;
     if (text)
-        for (; length < NAME_SIZE - 1 && text[length]; ++length)
-            name[length] = text[length];
-    name[length] = 0;
+        for (; length < size_t(NAME_SIZE - 1) && text[length]; ++length) {
+        }
+    if (length == 0)
+        return;
+    wchar_t* copy = new wchar_t[length + 1];
+    wmemcpy(copy, text, length);
+    copy[length] = 0;
+    name = copy;
+}
+
+DiffNameKey::~DiffNameKey() {
+    if (name != EMPTY_NAME)
+        delete[] name;
 }
 
 int DiffNameKey::Compare(const wchar_t* a, const wchar_t* b) {

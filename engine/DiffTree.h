@@ -61,17 +61,32 @@ constexpr uint8_t ICON_FOLDER_EMPTY = 48;
 constexpr uint8_t ICON_FOLDER_SAME = 112;
 constexpr uint8_t ICON_OPEN_OFFSET = 4;
 
-// A name stored in place, ordered as the file system compares names (NameOrder.h): "Readme.TXT"
-// and "README.txt" are one key, and so are "Übung" and "übung".
+// A name in a block of its own length (a tree of a million entries cannot afford 260 characters
+// in every node), ordered as the file system compares names (NameOrder.h): "Readme.TXT" and
+// "README.txt" are one key, and so are "Übung" and "übung". The characters do not move while the
+// key lives, so a node's name stays where the rows see it.
 struct DiffNameKey {
-    wchar_t name[NAME_SIZE];
+    const wchar_t* name; // never null; at most NAME_SIZE - 1 characters
 
-    DiffNameKey() { name[0] = 0; }
+    DiffNameKey() : name(EMPTY_NAME) {}
     // Copies at most NAME_SIZE - 1 characters.
     explicit DiffNameKey(const wchar_t* text);
+    DiffNameKey(const DiffNameKey& other) : DiffNameKey(other.name) {}
+    DiffNameKey(DiffNameKey&& other) noexcept : name(other.name) { other.name = EMPTY_NAME; }
+    DiffNameKey& operator=(DiffNameKey other) noexcept {
+        const wchar_t* mine = name;
+        name = other.name;
+        other.name = mine;
+        return *this;
+    }
+    ~DiffNameKey();
+
     bool operator<(const DiffNameKey& other) const { return Compare(name, other.name) < 0; }
     // The key order: negative, 0 or positive.
     static int Compare(const wchar_t* a, const wchar_t* b);
+
+private:
+    static const wchar_t EMPTY_NAME[1];
 };
 
 struct DiffRecord;
