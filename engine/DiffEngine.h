@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// A set of names, extensions or folders from a "#" list, searched with a plain name.
+using NameSet = std::set<std::wstring, std::less<>>;
+
 // Room for a root path, terminator included.
 constexpr int ROOT_PATH_SIZE = 1024;
 
@@ -61,10 +64,11 @@ public:
     bool saved = true;          // the settings equal what was last saved or loaded
 
     // --- Working form of the filters, built by PrepareComparison ------------------------------
-    std::set<std::wstring> excludeFileSet;
-    std::set<std::wstring> excludeExtensionSet;
-    std::set<std::wstring> excludeMainFolderSet;
-    std::set<std::wstring> excludeFolderSet;
+    // Looked up by the scan for every entry, without making a string of its name each time.
+    NameSet excludeFileSet;
+    NameSet excludeExtensionSet;
+    NameSet excludeMainFolderSet;
+    NameSet excludeFolderSet;
     bool includeFileRestrictive = false;
     bool includeMainFolderRestrictive = false;
     bool includeFolderRestrictive = false;

@@ -4,6 +4,7 @@
 #include "fs/FindFiles.h"
 
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -12,13 +13,15 @@ bool IsAny(const wchar_t* pattern, bool allowStarDotStar) {
            (allowStarDotStar && wcscmp(pattern, L"*.*") == 0);
 }
 
-void SplitInto(const std::wstring& text, std::set<std::wstring>& set) {
+void SplitInto(const std::wstring& text, NameSet& set) {
+    std::set<std::wstring> items;
+    SplitHashSet(text.c_str(), items);
     set.clear();
-    SplitHashSet(text.c_str(), set);
+    set.insert(items.begin(), items.end());
 }
 
-bool InSet(const std::set<std::wstring>& set, const wchar_t* text) {
-    return !set.empty() && set.count(text) != 0;
+bool InSet(const NameSet& set, const wchar_t* text) {
+    return !set.empty() && set.find(std::wstring_view(text)) != set.end();
 }
 
 // Creations and deletions go through the long-path prefix, with which the system takes a path
@@ -171,7 +174,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
 
     const uint16_t side = left ? ON_LEFT : ON_RIGHT;
     const bool mainLevel = level == 0;
-    const std::set<std::wstring>& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
+    const NameSet& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
     const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
     const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
 

@@ -1,12 +1,21 @@
 #pragma once
-// Enumeration of a folder through the C run time's wide find functions, with the search handle
-// owned so that every exit path closes it.
-#include <io.h>
+// Enumeration of a folder with the system's find functions, with the search handle owned so that
+// every exit path closes it. Short names are not asked for and results come in large batches:
+// the scan of a whole drive is mostly this loop.
+#include <windows.h>
 
 #include <cstdint>
 
 class FindFiles {
 public:
+    // What the scan reads of an entry.
+    struct Entry {
+        const wchar_t* name = L"";
+        DWORD attrib = 0;
+        int64_t time_write = 0; // last-write time, seconds since 1970
+        uint64_t size = 0;
+    };
+
     FindFiles() = default;
     ~FindFiles() { Close(); }
     FindFiles(const FindFiles&) = delete;
@@ -16,28 +25,51 @@ public:
     // On success entry holds the first entry.
     bool First(const wchar_t* pattern) {
         Close();
-        handle = _wfindfirst64(pattern, &entry);
-        return handle != -1;
+        handle = FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                  FIND_FIRST_EX_LARGE_FETCH);
+        // Systems before Windows 7 know neither the basic level nor the large fetch.
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+            handle = FindFirstFileW(pattern, &data);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        Fill();
+        return true;
     }
     // The next entry into entry; false at the end.
-    bool Next() { return handle != -1 && _wfindnext64(handle, &entry) == 0; }
+    bool Next() {
+        if (handle == INVALID_HANDLE_VALUE || !FindNextFileW(handle, &data))
+            return false;
+        Fill();
+        return true;
+    }
     void Close() {
-        if (handle != -1)
-            _findclose(handle);
-        handle = -1;
+        if (handle != INVALID_HANDLE_VALUE)
+            FindClose(handle);
+        handle = INVALID_HANDLE_VALUE;
     }
 
-    bool IsFolder() const { return (entry.attrib & _A_SUBDIR) != 0; }
+    bool IsFolder() const { return (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A reparse point: a junction or a symbolic link.
-    bool IsLink() const { return (entry.attrib & 0x400) != 0; }
+    bool IsLink() const { return (entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
     // "." and "..".
     bool IsDotEntry() const {
         return entry.name[0] == L'.' && (entry.name[1] == 0 || (entry.name[1] == L'.' && entry.name[2] == 0));
     }
 
-    // Attributes, times as seconds since 1970, the 64-bit size, and the name.
-    _wfinddata64_t entry = {};
+    Entry entry;
 
 private:
-    intptr_t handle = -1;
+    void Fill() {
+        entry.name = data.cFileName;
+        entry.attrib = data.dwFileAttributes;
+        entry.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        // 100-nanosecond steps since 1601 to whole seconds since 1970, rounded down.
+        const int64_t ticks = int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime) -
+                              116444736000000000LL;
+        entry.time_write = ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
+    }
+
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data = {};
 };

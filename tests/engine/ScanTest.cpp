@@ -203,10 +203,10 @@ TEST(PrepareComparison, SplitsTheListsAndSetsTheSwitches) {
     engine.folderPaths.push_back(L"old");
     engine.PrepareComparison();
 
-    EXPECT_EQ(engine.excludeFileSet, (std::set<std::wstring>{L"Thumbs.db", L"desktop.ini"}));
-    EXPECT_EQ(engine.excludeExtensionSet, (std::set<std::wstring>{L"", L"bak", L"tmp"}));
+    EXPECT_EQ(engine.excludeFileSet, (NameSet{L"Thumbs.db", L"desktop.ini"}));
+    EXPECT_EQ(engine.excludeExtensionSet, (NameSet{L"", L"bak", L"tmp"}));
     EXPECT_TRUE(engine.excludeMainFolderSet.empty());
-    EXPECT_EQ(engine.excludeFolderSet, (std::set<std::wstring>{L"obj"}));
+    EXPECT_EQ(engine.excludeFolderSet, (NameSet{L"obj"}));
     EXPECT_FALSE(engine.includeFileRestrictive);
     EXPECT_TRUE(engine.includeMainFolderRestrictive);
     EXPECT_FALSE(engine.includeFolderRestrictive);
