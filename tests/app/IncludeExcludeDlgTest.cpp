@@ -152,23 +152,38 @@ TEST(IncludeExcludeDlg, CancelEscapeAndCloseBoxKeepEverySetting) {
         PressEscape,
         PressCloseBox,
     };
+    // None of these is a default, so a setting reset on Cancel shows too.
+    Settings original;
+    wcscpy(original.includeFile, L"F*.txt");
+    original.excludeFile = L"desktop.ini#Thumbs.db";
+    original.excludeExtension = L"tmp#bak";
+    wcscpy(original.includeMainFolder, L"H?");
+    original.excludeMainFolder = L"Windows";
+    wcscpy(original.includeFolder, L"*s");
+    original.excludeFolder = L"obj#bin#.git";
+    IncludeExcludeDlg filled;
+    Fill(filled);
     for (size_t i = 0; i < std::size(endings); ++i) {
-        Settings settings;
-        Settings original;
+        Settings settings = original;
         Dialog dialog;
         dialog.CopyFrom(settings);
+        // Typed text that every box would read back differently from what it was given.
         dialog.script = [&](HWND window) {
             for (int box : allBoxes)
-                SetWindowTextW(GetDlgItem(window, box), L"CHANGED");
+                SetWindowTextW(GetDlgItem(window, box), L"Changed\r\nTXT\r\n");
             endings[i](window);
         };
         EXPECT_EQ(dialog.BeginDialog(nullptr), 0) << "ending " << i;
         for (int box : allBoxes)
-            EXPECT_NE(MemberOf(dialog, box), L"CHANGED") << "ending " << i << " box " << box;
+            EXPECT_EQ(MemberOf(dialog, box), MemberOf(filled, box)) << "ending " << i << " box " << box;
         dialog.CopyTo(settings);
-        EXPECT_STREQ(settings.includeFile, original.includeFile);
-        EXPECT_EQ(settings.excludeFile, original.excludeFile);
-        EXPECT_EQ(settings.excludeFolder, original.excludeFolder);
+        EXPECT_STREQ(settings.includeFile, original.includeFile) << "ending " << i;
+        EXPECT_EQ(settings.excludeFile, original.excludeFile) << "ending " << i;
+        EXPECT_EQ(settings.excludeExtension, original.excludeExtension) << "ending " << i;
+        EXPECT_STREQ(settings.includeMainFolder, original.includeMainFolder) << "ending " << i;
+        EXPECT_EQ(settings.excludeMainFolder, original.excludeMainFolder) << "ending " << i;
+        EXPECT_STREQ(settings.includeFolder, original.includeFolder) << "ending " << i;
+        EXPECT_EQ(settings.excludeFolder, original.excludeFolder) << "ending " << i;
     }
 }
 
