@@ -507,8 +507,20 @@ TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
     EXPECT_TRUE(sides.dir.Exists(L"L\\B"));
 }
 
+// The last-write time of a file as seconds since 1970, -1 when it cannot be read.
+int64_t WriteTimeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    ticks.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    return int64_t(ticks.QuadPart / 10000000ULL) - 11644473600LL;
+}
+
 // A drive side: the paths are built on a drive letter, and the folders are created with the
-// long-path prefix on that drive.
+// long-path prefix on that drive. The copy is several of the copy's blocks long, with bytes that
+// differ from place to place, so that a block lost, doubled or cut short shows.
 TEST(SyncDrive, CreatesFoldersAndCopiesOntoAMappedDrive) {
     EngineSides sides;
     std::wstring sub = L"pvsync_" + std::to_wstring(GetCurrentProcessId());
@@ -516,16 +528,17 @@ TEST(SyncDrive, CreatesFoldersAndCopiesOntoAMappedDrive) {
     ASSERT_TRUE(CreateDirectoryW(onDrive.c_str(), nullptr));
     sides.engine.settings.rightDrive.letter = L'P';
     wcscpy(sides.engine.settings.rightPath, sub.c_str());
-    sides.File(L"L\\New\\Deeper\\f", "to the drive");
+    std::string content(3 * 65536 + 1234, 0);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 + i / 509);
+    sides.File(L"L\\New\\Deeper\\f", content, T + 3600);
     sides.Compare(BOTH_EQUAL);
     sides.Sync();
     EXPECT_EQ(FOLDER_BOTH, sides.State(L"New\\Deeper", true));
     EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\Deeper\\f"));
-    HANDLE h = CreateFileW((onDrive + L"\\New\\Deeper\\f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, h);
-    if (h != INVALID_HANDLE_VALUE)
-        CloseHandle(h);
+    const std::wstring copy = onDrive + L"\\New\\Deeper\\f";
+    EXPECT_TRUE(ReadBytes(copy) == content) << "the copy on P: has " << ReadBytes(copy).size() << " bytes";
+    EXPECT_EQ(WriteTimeOf(copy), T + 3600);
     RemoveTree(onDrive);
 }
 
