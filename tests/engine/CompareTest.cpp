@@ -128,6 +128,44 @@ TEST_F(Compare, WithATwoSecondToleranceNearTimesCountAsTheSame) {
     ExpectStates(cases);
 }
 
+// Content is read in blocks of 64 KB: files that fill their last block exactly and differ only
+// in their very last byte are still told apart, and equal ones of those sizes are equal.
+TEST_F(Compare, ByContentTheLastByteOfAFullLastBlockCounts) {
+    engine.settings.compareContent = true;
+    struct Pair {
+        const wchar_t* name;
+        size_t size;
+        bool lastByteDiffers;
+        int64_t rightTime;
+        int8_t states[3]; // BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT
+    };
+    const Pair pairs[] = {
+        {L"oneBlockDiffers", 65536, true, T, {16, 20, 22}},
+        {L"twoBlocksDiffer", 2 * 65536, true, T, {16, 20, 22}},
+        {L"fourBlocksDiffer", 4 * 65536, true, T, {16, 20, 22}},
+        {L"oneBlockEqual", 65536, false, T + 100, {23, 23, 23}},
+        {L"fourBlocksEqual", 4 * 65536, false, T + 100, {23, 23, 23}},
+    };
+    for (const Pair& pair : pairs) {
+        std::string left(pair.size, 0);
+        for (size_t i = 0; i < left.size(); ++i)
+            left[i] = char(i * 7 + i / 263);
+        std::string right = left;
+        if (pair.lastByteDiffers)
+            right.back() = char(right.back() ^ 1);
+        ASSERT_TRUE(dir.WriteFile(std::wstring(L"L\\") + pair.name, left));
+        ASSERT_TRUE(dir.SetWriteTime(std::wstring(L"L\\") + pair.name, T));
+        ASSERT_TRUE(dir.WriteFile(std::wstring(L"R\\") + pair.name, right));
+        ASSERT_TRUE(dir.SetWriteTime(std::wstring(L"R\\") + pair.name, pair.rightTime));
+    }
+    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
+        Run(direction);
+        for (const Pair& pair : pairs)
+            EXPECT_EQ(StateOf(pair.name), pair.states[direction])
+                << "direction " << direction << " " << pair.name;
+    }
+}
+
 TEST_F(Compare, ByContentWithATwoSecondToleranceNearTimesCountAsTheSame) {
     engine.settings.compareContent = true;
     engine.timeTolerance = 2;
