@@ -12,6 +12,7 @@ need_pkgs=(
   fonts-liberation
   cmake make googletest
   python3 python3-cairo imagemagick
+  qpdf poppler-utils
 )
 
 missing=()

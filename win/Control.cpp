@@ -1,19 +1,63 @@
 #include "win/Control.h"
 
 #include "win/BufferedPaint.h"
+#include "win/ColorDlg.h"
 #include "win/CommandEvent.h"
+#include "win/FileDlg.h"
 
+#include "cg/Export.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
+#include <memory>
 
 namespace Win {
 
 namespace {
 bool controlClassRegistered = false;
+
+struct MenuDestroyer {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using OwnedMenu = std::unique_ptr<std::remove_pointer<HMENU>::type, MenuDestroyer>;
+
+void AppendString(HMENU menu, UINT command, const wchar_t* caption) {
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_STRING;
+    item.wID = command;
+    item.dwTypeData = const_cast<wchar_t*>(caption);
+    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
 }
+
+void AppendSeparator(HMENU menu) {
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE;
+    item.fType = MFT_SEPARATOR;
+    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
+}
+
+// The extension of the file name in a path, lower-cased; empty when it has none or one longer
+// than 31 characters.
+std::wstring LowerExtension(const wchar_t* path) {
+    const wchar_t* name = path;
+    for (const wchar_t* p = path; *p; ++p) {
+        if (*p == L'\\' || *p == L'/')
+            name = p + 1;
+    }
+    const wchar_t* dot = wcsrchr(name, L'.');
+    if (!dot || !dot[1] || wcslen(dot + 1) > 31)
+        return std::wstring();
+    wchar_t extension[32] = {};
+    wcscpy(extension, dot + 1);
+    CharLowerW(extension);
+    return extension;
+}
+} // namespace
 
 Control::Control() {
     if (!controlClassRegistered) {
@@ -127,6 +171,88 @@ void Control::OnLButtonDown(WindowMessage* message) {
 
 void Control::OnRButtonDown(WindowMessage* message) {
     Click(message, NotifyRightClick);
+    if (Enabled())
+        ShowMenu(POINT{GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam)});
+}
+
+void Control::ShowMenu(POINT at) {
+    OwnedMenu menu(CreatePopupMenu());
+    if (!menu)
+        return;
+    HMENU m = menu.get();
+    AppendString(m, CommandSave, L"Save");
+    AppendString(m, CommandCopy, L"Copy");
+    AppendString(m, CommandPrint, L"Print");
+    AppendSeparator(m);
+    // The two schemes other than the current one.
+    const wchar_t* showInColor = L"Show in Color";
+    const wchar_t* showInBlackAndWhite = L"Show in Black and White";
+    const wchar_t* showInDarkColors = L"Show in Dark Colors";
+    switch (colorMode) {
+    case SchemeColor:
+        AppendString(m, CommandShowInBlackAndWhite, showInBlackAndWhite);
+        AppendString(m, CommandShowInDarkColors, showInDarkColors);
+        break;
+    case SchemeBlackAndWhite:
+        AppendString(m, CommandShowInColor, showInColor);
+        AppendString(m, CommandShowInDarkColors, showInDarkColors);
+        break;
+    case SchemeDark:
+        AppendString(m, CommandShowInColor, showInColor);
+        AppendString(m, CommandShowInBlackAndWhite, showInBlackAndWhite);
+        break;
+    default:
+        break;
+    }
+    AppendSeparator(m);
+    AppendString(m, CommandBackColor, L"Background Color");
+    AppendString(m, CommandTextColor, L"Text Color");
+    AppendString(m, CommandLineColor, L"Line Color");
+    AppendString(m, CommandSubgridColor, L"Subgrid Color");
+    ClientToScreen(hwnd, &at);
+    // The chosen command comes back to the control as WM_COMMAND.
+    TrackPopupMenuEx(m, TPM_LEFTBUTTON, at.x, at.y, hwnd, nullptr);
+}
+
+bool Control::OnControlEvent(WindowMessage* message) {
+    // Menu commands as Module::IsEvent sees them: code 0 or 1 with the command id.
+    auto is = [this, message](int command) { return Module::IsEvent(message, command); };
+    if (is(CommandSave))
+        ShowSaveDialog(nullptr);
+    else if (is(CommandPrint))
+        OnPrintCommand();
+    else if (is(CommandCopy))
+        CG::CopyEmfToClipboard(*this);
+    else if (is(CommandShowInColor))
+        SetColorMode(SchemeColor);
+    else if (is(CommandShowInBlackAndWhite))
+        SetColorMode(SchemeBlackAndWhite);
+    else if (is(CommandShowInDarkColors))
+        SetColorMode(SchemeDark);
+    else if (is(CommandBackColor))
+        ChooseColor(backColor);
+    else if (is(CommandTextColor))
+        ChooseColor(textColor);
+    else if (is(CommandLineColor))
+        ChooseColor(lineColor);
+    else if (is(CommandSubgridColor))
+        ChooseColor(subgridColor);
+    else
+        return false;
+    message->result = 0;
+    return true;
+}
+
+void Control::ChooseColor(COLORREF& current) {
+    ColorDlg dialog;
+    dialog.cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_SOLIDCOLOR | CC_ANYCOLOR;
+    dialog.cc.rgbResult = current;
+    dialog.cc.hwndOwner = hwnd;
+    if (!dialog.Show())
+        return;
+    // The current colour only: the scheme copy stays, so switching schemes brings it back.
+    current = dialog.cc.rgbResult;
+    Invalidate(true);
 }
 
 void Control::OnLButtonDblClk(WindowMessage* message) {
@@ -189,8 +315,38 @@ void Control::SetColorMode(int mode) {
     Invalidate(false);
 }
 
-// The save dialog and the file formats come with the control's right-click menu.
-void Control::ShowSaveDialog(const wchar_t*) {}
+void Control::ShowSaveDialog(const wchar_t* initialName) {
+    FileDlg dialog;
+    dialog.SetFilter(L"Bitmap (*.bmp)\0*.bmp\0Enhanced Metafile (*.emf)\0*.emf\0Adobe PDF (*.pdf)\0*.pdf\0",
+                     3, L"pdf");
+    if (initialName) {
+        wcsncpy(dialog.fileName, initialName, 1023);
+        dialog.fileName[1023] = 0;
+    }
+    dialog.ofn.hwndOwner = hwnd;
+    dialog.ofn.lpstrTitle = L"Save";
+    dialog.ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    if (!dialog.ShowSave())
+        return;
+    const std::wstring extension = LowerExtension(dialog.fileName);
+    if (extension.empty())
+        return;
+    const wchar_t* failure = nullptr;
+    if (extension == L"bmp") {
+        if (!CG::ExportBmp(*this, width, height, dialog.fileName))
+            failure = L"Unable to save BMP file";
+    } else if (extension == L"emf") {
+        if (!CG::ExportEmf(dialog.fileName, *this, 1.0))
+            failure = L"Unable to save EMF file";
+    } else if (extension == L"pdf") {
+        if (!CG::ExportPdf(dialog.fileName, 1.0, *this))
+            failure = L"Unable to save PDF file";
+    } else {
+        failure = L"Format not supported";
+    }
+    if (failure)
+        MessageBox(failure, L"Win::Control", MB_ICONERROR);
+}
 
 void Control::OnLayoutChanged() {}
 

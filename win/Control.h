@@ -17,6 +17,19 @@ class Control : public Window, public IExportableEx {
 public:
     // Colour schemes (colorMode).
     enum ColorScheme : int { SchemeColor = 0, SchemeBlackAndWhite = 1, SchemeDark = 2 };
+    // Commands of the right-click menu.
+    enum MenuCommand : int {
+        CommandSave = 101,
+        CommandCopy = 104,
+        CommandPrint = 105,
+        CommandShowInColor = 111,
+        CommandShowInBlackAndWhite = 112,
+        CommandShowInDarkColors = 113,
+        CommandBackColor = 119,
+        CommandTextColor = 120,
+        CommandLineColor = 121,
+        CommandSubgridColor = 125,
+    };
     // Codes of the WM_COMMAND notifications sent to the parent: wParam = MAKEWPARAM(id, code),
     // lParam = the mouse message's lParam.
     enum Notification : int { NotifyClick = 1, NotifyRightClick = 2, NotifyDoubleClick = 3 };
@@ -41,6 +54,8 @@ public:
     HFONT GetFont() override { return font; }
     int GetTextLength() override;
     const wchar_t* GetClassName() override { return L"LATTIX_CONTROL"; }
+    // The commands of the right-click menu.
+    bool OnControlEvent(WindowMessage* message) override;
 
     void OnCreate(WindowMessage* message) override;
     void OnLButtonDblClk(WindowMessage* message) override;
@@ -54,7 +69,8 @@ public:
     virtual void SetTextColor(COLORREF color);
     virtual void SetLineColor(COLORREF color);
     virtual void SetSubgridColor(COLORREF color);
-    // Asks for a file and saves the control's picture in it.
+    // Asks for a BMP, EMF or PDF file and saves the control's picture in it; failures are told
+    // in a message box.
     virtual void ShowSaveDialog(const wchar_t* initialName);
     // Hook after a change of size or font.
     virtual void OnLayoutChanged();
@@ -70,6 +86,8 @@ public:
     // Makes a scheme's colours current (scheme 0: the colours kept by the Set...Color operations)
     // and repaints; an unknown scheme keeps the current colours.
     void SetColorMode(int mode);
+    // Prints the control as one page (the menu's "Print").
+    void OnPrintCommand();
 
     CG::DDBitmap offscreen;
     int colorMode = SchemeColor;
@@ -93,6 +111,10 @@ protected:
 
 private:
     void Click(WindowMessage* message, int code);
+    // The right-click menu at a point of the client area.
+    void ShowMenu(POINT at);
+    // The colour dialog for one of the current colours; repaints when the user confirms.
+    void ChooseColor(COLORREF& current);
     void StoreColor(COLORREF& scheme, COLORREF& current, COLORREF color);
 };
 

@@ -6,6 +6,7 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "tests/support/TempDir.h"
+#include "tests/win/ModalDriver.h"
 #include "tests/win/RecordingParent.h"
 #include "win/ColorDisplay.h"
 #include "win/ProgressBar.h"
@@ -283,6 +284,10 @@ TEST(Control, ClicksNotifyTheParentThenTakeTheFocus) {
         SCOPED_TRACE(code);
         SetFocus(parent.hwnd);
         parent.events.clear();
+        // The right button opens the control's menu afterwards; it is closed at once.
+        WinTest::ModalDriver menu(WinTest::IsPopupMenu, [](HWND) { EndMenu(); });
+        if (message == WM_RBUTTONDOWN)
+            menu.Arm();
         SendMessageW(display.hwnd, message, 0, MAKELPARAM(7, 9));
         ASSERT_EQ(parent.Codes(controlId), std::vector<int>{code});
         EXPECT_EQ(parent.events[0].lParam, MAKELPARAM(7, 9));

@@ -1,0 +1,219 @@
+// The right-click menu of a drawn control through its real window: the items per colour scheme,
+// the colour dialog and the schemes, and saving through the real save dialog in each format, with
+// the messages for another extension and for a disk that is full.
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TempDir.h"
+#include "tests/win/ModalDriver.h"
+#include "tests/win/RecordingParent.h"
+#include "tests/win/WindowTestSupport.h"
+#include "win/ColorDisplay.h"
+#include "win/ProgressBar.h"
+
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using WinTest::MenuEntry;
+using WinTest::ModalDriver;
+
+namespace {
+
+const int controlId = 1003;
+
+std::vector<std::wstring> Captions(const std::vector<MenuEntry>& entries) {
+    std::vector<std::wstring> captions;
+    for (const MenuEntry& e : entries)
+        captions.push_back(e.caption);
+    return captions;
+}
+
+class ControlMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(
+            bar.Create(0, L"Copying 40%", WS_CHILD | WS_VISIBLE, 10, 10, 240, 30, parent.hwnd, controlId),
+            nullptr);
+        bar.position = 40;
+    }
+
+    void RightClick() {
+        SendMessageW(bar.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 10));
+        WinTest::Pump();
+    }
+    // Opens the menu and reads it; the menu is closed without a choice.
+    std::vector<MenuEntry> ReadMenu() {
+        std::vector<MenuEntry> entries;
+        ModalDriver menu(WinTest::IsPopupMenu, [&](HWND window) {
+            entries = WinTest::MenuEntries(window);
+            EndMenu();
+        });
+        menu.Arm();
+        RightClick();
+        EXPECT_EQ(1, menu.acted);
+        return entries;
+    }
+    // Opens the menu and picks the command with the keyboard; answer acts on the dialog it opens.
+    void Choose(UINT command, const wchar_t* dialog = nullptr, std::function<void(HWND)> answer = {}) {
+        ModalDriver menu(WinTest::IsPopupMenu,
+                         [&](HWND window) { WinTest::ChooseMenuItem(window, command); });
+        ModalDriver answering(WinTest::DialogCalled(dialog ? dialog : L""), std::move(answer));
+        menu.Arm();
+        if (dialog)
+            answering.Arm();
+        RightClick();
+        ASSERT_EQ(1, menu.acted);
+        if (dialog) {
+            ASSERT_EQ(1, answering.acted) << "the dialog did not show";
+        }
+    }
+    // Saves through the menu's "Save" and the save dialog under that path; the messages shown.
+    std::vector<WinTest::MessageBoxWatcher::Box> SaveAs(const std::wstring& path) {
+        WinTest::MessageBoxWatcher boxes;
+        Choose(Win::Control::CommandSave, L"Save", [path](HWND dialog) {
+            // The name box of the explorer-style dialog is a combo box; older layouts have an edit.
+            SetDlgItemTextW(dialog, cmb13, path.c_str());
+            SetDlgItemTextW(dialog, edt1, path.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        WinTest::Pump();
+        // The watcher sees the save dialog too.
+        std::vector<WinTest::MessageBoxWatcher::Box> messages;
+        for (const auto& box : boxes.boxes) {
+            if (box.caption != L"Save")
+                messages.push_back(box);
+        }
+        return messages;
+    }
+
+    RecordingParent parent{400, 200};
+    Win::ProgressBar bar;
+};
+
+} // namespace
+
+TEST_F(ControlMenu, RightClickListsTheItemsInOrderForEachScheme) {
+    const std::vector<std::wstring> head = {L"Save", L"Copy", L"Print", L"-"};
+    const std::vector<std::wstring> tail = {L"-", L"Background Color", L"Text Color", L"Line Color",
+                                            L"Subgrid Color"};
+    struct Case {
+        int scheme;
+        std::vector<std::wstring> schemes;
+        std::vector<UINT> ids;
+    };
+    const std::vector<Case> cases = {
+        {0, {L"Show in Black and White", L"Show in Dark Colors"}, {112, 113}},
+        {1, {L"Show in Color", L"Show in Dark Colors"}, {111, 113}},
+        {2, {L"Show in Color", L"Show in Black and White"}, {111, 112}},
+        {7, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        bar.SetColorMode(c.scheme);
+        std::vector<std::wstring> expected = head;
+        expected.insert(expected.end(), c.schemes.begin(), c.schemes.end());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        std::vector<UINT> ids = {101, 104, 105, 0};
+        ids.insert(ids.end(), c.ids.begin(), c.ids.end());
+        ids.insert(ids.end(), {0, 119, 120, 121, 125});
+
+        parent.events.clear();
+        const std::vector<MenuEntry> entries = ReadMenu();
+        EXPECT_EQ(expected, Captions(entries));
+        std::vector<UINT> seen;
+        for (const MenuEntry& e : entries)
+            seen.push_back(e.id);
+        EXPECT_EQ(ids, seen);
+        // The parent heard of the right click before the menu opened.
+        EXPECT_EQ(std::vector<int>{2}, parent.Codes(controlId));
+    }
+}
+
+TEST_F(ControlMenu, ADisabledControlOpensNoMenu) {
+    EnableWindow(bar.hwnd, FALSE);
+    ModalDriver menu(WinTest::IsPopupMenu, [](HWND) { EndMenu(); });
+    menu.Arm(5);
+    RightClick();
+    for (int i = 0; i < 10; ++i) {
+        Sleep(10);
+        WinTest::Pump();
+    }
+    EXPECT_EQ(0, menu.acted);
+}
+
+TEST_F(ControlMenu, ChosenColourIsCurrentAndTheSchemesBringBackTheirOwn) {
+    const COLORREF schemeBack = bar.schemeBackColor;
+    Choose(Win::Control::CommandBackColor, L"Color", [](HWND dialog) {
+        // The red, green and blue boxes of the full colour dialog.
+        SetDlgItemInt(dialog, 706, 10, FALSE);
+        SetDlgItemInt(dialog, 707, 20, FALSE);
+        SetDlgItemInt(dialog, 708, 30, FALSE);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    WinTest::Pump();
+    EXPECT_EQ(RGB(10, 20, 30), bar.backColor);
+    EXPECT_EQ(schemeBack, bar.schemeBackColor) << "the scheme copy keeps its colour";
+
+    Choose(Win::Control::CommandShowInBlackAndWhite);
+    WinTest::Pump();
+    EXPECT_EQ(1, bar.colorMode);
+    EXPECT_EQ(RGB(255, 255, 255), bar.backColor);
+    EXPECT_EQ(RGB(0, 0, 0), bar.textColor);
+
+    Choose(Win::Control::CommandShowInColor);
+    WinTest::Pump();
+    EXPECT_EQ(0, bar.colorMode);
+    EXPECT_EQ(schemeBack, bar.backColor) << "scheme 0 brings back the copy, not the chosen colour";
+
+    // A cancelled colour dialog changes nothing.
+    const COLORREF text = bar.textColor;
+    Choose(Win::Control::CommandTextColor, L"Color", [](HWND dialog) {
+        SetDlgItemInt(dialog, 706, 99, FALSE);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    WinTest::Pump();
+    EXPECT_EQ(text, bar.textColor);
+}
+
+TEST_F(ControlMenu, SavesByTheExtensionInLowerCase) {
+    TempDir dir;
+    EXPECT_TRUE(SaveAs(dir / L"picture.BMP").empty());
+    const std::string bmp = ReadBytes(dir / L"picture.BMP");
+    ASSERT_EQ(54u + 240 * 30 * 4, bmp.size());
+    EXPECT_EQ("BM", bmp.substr(0, 2));
+
+    EXPECT_TRUE(SaveAs(dir / L"picture.Emf").empty());
+    const std::string emf = ReadBytes(dir / L"picture.Emf");
+    ASSERT_GT(emf.size(), 88u);
+    EXPECT_EQ(std::string(" EMF"), emf.substr(40, 4)) << "the metafile header's signature";
+
+    const auto boxes = SaveAs(dir / L"picture.gif");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"Win::Control", boxes[0].caption);
+    EXPECT_EQ(L"Format not supported", boxes[0].text);
+    EXPECT_FALSE(dir.Exists(L"picture.gif"));
+}
+
+TEST_F(ControlMenu, ASaveOntoAFullDiskTellsTheFormatThatFailed) {
+    SmallDiskFolder disk(L"T:\\menu_full");
+    if (!disk.Enter())
+        GTEST_SKIP() << "T: is not a small disk here";
+    const unsigned long long free = FreeBytes();
+    ASSERT_TRUE(WriteBytes(disk / L"filler", std::string(size_t(free), 'f')));
+    ASSERT_EQ(0u, FreeBytes());
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* message;
+    };
+    for (const Case& c : {Case{L"picture.bmp", L"Unable to save BMP file"},
+                          Case{L"picture.emf", L"Unable to save EMF file"}}) {
+        SCOPED_TRACE(testing::Message() << c.message);
+        const auto boxes = SaveAs(disk / c.name);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(L"Win::Control", boxes[0].caption);
+        EXPECT_EQ(c.message, boxes[0].text);
+        EXPECT_TRUE(IsWindow(bar.hwnd));
+    }
+}
