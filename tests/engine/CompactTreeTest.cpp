@@ -1,0 +1,144 @@
+// The tree keeps each name in a block of its own: the names must stay where the rows see them,
+// and a scan must give the same tree as before for the cases where a new layout could differ.
+#include "engine/DiffEngine.h"
+
+#include "app/FileTypes.h"
+#include "tests/engine/EngineSides.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TreeEngine : public DiffEngine {
+public:
+    ~TreeEngine() override { worker.Wait(); }
+};
+
+// Every node below a folder as "path|sides|state", folders before files, in key order.
+void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
+    for (const DiffTree* map : {&folder.folders, &folder.files})
+        for (const DiffNode& node : *map) {
+            const std::wstring path = prefix + node.first.name + (node.second.IsFolder() ? L"\\" : L"");
+            out.push_back(path + L"|" + std::to_wstring(node.second.flags & (ON_LEFT | ON_RIGHT)) + L"|" +
+                          std::to_wstring(node.second.state));
+            Describe(node.second, path, out);
+        }
+}
+
+} // namespace
+
+TEST(CompactNames, CopiesMovesAndEmptyNamesKeepTheirCharacters) {
+    const std::wstring longName(300, L'n');
+    DiffNameKey a(L"Report.txt");
+    DiffNameKey copy(a);
+    DiffNameKey moved(std::move(copy));
+    EXPECT_STREQ(a.name, L"Report.txt");
+    EXPECT_STREQ(moved.name, L"Report.txt");
+    EXPECT_NE(moved.name, a.name);
+    EXPECT_STREQ(copy.name, L"");
+    DiffNameKey assigned;
+    assigned = a;
+    EXPECT_STREQ(assigned.name, L"Report.txt");
+    assigned = DiffNameKey(longName.c_str());
+    EXPECT_EQ(std::wstring(assigned.name), longName.substr(0, NAME_SIZE - 1));
+    EXPECT_STREQ(DiffNameKey(nullptr).name, L"");
+    EXPECT_STREQ(DiffNameKey(L"").name, L"");
+}
+
+// The rows hold node addresses, and the view reads names through them: inserting and erasing
+// other nodes must move neither the node nor its name.
+TEST(CompactNames, ANodesNameStaysPutWhileOthersComeAndGo) {
+    DiffTree tree;
+    const DiffNode& kept = *tree.emplace(DiffNameKey(L"m-kept.txt"), DiffRecord()).first;
+    const wchar_t* name = kept.first.name;
+    for (int i = 0; i < 2000; ++i)
+        tree.emplace(DiffNameKey((L"file" + std::to_wstring(i)).c_str()), DiffRecord());
+    for (int i = 0; i < 2000; i += 2)
+        tree.erase(DiffNameKey((L"file" + std::to_wstring(i)).c_str()));
+    const auto found = tree.find(DiffNameKey(L"M-KEPT.TXT"));
+    ASSERT_NE(found, tree.end());
+    EXPECT_EQ(&*found, &kept);
+    EXPECT_EQ(found->first.name, name);
+    EXPECT_STREQ(name, L"m-kept.txt");
+}
+
+// Scans of real folders whose shapes a different tree layout could get wrong, described node by
+// node and compared with what they must give.
+TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
+    struct Case {
+        const char* what;
+        std::vector<const wchar_t*> leftFiles, rightFiles;
+        bool rightMissing;
+        std::vector<std::wstring> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a missing side",
+         {L"a.txt", L"sub\\b.txt"},
+         {},
+         true,
+         {L"sub\\|1|1", L"sub\\b.txt|1|16", L"a.txt|1|16"}},
+        {"an empty side", {}, {L"a.txt"}, false, {L"a.txt|2|16"}},
+        {"a folder on one side only",
+         {L"only\\deep\\x.bin", L"both.txt"},
+         {L"both.txt"},
+         false,
+         {L"only\\|1|1", L"only\\deep\\|1|1", L"only\\deep\\x.bin|1|16", L"both.txt|3|16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TreeEngine engine;
+        FillExtensionIcons(engine.extensionIcons);
+        ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
+        for (const wchar_t* file : c.leftFiles)
+            ASSERT_TRUE(dir.WriteFile(std::wstring(L"L\\") + file, "x"));
+        for (const wchar_t* file : c.rightFiles)
+            ASSERT_TRUE(dir.WriteFile(std::wstring(L"R\\") + file, "x"));
+        if (c.rightMissing) {
+            wcscpy(engine.settings.rightPath, (dir / L"missing").c_str());
+        }
+        UnstoppableJob job;
+        engine.PrepareComparison();
+        const int32_t count = engine.ScanFolder(engine.root, 0, true, true, job);
+        std::vector<std::wstring> tree;
+        Describe(engine.root, L"", tree);
+        EXPECT_EQ(count, int32_t(tree.size()));
+        EXPECT_EQ(tree, c.expected);
+    }
+}
+
+// A scan stopped half-way leaves a tree whose every node can be laid out and read.
+TEST(CompactTree, AScanStoppedHalfWayLeavesATreeTheRowsCanShow) {
+    class StopAfter : public IJobControl {
+    public:
+        explicit StopAfter(int checks) : left(checks) {}
+        bool KeepRunning() override { return left-- > 0; }
+        void PublishProgress(int32_t, int32_t) override {}
+
+    private:
+        int left;
+    };
+    TempDir dir;
+    TreeEngine engine;
+    ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
+    for (int f = 0; f < 6; ++f)
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(
+                dir.WriteFile(L"L\\f" + std::to_wstring(f) + L"\\n" + std::to_wstring(i) + L".txt", "x"));
+    engine.PrepareComparison();
+    StopAfter stop(3);
+    const int32_t count = engine.ScanFolder(engine.root, 0, true, true, stop);
+    EXPECT_GT(count, 6);
+    EXPECT_LT(count, 36);
+    engine.showMode = SHOW_ALL;
+    engine.OpenAllFolders();
+    std::vector<std::wstring> tree;
+    Describe(engine.root, L"", tree);
+    ASSERT_EQ(engine.rows.size(), tree.size());
+    for (const DiffNode* row : engine.rows)
+        EXPECT_NE(row->first.name[0], 0);
+}
