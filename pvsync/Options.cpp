@@ -1,0 +1,125 @@
+#include "pvsync/Options.h"
+
+#include <cwchar>
+
+namespace {
+
+bool ReadDirection(const std::wstring& value, SyncDirection& direction) {
+    if (value == L"both")
+        direction = BOTH_EQUAL;
+    else if (value == L"right")
+        direction = RIGHT_LIKE_LEFT;
+    else if (value == L"left")
+        direction = LEFT_LIKE_RIGHT;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+const wchar_t* UsageText() {
+    return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
+           L"              [--list] [--json] [--fat-times] [--log FILE]\n"
+           L"\n"
+           L"Compares the two sides of a saved PairVane setup and shows what a synchronization would do.\n"
+           L"  --direction both   make both sides equal (the default)\n"
+           L"  --direction right  make the right side equal to the left side\n"
+           L"  --direction left   make the left side equal to the right side\n"
+           L"  --sync             carry the plan out\n"
+           L"  --allow-delete     also when it deletes files or folders or overwrites newer files\n"
+           L"  --list             one line per planned action\n"
+           L"  --json             one JSON object on standard output\n"
+           L"  --fat-times        last-write times at most 2 seconds apart count as equal\n"
+           L"  --log FILE         append one dated entry per run to FILE\n"
+           L"\n"
+           L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
+           L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
+           L"--allow-delete, 4 sync finished with failed items, 5 stopped by Ctrl+C.\n";
+}
+
+const wchar_t* DirectionName(SyncDirection direction) {
+    switch (direction) {
+    case RIGHT_LIKE_LEFT:
+        return L"right";
+    case LEFT_LIKE_RIGHT:
+        return L"left";
+    default:
+        return L"both";
+    }
+}
+
+bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error) {
+    options = Options();
+    bool haveSetup = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        // "--name=value" is taken as "--name value".
+        std::wstring name = arg, value;
+        bool hasValue = false;
+        if (arg.compare(0, 2, L"--") == 0) {
+            const size_t equals = arg.find(L'=');
+            if (equals != std::wstring::npos) {
+                name = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+                hasValue = true;
+            }
+        }
+        auto takeValue = [&]() {
+            if (hasValue)
+                return true;
+            if (i + 1 >= argc)
+                return false;
+            value = argv[++i];
+            return true;
+        };
+        if (name == L"--direction") {
+            if (!takeValue()) {
+                error = L"--direction needs both, right or left";
+                return false;
+            }
+            if (!ReadDirection(value, options.direction)) {
+                error = L"Unknown direction \"" + value + L"\": use both, right or left";
+                return false;
+            }
+        } else if (name == L"--log") {
+            if (!takeValue() || value.empty()) {
+                error = L"--log needs a file name";
+                return false;
+            }
+            options.logFile = value;
+        } else if (hasValue) {
+            error = L"Unknown option \"" + arg + L"\"";
+            return false;
+        } else if (arg == L"--sync") {
+            options.sync = true;
+        } else if (arg == L"--allow-delete") {
+            options.allowDelete = true;
+        } else if (arg == L"--list") {
+            options.list = true;
+        } else if (arg == L"--json") {
+            options.json = true;
+        } else if (arg == L"--fat-times") {
+            options.fatTimes = true;
+        } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
+            options.help = true;
+        } else if (arg.size() > 1 && arg[0] == L'-') {
+            error = L"Unknown option \"" + arg + L"\"";
+            return false;
+        } else if (haveSetup) {
+            error = L"Only one setup file can be given";
+            return false;
+        } else if (arg.empty()) {
+            error = L"The setup file name is empty";
+            return false;
+        } else {
+            options.setup = arg;
+            haveSetup = true;
+        }
+    }
+    if (!haveSetup && !options.help) {
+        error = L"No setup file given";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of pvsync: a setup file and the switches that say what to do with it.
+#include "engine/DiffTree.h"
+
+#include <string>
+
+struct Options {
+    std::wstring setup;                   // the .pvn file
+    SyncDirection direction = BOTH_EQUAL; // --direction both|right|left
+    bool sync = false;                    // --sync: carry the plan out
+    bool allowDelete = false;             // --allow-delete: also when it deletes or overwrites newer files
+    bool list = false;                    // --list: one line per planned action
+    bool json = false;                    // --json: one JSON object on standard output
+    bool fatTimes = false;                // --fat-times: times 2 seconds apart count as equal
+    std::wstring logFile;                 // --log FILE: one entry appended per run
+    bool help = false;                    // --help, -h or /?
+};
+
+// Reads the arguments after the program's name. False with a message for bad usage.
+bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error);
+
+// The usage text, lines ending in "\n".
+const wchar_t* UsageText();
+
+// "both", "right" or "left".
+const wchar_t* DirectionName(SyncDirection direction);

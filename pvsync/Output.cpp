@@ -1,0 +1,46 @@
+#include "pvsync/Output.h"
+
+#include <algorithm>
+
+Output::Output(DWORD which) : handle(GetStdHandle(which)) {
+    DWORD mode = 0;
+    console = handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+void Output::Write(const std::wstring& text) {
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty())
+        return;
+    if (console) {
+        // A console takes the UTF-16 text as it is; big texts in parts, as old consoles want.
+        size_t done = 0;
+        while (done < text.size()) {
+            const DWORD part = DWORD(std::min<size_t>(text.size() - done, 8192));
+            DWORD written = 0;
+            if (!WriteConsoleW(handle, text.data() + done, part, &written, nullptr) || written == 0)
+                return;
+            done += written;
+        }
+        return;
+    }
+    const std::string bytes = ToUtf8(text);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data() + done, DWORD(bytes.size() - done), &written, nullptr) ||
+            written == 0)
+            return;
+        done += written;
+    }
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return std::string();
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string bytes(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
+    return bytes;
+}

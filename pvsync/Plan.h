@@ -1,0 +1,39 @@
+#pragma once
+// The plan of a sync as a list: what the states of a compared tree say the sync will do, entry by
+// entry, and the texts that name those actions and the summary's counts.
+#include "engine/DiffEngine.h"
+#include "engine/SyncCounts.h"
+
+#include <string>
+#include <vector>
+
+struct PlannedAction {
+    int8_t state;      // the node's planned state, 2 to 5 or 17 to 22
+    bool left;         // the side whose content the action changes
+    std::wstring path; // relative to the roots
+
+    bool operator<(const PlannedAction& other) const;
+    bool operator==(const PlannedAction& other) const;
+};
+
+// Every planned action of the tree, each folder's own action before its files, its files before
+// its sub-folders, in map order. EXCLUDED entries and subtrees plan nothing.
+std::vector<PlannedAction> CollectActions(const DiffEngine& engine);
+// Relative paths of the files the comparison left unresolved (the sync leaves them alone).
+std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine);
+
+// "Copy file", "Overwrite NEWER file", "Delete file", "Delete folder" or "Create folder".
+const wchar_t* ActionText(int8_t state);
+// The side an action in this state changes: true for the left.
+bool ChangesLeft(int8_t state);
+// "Left" or "Right".
+const wchar_t* SideText(bool left);
+
+// One row of the summary: a text of the Sync Summary and the counter it shows, on one side.
+struct SummaryRow {
+    const wchar_t* text;
+    int index; // into SyncCounts
+};
+// The rows of a side in the summary's order: copies, overwrites of newer files, file deletions,
+// folder deletions, folder creations.
+const SummaryRow* SideRows(bool left, int& count);

@@ -1,0 +1,197 @@
+#include "pvsync/Program.h"
+
+#include "pvsync/JobRunner.h"
+#include "pvsync/Options.h"
+#include "pvsync/Output.h"
+#include "pvsync/Report.h"
+#include "pvsync/Setup.h"
+#include "settings/File.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::wstring FullPath(const std::wstring& path) {
+    wchar_t buffer[1024];
+    const DWORD length = GetFullPathNameW(path.c_str(), 1024, buffer, nullptr);
+    return length > 0 && length < 1024 ? std::wstring(buffer, length) : path;
+}
+
+// The path relative to the root it starts with ("" for the root itself).
+std::wstring RelativeTo(const std::wstring& root, const std::wstring& path) {
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == L'\\')
+        return path.substr(root.size() + 1);
+    return path == root ? std::wstring() : path;
+}
+
+std::wstring WithCrLf(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+// Opens the log for appending, shared for reading so that it can be watched while a run writes.
+Sys::File OpenLog(const std::wstring& path) {
+    return Sys::File(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool AppendLog(Sys::File& log, const std::wstring& entry) {
+    std::string bytes = ToUtf8(WithCrLf(entry));
+    LARGE_INTEGER size = {};
+    // A new log starts with the UTF-8 mark, so that editors do not guess another code page.
+    if (GetFileSizeEx(log.Handle(), &size) && size.QuadPart == 0)
+        bytes.insert(0, "\xEF\xBB\xBF");
+    return log.Write(bytes.data(), int(bytes.size())) == int(bytes.size());
+}
+
+// Compares, and with --sync synchronizes; fills the report and returns the exit code.
+int Run(const Options& options, RunReport& report, Output& out, Output& err) {
+    DiffEngine engine;
+    engine.syncDirection = options.direction;
+    engine.timeTolerance = options.fatTimes ? 2 : 0;
+    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), report.notes);
+    report.compareContent = engine.settings.compareContent;
+    report.leftRoot = engine.leftRoot;
+    report.rightRoot = engine.rightRoot;
+    for (const std::wstring& note : report.notes)
+        err.Write(L"Note: " + note + L"\n");
+    if (!problem.empty()) {
+        report.result = problem;
+        return EXIT_BAD_USAGE;
+    }
+
+    JobRunner runner(engine, err);
+    if (!runner.Run(JOB_COMPARE, L"Comparing") || JobRunner::StopRequested()) {
+        report.result = L"Stopped during the comparison; nothing was changed";
+        return EXIT_STOPPED;
+    }
+    report.compared = true;
+    report.counts = CountPlannedActions(engine.root);
+    report.planned = CollectActions(engine);
+    report.unresolved = CollectUnresolved(engine);
+    if (!options.json) {
+        out.Write(SummaryText(report));
+        if (options.list) {
+            out.Write(ActionLines(report.planned));
+            for (const std::wstring& path : report.unresolved)
+                out.Write(L"Unresolved file       Both  " + path + L"\n");
+        }
+    }
+
+    if (!options.sync) {
+        const bool differences = !report.planned.empty() || !report.unresolved.empty();
+        report.result = differences ? L"Differences found" : L"Nothing to do";
+        return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
+    }
+    if (report.planned.empty()) {
+        report.result = L"Nothing to do";
+        return EXIT_NOTHING_TO_DO;
+    }
+    // The rule by which the window asks first: anything deleted or a newer file overwritten.
+    if (report.counts.HasWarnings() && !options.allowDelete) {
+        report.result =
+            L"Sync refused: the plan deletes files or folders or overwrites newer files; nothing was "
+            L"changed (run with --allow-delete to carry it out)";
+        return EXIT_REFUSED;
+    }
+
+    engine.rows.clear();
+    const bool ran = runner.Run(JOB_SYNC, L"Synchronizing");
+    report.synchronized = ran;
+    const std::vector<PlannedAction> left = CollectActions(engine);
+    const std::set<PlannedAction> remaining(left.begin(), left.end());
+    for (const PlannedAction& action : report.planned)
+        if (!remaining.count(action))
+            report.done.push_back(action);
+    std::set<PlannedAction> failed;
+    for (const FailedAction& failure : runner.failures) {
+        const bool changesLeft = ChangesLeft(failure.state);
+        PlannedAction action{failure.state, changesLeft,
+                             RelativeTo(changesLeft ? engine.leftRoot : engine.rightRoot, failure.path)};
+        failed.insert(action);
+        report.failed.push_back({action, ErrorText(failure.error)});
+    }
+    for (const PlannedAction& action : left)
+        if (!failed.count(action))
+            report.notDone.push_back(action);
+    err.Write(FailureLines(report.failed));
+
+    const std::wstring doneText = std::to_wstring(report.done.size()) + L" of " +
+                                  std::to_wstring(report.planned.size()) + L" actions done";
+    if (!ran || JobRunner::StopRequested()) {
+        report.result = L"Stopped: " + doneText;
+        return EXIT_STOPPED;
+    }
+    if (!report.failed.empty() || !report.notDone.empty()) {
+        report.result = L"Finished with failed items: " + doneText + L", " +
+                        std::to_wstring(report.failed.size()) + L" failed";
+        return EXIT_FAILED_ITEMS;
+    }
+    report.result = L"Done: " + doneText;
+    return EXIT_NOTHING_TO_DO;
+}
+
+} // namespace
+
+int RunPvsync(int argc, const wchar_t* const* argv) {
+    Output out(STD_OUTPUT_HANDLE);
+    Output err(STD_ERROR_HANDLE);
+    Options options;
+    std::wstring error;
+    if (!ParseOptions(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0), options, error)) {
+        err.Write(L"pvsync: " + error + L"\n\n" + UsageText());
+        return EXIT_BAD_USAGE;
+    }
+    if (options.help) {
+        out.Write(UsageText());
+        return EXIT_NOTHING_TO_DO;
+    }
+
+    RunReport report;
+    report.setup = FullPath(options.setup);
+    report.direction = options.direction;
+    report.fatTimes = options.fatTimes;
+    report.sync = options.sync;
+
+    Sys::File log;
+    if (!options.logFile.empty()) {
+        log = OpenLog(options.logFile);
+        if (!log.IsOpen()) {
+            const std::wstring message = L"Unable to write the log file " + FullPath(options.logFile) +
+                                         L": " + ErrorText(GetLastError());
+            err.Write(L"pvsync: " + message + L"\n");
+            report.result = message;
+            report.exitCode = EXIT_BAD_USAGE;
+            if (options.json)
+                out.Write(JsonText(report));
+            return EXIT_BAD_USAGE;
+        }
+    }
+
+    report.exitCode = Run(options, report, out, err);
+    // A run that did not get to its work says why on standard error, also beside the JSON.
+    const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
+                         report.exitCode == EXIT_STOPPED;
+    if (trouble)
+        err.Write((report.exitCode == EXIT_BAD_USAGE ? report.setup + L": " : std::wstring()) +
+                  report.result + L"\n");
+    if (options.json)
+        out.Write(JsonText(report));
+    else if (!trouble)
+        out.Write(report.result + L"\n");
+    if (log.IsOpen()) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        if (!AppendLog(log, LogEntry(report, now)))
+            err.Write(L"pvsync: Unable to write the log file " + FullPath(options.logFile) + L"\n");
+    }
+    return report.exitCode;
+}

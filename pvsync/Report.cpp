@@ -1,0 +1,157 @@
+#include "pvsync/Report.h"
+
+#include "cg/Units.h"
+#include "pvsync/Json.h"
+#include "pvsync/Options.h"
+
+#include <cwchar>
+
+namespace {
+
+std::wstring Count(int32_t value) {
+    wchar_t text[64];
+    FormatThousands(value, text, 64);
+    return text;
+}
+
+std::wstring Padded(const std::wstring& text, size_t width) {
+    return text.size() >= width ? text + L' ' : text + std::wstring(width - text.size(), L' ');
+}
+
+std::wstring ActionLine(const PlannedAction& action) {
+    return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + action.path;
+}
+
+std::wstring MethodText(const RunReport& report) {
+    std::wstring text = report.compareContent ? L"file content" : L"modified time";
+    if (report.fatTimes)
+        text += L", times up to 2 seconds apart count as equal";
+    return text;
+}
+
+void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<PlannedAction>& actions) {
+    json.BeginArray(key);
+    for (const PlannedAction& action : actions) {
+        json.BeginObject();
+        json.String(L"action", ActionText(action.state));
+        json.String(L"side", SideText(action.left));
+        json.String(L"path", action.path);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+} // namespace
+
+std::wstring SummaryText(const RunReport& report) {
+    std::wstring text;
+    for (bool left : {true, false}) {
+        text += left ? L"Left (" + report.leftRoot + L")\n" : L"Right (" + report.rightRoot + L")\n";
+        int rowCount = 0;
+        const SummaryRow* rows = SideRows(left, rowCount);
+        bool any = false;
+        for (int i = 0; i < rowCount; ++i) {
+            const int32_t value = report.counts[rows[i].index];
+            if (value <= 0)
+                continue;
+            any = true;
+            const std::wstring number = Count(value);
+            text += L"  " + Padded(rows[i].text, 24) +
+                    std::wstring(number.size() < 12 ? 12 - number.size() : 0, L' ') + number + L"\n";
+        }
+        if (!any)
+            text += L"  Nothing to change\n";
+    }
+    if (!report.unresolved.empty())
+        text += L"Unresolved files (left alone): " + Count(int32_t(report.unresolved.size())) + L"\n";
+    return text;
+}
+
+std::wstring ActionLines(const std::vector<PlannedAction>& actions) {
+    std::wstring text;
+    for (const PlannedAction& action : actions)
+        text += ActionLine(action) + L"\n";
+    return text;
+}
+
+std::wstring FailureLines(const std::vector<FailedItem>& failed) {
+    std::wstring text;
+    for (const FailedItem& item : failed)
+        text += L"Failed: " + ActionLine(item.action) + L": " + item.error + L"\n";
+    return text;
+}
+
+std::wstring JsonText(const RunReport& report) {
+    JsonWriter json;
+    json.BeginObject();
+    json.String(L"setup", report.setup);
+    json.String(L"left", report.leftRoot);
+    json.String(L"right", report.rightRoot);
+    json.String(L"direction", DirectionName(report.direction));
+    json.String(L"method", report.compareContent ? L"content" : L"time");
+    json.Bool(L"fatTimes", report.fatTimes);
+    json.Bool(L"sync", report.sync);
+    json.Bool(L"compared", report.compared);
+    json.Bool(L"synchronized", report.synchronized);
+    json.BeginObject(L"counts");
+    for (bool left : {true, false}) {
+        json.BeginObject(left ? L"left" : L"right");
+        int rowCount = 0;
+        const SummaryRow* rows = SideRows(left, rowCount);
+        for (int i = 0; i < rowCount; ++i)
+            json.Number(rows[i].text, report.counts[rows[i].index]);
+        json.EndObject();
+    }
+    json.EndObject();
+    json.BeginArray(L"unresolved");
+    for (const std::wstring& path : report.unresolved)
+        json.String(nullptr, path);
+    json.EndArray();
+    // Without a sync the actions are the plan; after one, what was done.
+    JsonActions(json, L"actions", report.synchronized ? report.done : report.planned);
+    json.BeginArray(L"failed");
+    for (const FailedItem& item : report.failed) {
+        json.BeginObject();
+        json.String(L"action", ActionText(item.action.state));
+        json.String(L"side", SideText(item.action.left));
+        json.String(L"path", item.action.path);
+        json.String(L"error", item.error);
+        json.EndObject();
+    }
+    json.EndArray();
+    JsonActions(json, L"notDone", report.notDone);
+    json.BeginArray(L"notes");
+    for (const std::wstring& note : report.notes)
+        json.String(nullptr, note);
+    json.EndArray();
+    json.String(L"result", report.result);
+    json.Number(L"exitCode", report.exitCode);
+    json.EndObject();
+    return json.Text() + L"\n";
+}
+
+std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now) {
+    wchar_t stamp[32];
+    swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+             now.wMinute, now.wSecond);
+    std::wstring text = std::wstring(stamp) + L"  " + report.setup + L"\n";
+    if (!report.leftRoot.empty() || !report.rightRoot.empty()) {
+        text += L"  Direction " + std::wstring(DirectionName(report.direction)) + L", by " +
+                MethodText(report) + (report.sync ? L", sync" : L", compare only") + L"\n";
+    }
+    if (report.compared) {
+        std::wstring summary = SummaryText(report);
+        // Indented under the entry's first line.
+        for (size_t start = 0; start < summary.size();) {
+            const size_t end = summary.find(L'\n', start);
+            text += L"  " + summary.substr(start, end - start + 1);
+            start = end + 1;
+        }
+    }
+    for (const std::wstring& note : report.notes)
+        text += L"  Note: " + note + L"\n";
+    for (const FailedItem& item : report.failed)
+        text += L"  Failed: " + ActionLine(item.action) + L": " + item.error + L"\n";
+    text += L"  Result: " + report.result + L" (exit code " + std::to_wstring(report.exitCode) + L")\n\n";
+    return text;
+}

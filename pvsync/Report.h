@@ -1,0 +1,56 @@
+#pragma once
+// What one run found and did, and its forms: the summary lines, the action list, the JSON object
+// for standard output and the entry of the log file.
+#include "engine/SyncCounts.h"
+#include "pvsync/Plan.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+enum ExitCode : int {
+    EXIT_NOTHING_TO_DO = 0, // also: everything done
+    EXIT_DIFFERENCES = 1,
+    EXIT_BAD_USAGE = 2, // also: an unreadable setup, a side that is not available
+    EXIT_REFUSED = 3,
+    EXIT_FAILED_ITEMS = 4,
+    EXIT_STOPPED = 5,
+};
+
+struct FailedItem {
+    PlannedAction action;
+    std::wstring error; // the system's text
+};
+
+struct RunReport {
+    std::wstring setup; // the setup file as given
+    std::wstring leftRoot, rightRoot;
+    SyncDirection direction = BOTH_EQUAL;
+    bool compareContent = false;
+    bool fatTimes = false;
+    bool sync = false;         // a sync was asked for
+    bool compared = false;     // the comparison ran to its end, so the plan below is known
+    bool synchronized = false; // the sync job ran
+    SyncCounts counts;
+    std::vector<std::wstring> unresolved;
+    std::vector<PlannedAction> planned;
+    std::vector<PlannedAction> done;    // after a sync
+    std::vector<FailedItem> failed;     // after a sync
+    std::vector<PlannedAction> notDone; // after a stopped sync: neither done nor failed
+    std::vector<std::wstring> notes;
+    int exitCode = EXIT_NOTHING_TO_DO;
+    std::wstring result; // one line saying how the run ended
+};
+
+// "Left"/"Right" headings with the Sync Summary's rows that are not 0 and their counts, and the
+// number of unresolved files. Lines end in "\n".
+std::wstring SummaryText(const RunReport& report);
+// One line per action: its text, the side it changes and the relative path.
+std::wstring ActionLines(const std::vector<PlannedAction>& actions);
+// One line per failed item, with the error text.
+std::wstring FailureLines(const std::vector<FailedItem>& failed);
+// The whole run as one JSON object.
+std::wstring JsonText(const RunReport& report);
+// The dated entry of the log file for the run, ending in a blank line.
+std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now);

@@ -1,0 +1,82 @@
+#include "pvsync/Setup.h"
+
+#include "fs/FilePrimitives.h"
+#include "fs/Volume.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+bool IsDriveLetter(wchar_t letter) {
+    const wchar_t upper = wchar_t(towupper(letter));
+    return upper >= L'A' && upper <= L'Z';
+}
+
+// Finds the side's saved drive in the current list and takes its record, as choosing it in the
+// window's drive chooser does.
+std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives,
+                      std::vector<std::wstring>& notes) {
+    if (side.letter == FOLDER_LETTER)
+        return std::wstring();
+    const int index = FindSavedDrive(side, drives);
+    if (index < 0)
+        return DriveNotAvailable(side.letter);
+    const DriveInfo& found = drives[size_t(index)];
+    if (!DriveAvailable(found.letter))
+        return DriveNotAvailable(found.letter);
+    if (side.volumeLabel[0] &&
+        (wcscmp(found.volumeLabel, side.volumeLabel) != 0 || found.serialNumber != side.serialNumber)) {
+        notes.push_back(DriveRoot(found.letter) + L" was taken by its letter: no drive has the label \"" +
+                        side.volumeLabel + L"\" and the serial number of the setup");
+    }
+    side = found;
+    return std::wstring();
+}
+
+// A root that is not an existing folder: a missing folder side, or a path that is gone from its
+// drive. Comparing against it would plan to delete or copy everything.
+std::wstring CheckRoot(const DiffEngine& engine, bool left) {
+    const wchar_t* side = left ? L"left" : L"right";
+    if (!engine.HasRoot(left))
+        return std::wstring(L"The ") + side + L" side has no folder";
+    std::wstring root = left ? engine.leftRoot : engine.rightRoot;
+    if (root.size() == 2 && root[1] == L':')
+        root += L'\\';
+    const DWORD attributes = GetFileAttributesW(LongPath(root.c_str()).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return root + L" is not available";
+    return std::wstring();
+}
+
+} // namespace
+
+std::wstring DriveRoot(wchar_t letter) {
+    const wchar_t shown = IsDriveLetter(letter) ? wchar_t(towupper(letter)) : L'?';
+    return std::wstring(1, shown) + L":\\";
+}
+
+std::wstring DriveNotAvailable(wchar_t letter) {
+    return DriveRoot(letter) + L" is not available";
+}
+
+std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, std::vector<std::wstring>& notes) {
+    std::wstring message = engine.Load(path);
+    if (!message.empty())
+        return message;
+    RebuildDriveList(engine.drives);
+    for (DriveInfo* side : {&engine.settings.leftDrive, &engine.settings.rightDrive}) {
+        message = FindSide(*side, engine.drives, notes);
+        if (!message.empty())
+            return message;
+    }
+    engine.PrepareComparison();
+    for (bool left : {true, false}) {
+        message = CheckRoot(engine, left);
+        if (!message.empty())
+            return message;
+    }
+    return std::wstring();
+}

@@ -1,0 +1,546 @@
+// pvsync.exe run as its own process on real folders and the test drives: exit codes, the printed
+// plan, JSON, the log, the drive search and the time tolerance.
+#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncProcess.h"
+#include "tests/pvsync/SetupFixture.h"
+#include "tests/support/HeldFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
+bool Contains(const std::wstring& text, const std::wstring& part) {
+    return text.find(part) != std::wstring::npos;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::wstring Trimmed(const std::wstring& text) {
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+// The summary's rows as side/text -> count, read from the printed lines.
+std::map<std::wstring, int> SummaryRows(const std::wstring& out) {
+    std::map<std::wstring, int> rows;
+    std::wstring side;
+    for (const std::wstring& line : Lines(out)) {
+        if (line.compare(0, 6, L"Left (") == 0)
+            side = L"Left";
+        else if (line.compare(0, 7, L"Right (") == 0)
+            side = L"Right";
+        else if (line.compare(0, 2, L"  ") == 0 && Trimmed(line) != L"Nothing to change") {
+            const std::wstring row = Trimmed(line);
+            const size_t gap = row.find_last_of(L' ');
+            std::wstring number = row.substr(gap + 1);
+            number.erase(std::remove(number.begin(), number.end(), L','), number.end());
+            rows[side + L" " + Trimmed(row.substr(0, gap))] = std::stoi(number);
+        }
+    }
+    return rows;
+}
+
+using Action = std::tuple<std::wstring, std::wstring, std::wstring>; // action, side, path
+
+// The --list lines: action in the first 22 columns, the side in the next 6, then the path.
+std::set<Action> ListedActions(const std::wstring& out) {
+    const std::set<std::wstring> kinds = {L"Copy file",     L"Overwrite NEWER file", L"Delete file",
+                                          L"Delete folder", L"Create folder",        L"Unresolved file"};
+    std::set<Action> actions;
+    for (const std::wstring& line : Lines(out))
+        if (line.size() > 28 && kinds.count(Trimmed(line.substr(0, 22))))
+            actions.insert({Trimmed(line.substr(0, 22)), Trimmed(line.substr(22, 6)), line.substr(28)});
+    return actions;
+}
+
+std::set<Action> JsonActions(const JsonValue& array) {
+    std::set<Action> actions;
+    for (const JsonValue& item : array.items)
+        actions.insert({item[L"action"].text, item[L"side"].text, item[L"path"].text});
+    return actions;
+}
+
+JsonValue ParseJson(const std::wstring& text) {
+    JsonValue value;
+    JsonParser parser;
+    EXPECT_TRUE(parser.Parse(text, value)) << Narrow(text);
+    EXPECT_EQ(JsonValue::OBJECT, value.kind);
+    return value;
+}
+
+} // namespace
+
+TEST(PvsyncExit, CodesForEachOutcome) {
+    using Make = std::function<void(SetupFixture&)>;
+    using Check = std::function<void(SetupFixture&)>;
+    struct Case {
+        const char* what;
+        Make make;
+        std::vector<std::wstring> args; // "SETUP" stands for the saved setup's path
+        DWORD code;
+        const wchar_t* err; // part of standard error, or null
+        Check check;
+    };
+    const Make nothing = [](SetupFixture&) {};
+    const Check any = [](SetupFixture&) {};
+    const Make leftOnly = [](SetupFixture& f) { f.File(L"L\\a", "a"); };
+    const Make rightOnly = [](SetupFixture& f) { f.File(L"R\\old", "old"); };
+    const std::vector<Case> cases = {
+        {"no arguments", nothing, {}, 2, L"No setup file given", any},
+        {"help", nothing, {L"--help"}, 0, nullptr, any},
+        {"unknown option", nothing, {L"SETUP", L"--fast"}, 2, L"Unknown option \"--fast\"", any},
+        {"unknown direction", nothing, {L"SETUP", L"--direction", L"up"}, 2, L"Unknown direction", any},
+        {"direction without a value", nothing, {L"SETUP", L"--direction"}, 2, L"--direction needs", any},
+        {"two setups", nothing, {L"SETUP", L"other.pvn"}, 2, L"Only one setup file", any},
+        {"missing setup", nothing, {L"none.pvn"}, 2, L"none.pvn: The file couldn't be read", any},
+        {"left drive not available",
+         [](SetupFixture& f) { f.settings.leftDrive.letter = L'K'; },
+         {L"SETUP"},
+         2,
+         L"K:\\ is not available",
+         any},
+        {"right drive not available",
+         [](SetupFixture& f) { f.settings.rightDrive.letter = L'k'; },
+         {L"SETUP"},
+         2,
+         L"K:\\ is not available",
+         any},
+        {"left folder gone",
+         [](SetupFixture& f) { wcscat(f.settings.leftPath, L"\\gone"); },
+         {L"SETUP", L"--sync", L"--direction", L"left", L"--allow-delete"},
+         2,
+         L"\\L\\gone is not available",
+         any},
+        {"equal sides",
+         [](SetupFixture& f) {
+             f.File(L"L\\a", "a");
+             f.File(L"R\\a", "a");
+         },
+         {L"SETUP"},
+         0,
+         nullptr,
+         any},
+        {"differences",
+         leftOnly,
+         {L"SETUP"},
+         1,
+         nullptr,
+         [](SetupFixture& f) { EXPECT_FALSE(f.dir.Exists(L"R\\a")); }},
+        {"unresolved only",
+         [](SetupFixture& f) {
+             f.File(L"L\\u", "ten bytes!");
+             f.File(L"R\\u", "eleven byte");
+         },
+         {L"SETUP"},
+         1,
+         nullptr,
+         any},
+        {"copies synchronized",
+         leftOnly,
+         {L"SETUP", L"--sync"},
+         0,
+         nullptr,
+         [](SetupFixture& f) { EXPECT_EQ("a", f.dir.ReadFile(L"R\\a")); }},
+        {"nothing to synchronize", nothing, {L"SETUP", L"--sync"}, 0, nullptr, any},
+        {"file deletion refused",
+         rightOnly,
+         {L"SETUP", L"--sync", L"--direction", L"right"},
+         3,
+         L"--allow-delete",
+         [](SetupFixture& f) { EXPECT_EQ("old", f.dir.ReadFile(L"R\\old")); }},
+        {"folder deletion refused",
+         [](SetupFixture& f) {
+             f.File(L"L\\a", "a");
+             f.dir.MakeFolder(L"R\\Empty");
+         },
+         {L"SETUP", L"--sync", L"--direction=right"},
+         3,
+         L"--allow-delete",
+         [](SetupFixture& f) {
+             EXPECT_TRUE(f.dir.Exists(L"R\\Empty"));
+             EXPECT_FALSE(f.dir.Exists(L"R\\a")); // refused as a whole: not even the copy
+         }},
+        {"overwrite of a newer file refused",
+         [](SetupFixture& f) {
+             f.File(L"L\\a", "older", T0);
+             f.File(L"R\\a", "newer", T0 + 60);
+         },
+         {L"SETUP", L"--sync", L"--direction", L"right"},
+         3,
+         L"--allow-delete",
+         [](SetupFixture& f) { EXPECT_EQ("newer", f.dir.ReadFile(L"R\\a")); }},
+        {"deletion allowed",
+         rightOnly,
+         {L"SETUP", L"--sync", L"--direction", L"right", L"--allow-delete"},
+         0,
+         nullptr,
+         [](SetupFixture& f) { EXPECT_FALSE(f.dir.Exists(L"R\\old")); }},
+        {"left made like the right",
+         rightOnly,
+         {L"SETUP", L"--sync", L"--direction", L"left"},
+         0,
+         nullptr,
+         [](SetupFixture& f) { EXPECT_EQ("old", f.dir.ReadFile(L"L\\old")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        c.make(f);
+        const std::wstring setup = f.Save();
+        ASSERT_EQ(L"", f.lastSaveMessage);
+        std::vector<std::wstring> args;
+        for (const std::wstring& arg : c.args)
+            args.push_back(arg == L"SETUP" ? setup : arg == L"none.pvn" ? f.dir / L"none.pvn" : arg);
+        const PvsyncResult run = RunPvsync(args);
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.out) << Narrow(run.err);
+        if (c.err) {
+            EXPECT_TRUE(Contains(run.err, c.err)) << Narrow(run.err);
+        }
+        c.check(f);
+    }
+}
+
+TEST(PvsyncExit, DamagedSetupGivesTheSettingsFileMessage) {
+    struct Case {
+        const char* what;
+        size_t keep; // bytes of a good setup that stay; 0 for the version case
+        const wchar_t* message;
+    } cases[] = {
+        {"three bytes", 3, L"Unable to read version"},
+        {"cut in the left drive", 2100, L"Unable to read drive information Left"},
+        {"cut in the extension list", 4469, L"Unable to read excludeExtension"},
+        {"other version", 0, L"The file is from a different version of Pair Vane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\a", "a");
+        const std::wstring setup = f.Save();
+        std::string bytes = ReadBytes(setup);
+        ASSERT_GT(bytes.size(), c.keep);
+        if (c.keep)
+            bytes.resize(c.keep);
+        else
+            bytes[0] = 2;
+        ASSERT_TRUE(WriteBytes(setup, bytes));
+        for (bool json : {false, true}) {
+            const PvsyncResult run = RunPvsync(json ? std::vector<std::wstring>{setup, L"--sync", L"--json"}
+                                                    : std::vector<std::wstring>{setup, L"--sync"});
+            EXPECT_EQ(2u, run.exitCode);
+            EXPECT_TRUE(Contains(run.err, setup + L": " + c.message)) << Narrow(run.err);
+            if (json) {
+                EXPECT_EQ(c.message, ParseJson(run.out)[L"result"].text);
+            }
+        }
+        EXPECT_FALSE(f.dir.Exists(L"R\\a"));
+    }
+}
+
+TEST(PvsyncOutput, SummaryAndListShowThePlan) {
+    SetupFixture f;
+    WriteMixedTrees(f);
+    const PvsyncResult run = RunPvsync({f.Save(), L"--list"});
+    ASSERT_EQ(1u, run.exitCode) << Narrow(run.err);
+    const std::set<Action> expected = {
+        {L"Copy file", L"Right", L"newerLeft"},     {L"Copy file", L"Left", L"newerRight"},
+        {L"Copy file", L"Right", L"onlyLeft"},      {L"Copy file", L"Left", L"onlyRight"},
+        {L"Copy file", L"Right", L"Both\\inner"},   {L"Copy file", L"Left", L"Both\\rightInner"},
+        {L"Create folder", L"Right", L"DirL"},      {L"Copy file", L"Right", L"DirL\\f1"},
+        {L"Create folder", L"Right", L"DirL\\sub"}, {L"Copy file", L"Right", L"DirL\\sub\\f2"},
+        {L"Create folder", L"Left", L"DirR"},       {L"Copy file", L"Left", L"DirR\\f3"},
+        {L"Create folder", L"Right", L"EmptyL"},    {L"Unresolved file", L"Both", L"unresolved"},
+    };
+    EXPECT_EQ(expected, ListedActions(run.out)) << Narrow(run.out);
+    const std::map<std::wstring, int> counted = SummaryRows(run.out);
+    const std::map<std::wstring, int> expectedCounts = {
+        {L"Left Copy files", 4},
+        {L"Left Create folders", 1},
+        {L"Right Copy files", 5},
+        {L"Right Create folders", 3},
+    };
+    EXPECT_EQ(expectedCounts, counted) << Narrow(run.out);
+    EXPECT_TRUE(Contains(run.out, L"Unresolved files (left alone): 1\n"));
+    EXPECT_TRUE(Contains(run.out, L"Differences found\n"));
+}
+
+TEST(PvsyncJson, OneObjectForEveryOutcome) {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> args; // after the setup
+        bool hold;                      // hold R\a open for the run
+        DWORD code;
+        const wchar_t* result; // start of the result text
+    } cases[] = {
+        {"plan", {L"--json"}, false, 1, L"Differences found"},
+        {"sync with a failed copy", {L"--json", L"--sync"}, true, 4, L"Finished with failed items"},
+        {"refused", {L"--json", L"--sync", L"--direction", L"right"}, false, 3, L"Sync refused"},
+        {"done", {L"--json", L"--sync", L"--direction", L"right", L"--allow-delete"}, false, 0, L"Done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        // A name outside ASCII and a sub-folder: escapes of both kinds in the strings.
+        const std::wstring name = L"\u00dcn\u00efcode \u2713.txt";
+        f.File(L"L\\a", "new", T0 + 10);
+        f.File(L"R\\a", "old", T0);
+        f.File(L"L\\Sub\\" + name, "u");
+        f.File(L"R\\gone", "g");
+        const std::wstring setup = f.Save();
+        PvsyncResult run;
+        {
+            std::unique_ptr<HeldFile> held;
+            if (c.hold) {
+                held.reset(new HeldFile(f.dir / L"R\\a"));
+                ASSERT_TRUE(held->IsHeld());
+            }
+            std::vector<std::wstring> args = {setup};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            run = RunPvsync(args);
+        }
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
+        const JsonValue json = ParseJson(run.out);
+        EXPECT_EQ(setup, json[L"setup"].text);
+        EXPECT_EQ(f.dir / L"L", json[L"left"].text);
+        EXPECT_EQ(f.dir / L"R", json[L"right"].text);
+        EXPECT_EQ(double(c.code), json[L"exitCode"].number);
+        EXPECT_EQ(0u, json[L"result"].text.find(c.result)) << Narrow(json[L"result"].text);
+        EXPECT_TRUE(json[L"compared"].boolean);
+        const JsonValue& counts = json[L"counts"];
+        for (const wchar_t* side : {L"left", L"right"})
+            for (const wchar_t* text : {L"Copy files", L"Overwrite NEWER files", L"Delete files",
+                                        L"Delete folders", L"Create folders"})
+                EXPECT_EQ(JsonValue::NUMBER, counts[side][text].kind) << Narrow(side) << " " << Narrow(text);
+        const bool right = c.args.size() > 2;
+        EXPECT_EQ(right ? 1 : 0, counts[L"right"][L"Delete files"].number);
+        EXPECT_EQ(right ? 0 : 1, counts[L"left"][L"Copy files"].number);
+        EXPECT_EQ(2, counts[L"right"][L"Copy files"].number);
+        EXPECT_EQ(1, counts[L"right"][L"Create folders"].number);
+
+        std::set<Action> plan = {
+            {L"Copy file", L"Right", L"a"},
+            {L"Create folder", L"Right", L"Sub"},
+            {L"Copy file", L"Right", L"Sub\\" + name},
+        };
+        plan.insert(right ? Action{L"Delete file", L"Right", L"gone"}
+                          : Action{L"Copy file", L"Left", L"gone"});
+        std::set<Action> failed;
+        for (const JsonValue& item : json[L"failed"].items) {
+            failed.insert({item[L"action"].text, item[L"side"].text, item[L"path"].text});
+            EXPECT_FALSE(item[L"error"].text.empty());
+            EXPECT_NE(L"The action could not be done", item[L"error"].text);
+            // The same item, with the same text, on standard error.
+            EXPECT_TRUE(Contains(run.err, L"Failed: ")) << Narrow(run.err);
+            EXPECT_TRUE(Contains(run.err, L"a: " + item[L"error"].text)) << Narrow(run.err);
+        }
+        const std::set<Action> actions = JsonActions(json[L"actions"]);
+        if (c.code == 4) {
+            EXPECT_EQ(std::set<Action>({{L"Copy file", L"Right", L"a"}}), failed);
+            std::set<Action> done = plan;
+            done.erase({L"Copy file", L"Right", L"a"});
+            EXPECT_EQ(done, actions);
+            EXPECT_EQ("old", f.dir.ReadFile(L"R\\a"));
+            EXPECT_EQ("u", f.dir.ReadFile(L"R\\Sub\\" + name));
+        } else {
+            EXPECT_TRUE(failed.empty());
+            // Without a sync, or refused, the plan; after the sync, all of it done.
+            EXPECT_EQ(plan, actions);
+        }
+        EXPECT_TRUE(json[L"notDone"].items.empty());
+    }
+}
+
+namespace {
+
+// A folder of its own on a test drive (tests run side by side on the same drives).
+class DriveFolder {
+public:
+    DriveFolder(wchar_t letter, const wchar_t* name) {
+        relative = std::wstring(name) + L"_" + std::to_wstring(GetCurrentProcessId());
+        path = std::wstring(1, letter) + L":\\" + relative;
+        RemoveTree(path);
+        made = CreateDirectoryW(path.c_str(), nullptr) != 0;
+    }
+    ~DriveFolder() { RemoveTree(path); }
+    DriveFolder(const DriveFolder&) = delete;
+    DriveFolder& operator=(const DriveFolder&) = delete;
+    std::wstring relative; // the path on the drive, as a setup keeps it
+    std::wstring path;
+    bool made = false;
+};
+
+DriveInfo SavedDrive(wchar_t letter, const wchar_t* label, uint32_t serial) {
+    DriveInfo drive = {};
+    drive.letter = letter;
+    wcscpy(drive.volumeLabel, label);
+    drive.serialNumber = serial;
+    return drive;
+}
+
+} // namespace
+
+TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
+    // The test drives: P: BACKUP 0x1234, Q: BACKUP 0x5678.
+    DriveFolder onQ(L'Q', L"pvsync_q");
+    DriveFolder onP(L'P', L"pvsync_p");
+    ASSERT_TRUE(onQ.made && onP.made);
+    struct Case {
+        const char* what;
+        DriveInfo saved;
+        DWORD code;
+        const wchar_t* root;  // the right side used, null when none
+        const wchar_t* error; // part of standard error, or null
+    } cases[] = {
+        {"saved as G:", SavedDrive(L'G', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
+        {"saved as P:, the serial tells", SavedDrive(L'P', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
+        {"no label: by letter", SavedDrive(L'Q', L"", 0), 0, L"Q:", nullptr},
+        {"no such serial: by letter", SavedDrive(L'P', L"BACKUP", 0x9999), 0, L"P:",
+         L"P:\\ was taken by its letter"},
+        {"no such serial, letter unmapped", SavedDrive(L'K', L"BACKUP", 0x9999), 2, nullptr,
+         L"K:\\ is not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\a", "a");
+        f.settings.rightDrive = c.saved;
+        wcscpy(f.settings.rightPath, onQ.relative.c_str());
+        const std::wstring root = c.root && c.root[0] == L'P' ? onP.path : onQ.path;
+        if (c.root && c.root[0] == L'P')
+            wcscpy(f.settings.rightPath, onP.relative.c_str());
+        const PvsyncResult run = RunPvsync({f.Save(), L"--sync", L"--json"});
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
+        if (c.error) {
+            EXPECT_TRUE(Contains(run.err, c.error)) << Narrow(run.err);
+        }
+        const JsonValue json = ParseJson(run.out);
+        if (c.root) {
+            EXPECT_EQ(root, json[L"right"].text);
+            EXPECT_EQ("a", ReadBytes(root + L"\\a"));
+            DeleteFileW((root + L"\\a").c_str());
+        } else {
+            EXPECT_FALSE(json[L"compared"].boolean);
+        }
+    }
+}
+
+TEST(PvsyncFatTimes, TimesTwoSecondsApartCountAsEqualOnlyWhenAsked) {
+    struct Case {
+        int64_t apart;
+        bool fatTimes;
+        DWORD code;
+    } cases[] = {{2, false, 1}, {2, true, 0}, {-2, true, 0}, {3, true, 1}, {1, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.apart) + (c.fatTimes ? " with --fat-times" : ""));
+        SetupFixture f;
+        f.File(L"L\\a", "same", T0 + c.apart);
+        f.File(L"R\\a", "same", T0);
+        std::vector<std::wstring> args = {f.Save()};
+        if (c.fatTimes)
+            args.push_back(L"--fat-times");
+        EXPECT_EQ(c.code, RunPvsync(args).exitCode);
+    }
+}
+
+TEST(PvsyncLog, EachRunAppendsOneDatedEntry) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    const std::wstring setup = f.Save();
+    const std::wstring log = f.dir / L"runs.log";
+    EXPECT_EQ(1u, RunPvsync({setup, L"--log", log}).exitCode);
+    {
+        HeldFile held(f.dir / L"L\\a"); // its copy fails
+        ASSERT_TRUE(held.IsHeld());
+        EXPECT_EQ(4u, RunPvsync({setup, L"--sync", L"--log", log}).exitCode);
+    }
+    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--log=" + log, L"--json"}).exitCode);
+    const std::string bytes = ReadBytes(log);
+    ASSERT_EQ(0u, bytes.find("\xEF\xBB\xBF")); // one mark, at the start
+    EXPECT_EQ(std::string::npos, bytes.find("\xEF\xBB\xBF", 3));
+    const std::wstring text = FromUtf8(bytes.substr(3));
+    std::vector<std::wstring> entries;
+    for (const std::wstring& line : Lines(text))
+        if (!line.empty() && line[0] != L' ' && line != L"\r")
+            entries.push_back(line);
+    ASSERT_EQ(3u, entries.size()) << Narrow(text);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    for (const std::wstring& entry : entries) {
+        // "YYYY-MM-DD HH:MM:SS  setup"
+        EXPECT_EQ(std::to_wstring(now.wYear), entry.substr(0, 4));
+        EXPECT_EQ(L'-', entry[4]);
+        EXPECT_EQ(L':', entry[13]);
+        EXPECT_TRUE(Contains(entry, L"  " + setup)) << Narrow(entry);
+    }
+    EXPECT_TRUE(Contains(text, L"Result: Differences found (exit code 1)\r\n"));
+    EXPECT_TRUE(Contains(text, L"  Failed: Copy file             Right a: "));
+    EXPECT_TRUE(Contains(text, L"Result: Done: 1 of 1 actions done (exit code 0)\r\n"));
+    EXPECT_TRUE(Contains(text, L"Copy files"));
+}
+
+TEST(PvsyncLog, ALogThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    const PvsyncResult run = RunPvsync({f.Save(), L"--sync", L"--log", f.dir.Path()});
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_TRUE(Contains(run.err, L"Unable to write the log file")) << Narrow(run.err);
+    EXPECT_FALSE(f.dir.Exists(L"R\\a"));
+}
+
+TEST(PvsyncProgram, ImportsOnlyFromSystemLibraries) {
+    const std::string image = ReadBytes(L"pvsync.exe");
+    ASSERT_GT(image.size(), 1024u);
+    auto at = [&](size_t offset) { return reinterpret_cast<const char*>(image.data()) + offset; };
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(at(0));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(at(size_t(dos->e_lfanew)));
+    ASSERT_EQ(IMAGE_NT_SIGNATURE, nt->Signature);
+    EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_CUI, nt->OptionalHeader.Subsystem);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
+    const auto* sections = IMAGE_FIRST_SECTION(nt);
+    auto fileOffset = [&](DWORD rva) -> size_t {
+        for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i)
+            if (rva >= sections[i].VirtualAddress &&
+                rva < sections[i].VirtualAddress + sections[i].Misc.VirtualSize)
+                return rva - sections[i].VirtualAddress + sections[i].PointerToRawData;
+        return 0;
+    };
+    const DWORD importRva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    ASSERT_NE(0u, fileOffset(importRva));
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll",
+                                          "advapi32.dll"};
+    std::set<std::string> imported;
+    for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(fileOffset(importRva)));
+         entry->Name != 0; ++entry) {
+        std::string name = at(fileOffset(entry->Name));
+        for (char& ch : name)
+            ch = char(tolower(static_cast<unsigned char>(ch)));
+        imported.insert(name);
+    }
+    EXPECT_FALSE(imported.empty());
+    for (const std::string& name : imported)
+        EXPECT_TRUE(system.count(name)) << name;
+}

@@ -1,0 +1,137 @@
+// pvsync and the window on the same setup and the same trees: pvsync's counts are the Sync
+// Summary's, and its sync leaves the same trees as the window's "Synchronize".
+#include "engine/SyncCounts.h"
+#include "tests/app/DialogAnswerer.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncProcess.h"
+#include "tests/pvsync/SetupFixture.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+namespace {
+
+using Counts = std::array<int, SyncCounts::COUNT>;
+
+enum : int { LEFT_LIST = 1000, RIGHT_LIST = 1003 };
+
+// The Sync Summary's rows read back into the ten counters: each row's list, picture and count
+// name one counter.
+Counts ReadSummary(HWND dialog) {
+    Counts counts = {};
+    for (int id : {LEFT_LIST, RIGHT_LIST}) {
+        HWND list = GetDlgItem(dialog, id);
+        const int rows = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+            wchar_t text[64] = {};
+            LVITEMW item = {};
+            item.mask = LVIF_IMAGE | LVIF_TEXT;
+            item.iItem = row;
+            item.iSubItem = 1;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+            std::wstring number = text;
+            number.erase(std::remove(number.begin(), number.end(), L','), number.end());
+            item.iSubItem = 0;
+            item.mask = LVIF_IMAGE;
+            SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            // Pictures: 0 to 3 the copies (to the left, overwrite on the left, to the right,
+            // overwrite on the right), 4 file deletions, 5 folder deletions, 6 folder creations.
+            const bool left = id == LEFT_LIST;
+            const int byImage[7] = {
+                SyncCounts::COPY_TO_LEFT,
+                SyncCounts::OVERWRITE_NEWER_LEFT,
+                SyncCounts::COPY_TO_RIGHT,
+                SyncCounts::OVERWRITE_NEWER_RIGHT,
+                left ? SyncCounts::DELETE_FILE_LEFT : SyncCounts::DELETE_FILE_RIGHT,
+                left ? SyncCounts::DELETE_FOLDER_LEFT : SyncCounts::DELETE_FOLDER_RIGHT,
+                left ? SyncCounts::CREATE_FOLDER_LEFT : SyncCounts::CREATE_FOLDER_RIGHT,
+            };
+            if (item.iImage >= 0 && item.iImage < 7)
+                counts[size_t(byImage[item.iImage])] += std::stoi(number);
+        }
+    }
+    return counts;
+}
+
+Counts FromTree(const SyncCounts& counts) {
+    Counts out = {};
+    for (int i = 0; i < SyncCounts::COUNT; ++i)
+        out[size_t(i)] = counts[i];
+    return out;
+}
+
+// pvsync's JSON counts in the same order.
+Counts FromJson(const JsonValue& json) {
+    const JsonValue& left = json[L"counts"][L"left"];
+    const JsonValue& right = json[L"counts"][L"right"];
+    Counts counts = {};
+    counts[SyncCounts::CREATE_FOLDER_LEFT] = int(left[L"Create folders"].number);
+    counts[SyncCounts::CREATE_FOLDER_RIGHT] = int(right[L"Create folders"].number);
+    counts[SyncCounts::DELETE_FOLDER_LEFT] = int(left[L"Delete folders"].number);
+    counts[SyncCounts::DELETE_FOLDER_RIGHT] = int(right[L"Delete folders"].number);
+    counts[SyncCounts::DELETE_FILE_LEFT] = int(left[L"Delete files"].number);
+    counts[SyncCounts::DELETE_FILE_RIGHT] = int(right[L"Delete files"].number);
+    counts[SyncCounts::COPY_TO_LEFT] = int(left[L"Copy files"].number);
+    counts[SyncCounts::OVERWRITE_NEWER_LEFT] = int(left[L"Overwrite NEWER files"].number);
+    counts[SyncCounts::COPY_TO_RIGHT] = int(right[L"Copy files"].number);
+    counts[SyncCounts::OVERWRITE_NEWER_RIGHT] = int(right[L"Overwrite NEWER files"].number);
+    return counts;
+}
+
+using WindowAgreement = MainWindowFixture;
+
+} // namespace
+
+TEST_F(WindowAgreement, SameCountsAsTheSyncSummaryAndSameTreesAfterTheSync) {
+    struct Case {
+        int command;
+        const wchar_t* direction;
+        bool summaryShown; // the plan deletes or overwrites newer files
+    } cases[] = {
+        {ID_BOTH_EQUAL, L"both", false},
+        {ID_RIGHT_LIKE_LEFT, L"right", true},
+        {ID_LEFT_LIKE_RIGHT, L"left", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction, c.direction + wcslen(c.direction)));
+        SetupFixture byWindow, byPvsync;
+        WriteMixedTrees(byWindow);
+        WriteMixedTrees(byPvsync);
+        const std::wstring setup = byPvsync.Save();
+
+        UseFolders(byWindow.dir / L"L", byWindow.dir / L"R");
+        ASSERT_TRUE(Compare(c.command));
+        const Counts tree = FromTree(CountPlannedActions(window.difference.root));
+        Counts summary = {};
+        DialogAnswerer answerer(L"Sync Summary", L"Continue",
+                                [&](HWND dialog) { summary = ReadSummary(dialog); });
+        answerer.Arm();
+        Command(ID_SYNCHRONIZE);
+        Pump();
+        ASSERT_TRUE(WaitForJobEnd());
+        EXPECT_EQ(c.summaryShown ? 1 : 0, answerer.shown);
+        // Without a summary the window goes on with the counts it would have shown.
+        if (!answerer.shown)
+            summary = tree;
+        EXPECT_EQ(tree, summary);
+
+        JsonValue json;
+        const PvsyncResult plan = RunPvsync({setup, L"--json", L"--direction", c.direction});
+        EXPECT_EQ(1u, plan.exitCode);
+        ASSERT_TRUE(JsonParser().Parse(plan.out, json));
+        EXPECT_EQ(summary, FromJson(json));
+
+        const PvsyncResult sync =
+            RunPvsync({setup, L"--sync", L"--allow-delete", L"--direction", c.direction});
+        EXPECT_EQ(0u, sync.exitCode);
+        EXPECT_EQ(TreePicture(byWindow.dir / L"L"), TreePicture(byPvsync.dir / L"L"));
+        EXPECT_EQ(TreePicture(byWindow.dir / L"R"), TreePicture(byPvsync.dir / L"R"));
+        // Both did the work: the left-only file went to the right, or away from the left.
+        EXPECT_EQ(c.command != ID_LEFT_LIKE_RIGHT, byPvsync.dir.Exists(L"R\\onlyLeft"));
+        EXPECT_EQ(c.command != ID_LEFT_LIKE_RIGHT, byPvsync.dir.Exists(L"L\\onlyLeft"));
+    }
+}
