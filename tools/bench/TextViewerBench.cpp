@@ -1,0 +1,157 @@
+// Measures the text viewer on two files of 50,000 lines that differ in a few hundred places, and
+// fails when opening it misses its target:
+//   open   from the start of the dialog to both panes painted, against reading the two files and
+//          splitting them into lines with plain standard-library code, in the same run
+//          (<= 25 times that baseline: about a second on the machine that set it), and the
+//          absolute time printed
+//   TextViewerBench [lines]
+// The files are made in a folder under %TEMP% and removed afterwards.
+#include "app/TextDlg.h"
+#include "fs/FilePrimitives.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double TARGET_RATIO = 25.0;
+constexpr int RUNS = 3;
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+// The best of a few runs: the figure least disturbed by the rest of the machine.
+double BestOf(const std::function<void()>& work) {
+    double best = 1e9;
+    for (int run = 0; run < RUNS; ++run) {
+        const double start = Seconds();
+        work();
+        best = std::min(best, Seconds() - start);
+    }
+    return best;
+}
+
+bool WriteText(const std::wstring& path, const std::string& text) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// Source-like lines; the right copy has a changed line every 500, an inserted one every 1,000
+// and a deleted one every 1,500.
+void MakeFiles(int lines, std::string& left, std::string& right) {
+    char line[128];
+    for (int k = 0; k < lines; ++k) {
+        snprintf(line, sizeof line, "    total_%d = compute(value_%d, %d); // step %d of the run\r\n", k, k,
+                 k * 7, k);
+        left += line;
+        if (k % 1500 == 1000)
+            continue;
+        if (k % 500 == 250) {
+            snprintf(line, sizeof line, "    total_%d = compute(value_%d, %d); // step %d of the run\r\n", k,
+                     k, k * 7 + 1, k);
+        }
+        right += line;
+        if (k % 1000 == 500) {
+            snprintf(line, sizeof line, "    log(\"inserted after %d\");\r\n", k);
+            right += line;
+        }
+    }
+}
+
+// The viewer, closed as soon as both panes have painted their first page.
+class TimedViewer : public TextDlg {
+public:
+    void OnInitDialog(WindowMessage* message) override {
+        TextDlg::OnInitDialog(message);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shownLines = leftPane.allLines.size();
+        differing = leftPane.diffLines.size();
+        EndDialog(hwnd, 1);
+    }
+    size_t shownLines = 0;
+    size_t differing = 0;
+};
+
+void SplitPlain(const std::string& text, std::vector<std::string>& lines) {
+    lines.clear();
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.emplace_back(text, start, end - start);
+    if (start < text.size())
+        lines.emplace_back(text, start);
+}
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int lines = argc > 1 ? _wtoi(argv[1]) : 50000;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"pv_textbench_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring leftPath = folder + L"\\left.txt";
+    const std::wstring rightPath = folder + L"\\right.txt";
+    std::string left, right;
+    MakeFiles(lines, left, right);
+    if (!WriteText(leftPath, left) || !WriteText(rightPath, right)) {
+        fwprintf(stderr, L"TextViewerBench: cannot write the files in %ls\n", folder.c_str());
+        return 2;
+    }
+
+    const double baseline = BestOf([&] {
+        for (const std::wstring* path : {&leftPath, &rightPath}) {
+            std::string bytes;
+            std::vector<std::string> split;
+            ReadWholeFile(path->c_str(), bytes);
+            SplitPlain(bytes, split);
+        }
+    });
+
+    TimedViewer viewer;
+    const double open = BestOf([&] {
+        TimedViewer run;
+        run.title = L"left.txt";
+        run.leftPath = leftPath;
+        run.rightPath = rightPath;
+        run.BeginDialog(nullptr);
+        viewer.shownLines = run.shownLines;
+        viewer.differing = run.differing;
+    });
+
+    DeleteFileW(leftPath.c_str());
+    DeleteFileW(rightPath.c_str());
+    RemoveDirectoryW(folder.c_str());
+
+    const double ratio = baseline > 0 ? open / baseline : 0;
+    wprintf(L"files       2 x %d lines, %zu aligned lines, %zu differing\n", lines, viewer.shownLines,
+            viewer.differing);
+    wprintf(L"baseline    %8.1f ms  (read and split both files)\n", baseline * 1000);
+    wprintf(L"open        %8.1f ms  (viewer shown with both panes painted)\n", open * 1000);
+    wprintf(L"ratio       %8.1f     (target <= %.0f)\n", ratio, TARGET_RATIO);
+    if (viewer.shownLines < size_t(lines) || viewer.differing == 0) {
+        wprintf(L"FAIL: the viewer did not show the files\n");
+        return 1;
+    }
+    if (ratio > TARGET_RATIO) {
+        wprintf(L"FAIL: opening took %.1f times the baseline\n", ratio);
+        return 1;
+    }
+    wprintf(L"ok\n");
+    return 0;
+}
