@@ -286,3 +286,84 @@ TEST_F(ItemCommandsTest, DoubleClickOnATextFileOnBothSidesShowsTheViewerFromEith
         EXPECT_EQ(lines, 2);
     }
 }
+
+namespace {
+// A file type of the test's own, opened by the shell with a command that leaves a copy of the
+// opened file beside it: what a user's associated program would do, seen on disk.
+class OpenMarkerType {
+public:
+    OpenMarkerType() {
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        const std::wstring command =
+            L"\"" + std::wstring(system) + L"\\cmd.exe\" /c copy \"%1\" \"%1.opened\"";
+        ok = Set(L".pvopen", L"", L"PairVaneTest.Open") &&
+             Set(L"PairVaneTest.Open\\shell\\open\\command", L"", command);
+    }
+    ~OpenMarkerType() {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L".pvopen");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"PairVaneTest.Open");
+    }
+    OpenMarkerType(const OpenMarkerType&) = delete;
+    OpenMarkerType& operator=(const OpenMarkerType&) = delete;
+
+    bool ok = false;
+
+private:
+    static bool Set(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+        HKEY handle = nullptr;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+            ERROR_SUCCESS)
+            return false;
+        const LONG result =
+            RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           DWORD((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+        return result == ERROR_SUCCESS;
+    }
+};
+
+// Waits up to timeoutMs for a file to appear, handling the window's messages meanwhile.
+bool AppearsWithin(const TempDir& side, const std::wstring& relative, DWORD timeoutMs) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
+        if (side.Exists(relative))
+            return true;
+        MainWindowFixture::Pump();
+        Sleep(100);
+    }
+    return side.Exists(relative);
+}
+} // namespace
+
+TEST_F(ItemCommandsTest, OpeningUsesTheShellOnTheChosenSideOnlyAndSelectsTheNextRow) {
+    OpenMarkerType type;
+    ASSERT_TRUE(type.ok);
+    TwoFolders f;
+    ASSERT_TRUE(f.left.WriteFile(L"a-left.pvopen", "l"));
+    ASSERT_TRUE(f.right.WriteFile(L"b-right.pvopen", "r"));
+    ASSERT_TRUE(f.left.WriteFile(L"c-both.pvopen", "left copy"));
+    ASSERT_TRUE(f.right.WriteFile(L"c-both.pvopen", "right copy"));
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    Command(ID_SHOW_ALL);
+
+    // The command on the left side of a left-only file, then the next row is selected.
+    Select(L"a-left.pvopen");
+    const int row = window.difference.selectedRow;
+    EXPECT_FALSE(ItemEnabled(ID_OPEN_RIGHT));
+    Command(ID_OPEN_LEFT);
+    EXPECT_EQ(window.difference.selectedRow, row + 1);
+    EXPECT_TRUE(AppearsWithin(f.left, L"a-left.pvopen.opened", 30000));
+
+    // A double click on the half where the file is missing does nothing; on its own half it opens.
+    ClickRow(RowOf(L"b-right.pvopen"), true, true);
+    EXPECT_FALSE(AppearsWithin(f.right, L"b-right.pvopen.opened", 2000));
+    ClickRow(RowOf(L"b-right.pvopen"), false, true);
+    EXPECT_TRUE(AppearsWithin(f.right, L"b-right.pvopen.opened", 30000));
+
+    // A file on both sides that is not text opens on the clicked side only.
+    ClickRow(RowOf(L"c-both.pvopen"), false, true);
+    EXPECT_TRUE(AppearsWithin(f.right, L"c-both.pvopen.opened", 30000));
+    EXPECT_EQ(f.right.ReadFile(L"c-both.pvopen.opened"), "right copy");
+    EXPECT_FALSE(AppearsWithin(f.left, L"c-both.pvopen.opened", 2000));
+}
