@@ -4,7 +4,6 @@
 #include "fs/Volume.h"
 #include "settings/File.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -27,7 +26,8 @@ template <size_t N> bool WriteFixed(Sys::File& file, const wchar_t (&text)[N], s
 
 // A 32-bit count of units, then the units without a terminator.
 bool WriteList(Sys::File& file, const std::wstring& list) {
-    if (list.size() > INT_MAX / sizeof(wchar_t))
+    // What could not be read back is not written either.
+    if (list.size() > MAX_LIST_UNITS)
         return false;
     uint32_t count = static_cast<uint32_t>(list.size());
     if (file.Write(&count, sizeof count) != sizeof count)
@@ -74,7 +74,7 @@ bool ReadList(Sys::File& file, std::wstring& list) {
         return false;
     // The count comes from the file: check it against what the file holds before allocating.
     const long long bytes = static_cast<long long>(count) * 2;
-    if (bytes > file.Remaining() || bytes > INT_MAX)
+    if (count > MAX_LIST_UNITS || bytes > file.Remaining())
         return false;
     std::wstring read;
     try {
@@ -219,7 +219,9 @@ std::wstring ReadSettingsFile(Settings& settings, const wchar_t* path) {
         return L"The file couldn't be read";
     Sys::File file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
+    // Only a file on a disk: a device or a pipe given as the path could keep a read waiting for
+    // ever.
+    if (!file.IsOpen() || GetFileType(file.Handle()) != FILE_TYPE_DISK)
         return L"The file couldn't be read";
     const wchar_t* failure = ReadFields(file, settings);
     return failure ? failure : std::wstring();

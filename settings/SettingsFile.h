@@ -13,5 +13,9 @@ std::wstring WriteSettingsFile(const Settings& settings, const wchar_t* path);
 // hold the file's values and the rest their defaults.
 std::wstring ReadSettingsFile(Settings& settings, const wchar_t* path);
 
+// The longest "#" list a file may hold, in UTF-16 units: far beyond any real list, and it keeps a
+// damaged or hostile count from asking for a huge allocation.
+constexpr size_t MAX_LIST_UNITS = 1 << 20;
+
 // Size of a file whose four lists are empty.
 constexpr long long EMPTY_LISTS_FILE_SIZE = 4957;
