@@ -196,12 +196,26 @@ void PairVane::OnClose(WindowMessage* message) {
     // Close is greyed while a job runs: the worker owns the tree until its end.
     if (busy)
         return;
+    if (HasUnsavedChanges()) {
+        int answer = MessageBox(L"Would you like to save the current file?", L"Program",
+                                MB_YESNOCANCEL | MB_ICONWARNING);
+        // A save that failed or was cancelled keeps the window, and with it the changes.
+        if (answer != IDNO && !(answer == IDYES && SaveSettings()))
+            return;
+    }
     Destroy(0);
 }
 
 void PairVane::OnDropFiles(WindowMessage* message) {
-    DragFinish(reinterpret_cast<HDROP>(message->wParam));
     message->result = 0;
+    auto drop = reinterpret_cast<HDROP>(message->wParam);
+    // Only the first file counts. A path longer than the buffer arrives cut, and then too long to
+    // be opened at all.
+    wchar_t path[1024] = {};
+    UINT length = DragQueryFileW(drop, 0, path, 1024);
+    DragFinish(drop);
+    if (length > 3)
+        OpenSettings(path);
 }
 
 void PairVane::OnGetMinMaxInfo(WindowMessage* message) {

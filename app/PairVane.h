@@ -6,7 +6,8 @@
 // Files: PairVane.cpp (creation, messages of the frame), PairVaneLayout.cpp (OnSize),
 // PairVaneToolbars.cpp (toolbars and their buttons), DriveChooser.cpp (drive chooser items),
 // PairVaneCommands.cpp (commands and settings in the controls), PairVaneJobs.cpp (starting,
-// following and ending jobs), PairVaneItems.cpp (commands on the view's rows).
+// following and ending jobs), PairVaneItems.cpp (commands on the view's rows), PairVaneFile.cpp
+// (New, Open, Save, Save As, and when to ask about unsaved changes).
 #include "app/Difference.h"
 #include "app/FontHandle.h"
 #include "win/ColorDisplay.h"
@@ -61,6 +62,17 @@ public:
     // Shows the settings' drives and paths in the choosers and path boxes.
     void ShowSettingsInControls();
     void UpdateTitle();
+
+    // The settings-file commands. OpenSettings opens the file at path, or the one chosen in the
+    // Open dialog when path is null. The saves return false when nothing was saved (a failure, or
+    // a question or dialog cancelled).
+    void NewSettings();
+    void OpenSettings(const wchar_t* path);
+    bool SaveSettings();
+    bool SaveSettingsAs();
+    // True when the current setup would be lost: its changes are not saved, and it is not a new
+    // setup untouched (an untitled one showing the defaults).
+    bool HasUnsavedChanges();
 
     // The job commands.
     void StartComparison();
@@ -135,6 +147,12 @@ private:
     void ExcludeSelected();
     // New, Open, Save and Save As.
     void OnFileCommand(int command);
+    // Offers to save unsaved changes first; true to go on (No, or Yes and saved).
+    bool SaveChangesFirst(const wchar_t* question, const wchar_t* caption);
+    // The Open or the Save As dialog for settings files; true with the chosen path in fileDlg.
+    bool ChooseSettingsFile(bool save);
+    // The settings as the controls show them equal a new setup's.
+    bool ShowsNewSetup();
     // The Help dialog.
     void ShowHelp();
     // Enables the six commands on the selected row by what it holds; all off without one.

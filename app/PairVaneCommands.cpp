@@ -195,14 +195,17 @@ void PairVane::ShowSettingsInControls() {
     SelectSavedDrive(rightDrive, difference.settings.rightDrive);
     leftPath.SetText(difference.settings.leftPath);
     rightPath.SetText(difference.settings.rightPath);
+    // Setting the texts reports a change already, but not when a box held that text before; the
+    // shown setup is a new one either way.
+    SettingsChanged();
 }
 
 void PairVane::UpdateTitle() {
     wchar_t title[160];
     const wchar_t* path = difference.filePath;
-    const wchar_t* mark = difference.saved ? L"" : L"*";
+    // The mark appears exactly when closing would ask to save, also for an untitled setup.
+    const wchar_t* mark = HasUnsavedChanges() ? L"*" : L"";
     if (path[0] == 0) {
-        // An untitled setup shows its unsaved changes too.
         _snwprintf(title, 159, L"PairVane %d.%d%ls", 1, 2, mark);
     } else {
         wchar_t name[128] = {};

@@ -1,4 +1,198 @@
-// The settings-file commands: New, Open, Save and Save As.
+// The settings-file commands: New, Open, Save and Save As, and when to ask about unsaved changes.
 #include "app/PairVane.h"
 
-void PairVane::OnFileCommand(int) {}
+#include "fs/Volume.h"
+#include "resources/ResourceIds.h"
+
+#include <commdlg.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+// filePath holds at most this many characters; a longer path could only be kept cut short, and
+// a later Save would then write to another file.
+constexpr size_t FILE_PATH_MAX = 259;
+
+const wchar_t* const FILE_SYSTEM_WARNING =
+    L"It is strongly recommended that both storage devices have the NTFS format. Using storage "
+    L"devices with different formats may result in future problems with file timestamps.  \r\n\r\n"
+    L"USB devices can be formatted to NTFS using the context menu in Windows Explorer.\r\n\r\n"
+    L"Do you want to continue?";
+
+// The path made absolute, so that the file stays the same when the current folder changes.
+std::wstring FullPath(const wchar_t* path) {
+    wchar_t full[1024];
+    DWORD length = GetFullPathNameW(path, 1024, full, nullptr);
+    if (length == 0 || length >= 1024)
+        return path;
+    return full;
+}
+
+void KeepFilePath(wchar_t (&filePath)[260], const std::wstring& path) {
+    wcsncpy(filePath, path.c_str(), FILE_PATH_MAX);
+    filePath[FILE_PATH_MAX] = 0;
+}
+} // namespace
+
+void PairVane::OnFileCommand(int command) {
+    switch (command) {
+    case ID_NEW:
+        NewSettings();
+        break;
+    case ID_OPEN:
+        OpenSettings(nullptr);
+        break;
+    case ID_SAVE:
+        SaveSettings();
+        break;
+    case ID_SAVE_AS:
+        SaveSettingsAs();
+        break;
+    default:
+        break;
+    }
+}
+
+bool PairVane::ShowsNewSetup() {
+    Settings shown = difference.settings;
+    struct Side {
+        Win::DropDownList& chooser;
+        Win::Textbox& box;
+        DriveInfo& drive;
+        wchar_t (&path)[1024];
+    };
+    for (Side side : {Side{leftDrive, leftPath, shown.leftDrive, shown.leftPath},
+                      Side{rightDrive, rightPath, shown.rightDrive, shown.rightPath}}) {
+        // The chooser's letter without asking the drives: a side still on the settings' drive keeps
+        // its record, another one counts with a bare record.
+        int index = side.chooser.GetSelectedIndex();
+        wchar_t letter = index >= 0 && index < 24 ? wchar_t(L'C' + index) : FOLDER_LETTER;
+        if (letter != side.drive.letter)
+            side.drive = ClearedDrive(letter);
+        side.path[0] = 0;
+        GetWindowTextW(side.box.hwnd, side.path, 1024);
+        side.path[1023] = 0;
+    }
+    return shown.IsDefault();
+}
+
+bool PairVane::HasUnsavedChanges() {
+    if (difference.saved)
+        return false;
+    return difference.filePath[0] != 0 || !ShowsNewSetup();
+}
+
+bool PairVane::SaveChangesFirst(const wchar_t* question, const wchar_t* caption) {
+    if (!HasUnsavedChanges())
+        return true;
+    switch (MessageBox(question, caption, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDNO:
+        return true;
+    case IDYES:
+        // A save that failed or was cancelled keeps the changes, and the command waits for them.
+        return SaveSettings();
+    default:
+        return false;
+    }
+}
+
+bool PairVane::ChooseSettingsFile(bool save) {
+    fileDlg.SetFilter(L"PairVane Files (*.pvn)\0*.pvn\0", 1, L"pvn");
+    // A custom filter kept from earlier dialogs is of no use beside the one file type, and Wine's
+    // dialog shows no file types at all while that buffer is still empty.
+    fileDlg.ofn.lpstrCustomFilter = nullptr;
+    fileDlg.ofn.nMaxCustFilter = 0;
+    fileDlg.ofn.hwndOwner = hwnd;
+    fileDlg.ofn.lpstrTitle = save ? L"Save a Pair Vane file" : L"Open a Pair Vane file";
+    fileDlg.ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY);
+    // The dialog starts at the current file.
+    wcsncpy(fileDlg.fileName, difference.filePath, 1023);
+    fileDlg.fileName[1023] = 0;
+    return save ? fileDlg.ShowSave() : fileDlg.ShowOpen();
+}
+
+void PairVane::NewSettings() {
+    if (busy ||
+        !SaveChangesFirst(L"Would you like to save the current file before creating a new one?", L"PairVane"))
+        return;
+    difference.ResetSettings();
+    ShowToggleStates();
+    ShowSettingsInControls();
+    UpdateTitle();
+}
+
+void PairVane::OpenSettings(const wchar_t* path) {
+    // The worker owns the tree and the settings while a job runs (a drop can come then).
+    if (busy || !SaveChangesFirst(L"Would you like to save the current file before opening another one?",
+                                  L"PairVane"))
+        return;
+    difference.saved = true;
+    std::wstring chosen;
+    bool load = true;
+    if (path)
+        chosen = FullPath(path);
+    else if (ChooseSettingsFile(false))
+        chosen = fileDlg.fileName;
+    else
+        load = false;
+    if (load) {
+        std::wstring failure;
+        if (chosen.size() > FILE_PATH_MAX) {
+            difference.ResetSettings();
+            failure = L"The file couldn't be read";
+        } else {
+            failure = difference.Load(chosen.c_str());
+        }
+        if (failure.empty()) {
+            KeepFilePath(difference.filePath, chosen);
+        } else {
+            MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
+            difference.filePath[0] = 0;
+        }
+    }
+    ShowToggleStates();
+    ShowSettingsInControls();
+    difference.UpdateScrollBars();
+    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    difference.saved = true;
+    UpdateTitle();
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+}
+
+bool PairVane::SaveSettings() {
+    if (difference.filePath[0] == 0)
+        return SaveSettingsAs();
+    ReadSettingsFromControls();
+    std::wstring failure = difference.Save(difference.filePath);
+    if (!failure.empty())
+        MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
+    difference.saved = failure.empty();
+    UpdateTitle();
+    difference.UpdateScrollBars();
+    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    return difference.saved;
+}
+
+bool PairVane::SaveSettingsAs() {
+    ReadSettingsFromControls();
+    if (wcscmp(difference.settings.leftDrive.fileSystem, difference.settings.rightDrive.fileSystem) != 0 &&
+        MessageBox(FILE_SYSTEM_WARNING, L"PairVane", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if (!ChooseSettingsFile(true))
+        return false;
+    const std::wstring chosen = fileDlg.fileName;
+    std::wstring failure = chosen.size() > FILE_PATH_MAX ? std::wstring(L"Unable to write file")
+                                                         : difference.Save(chosen.c_str());
+    if (failure.empty()) {
+        KeepFilePath(difference.filePath, chosen);
+        difference.saved = true;
+    } else {
+        MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
+        difference.saved = false;
+    }
+    UpdateTitle();
+    difference.UpdateScrollBars();
+    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    return failure.empty();
+}
