@@ -108,6 +108,7 @@ void DiffEngine::ClearTree() {
     folderPaths.clear();
     rows.clear();
     largestSize = 0;
+    staleCopies.clear();
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {

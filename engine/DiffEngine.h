@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     uint64_t largestSize = 0; // of any file the scan found; the view measures its size field by it
     wchar_t leftRoot[ROOT_PATH_SIZE] = {};
     wchar_t rightRoot[ROOT_PATH_SIZE] = {};
+    // Temporary files of copies cut short (the program killed, a power cut) that the scan found,
+    // by folder index (-1 the root) and side (true the left). They are never part of the tree;
+    // the sync and the single copy remove those of a folder before they write into it.
+    std::map<std::pair<int32_t, bool>, std::vector<std::wstring>> staleCopies;
 
     // --- Settings and state set by the window -------------------------------------------------
     Settings settings;
@@ -155,6 +160,8 @@ public:
     // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
     bool DeleteFolderOnSide(int32_t folderIndex, bool left);
     bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
+    // Deletes the stale temporary copies the scan found in one folder on one side (StaleCopies.cpp).
+    void RemoveStaleCopies(int32_t folderIndex, bool left);
     // A folder node whose own path is known: never act on a root in place of a lost folder path.
     bool HasOwnPath(const DiffRecord& folder) const;
     // The side has a root path. A folder side left without a path has none: its paths would start

@@ -1,6 +1,7 @@
 #include "engine/DiffEngine.h"
 
 #include "cg/Strings.h"
+#include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
 
 #include <cwchar>
@@ -195,6 +196,11 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 continue;
             if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name)))
                 continue;
+        } else if (IsCopyTemporaryName(name)) {
+            // What a copy cut short left behind is no file of the user's: never shown, copied or
+            // counted, and removed when the sync writes into this folder.
+            staleCopies[{folder.folderIndex, left}].push_back(name);
+            continue;
         } else {
             nothingSeen = false;
             wchar_t ext[EXTENSION_LENGTH + 1];

@@ -61,6 +61,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
         }
     }
 
+    engine.RemoveStaleCopies(file.folderIndex, toLeft);
     bool copied =
         CopyFileWithTimes(engine.EntryPath(node, !toLeft).c_str(), engine.EntryPath(node, toLeft).c_str());
     if (copied) {

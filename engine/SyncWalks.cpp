@@ -83,6 +83,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
+        RemoveStaleCopies(file.folderIndex, fromLeft);
         SetLastError(ERROR_SUCCESS);
         if (HasRoot(fromLeft) && DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
@@ -109,6 +110,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && !toRight)
             continue;
         ++itemDone;
+        RemoveStaleCopies(file.folderIndex, toLeft);
         SetLastError(ERROR_SUCCESS);
         if (!HasRoot(toLeft) ||
             !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str())) {

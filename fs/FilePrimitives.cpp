@@ -49,17 +49,34 @@ bool ClearAttributes(const std::wstring& longPath) {
     return SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
-// A new file in the folder of a target, under a name no other file has, that is deleted again
-// unless it replaces the target.
+// A new file beside a target, under a name no other file has, that is deleted again unless it
+// replaces the target.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const wchar_t* target) : file(INVALID_HANDLE_VALUE) {
-        HANDLE handle = CreateNewFileBeside(target, L"~pvcopy", MAX_ATTEMPTS,
-                                            GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, path);
-        if (handle != INVALID_HANDLE_VALUE)
-            file.Reset(handle);
-        else
-            path.clear();
+        bool shortForm = false;
+        for (int number = 0; number < MAX_ATTEMPTS;) {
+            path = CopyTemporaryPath(target, number, shortForm);
+            // A short name beside a destination at the very edge of the limit can still pass it.
+            if (path.size() >= MAX_PATH)
+                path = LongPath(path.c_str());
+            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) {
+                file.Reset(handle);
+                return;
+            }
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+                ++number;
+            } else if (!shortForm) {
+                // A name the file system refuses as too long: the short form, same number.
+                shortForm = true;
+            } else {
+                break;
+            }
+        }
+        path.clear();
     }
     ~TemporaryFile() {
         file.Close();
@@ -110,6 +127,37 @@ HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, in
             break;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+namespace {
+const wchar_t COPY_MARK[] = L"~pvcopy";
+const size_t COPY_MARK_LENGTH = 7;
+// The longest name most file systems take.
+const size_t NAME_LIMIT = 255;
+} // namespace
+
+std::wstring CopyTemporaryPath(const std::wstring& destination, int number, bool shortForm) {
+    const size_t end = destination.find_last_of(L"\\/:");
+    const size_t nameStart = end == std::wstring::npos ? 0 : end + 1;
+    const std::wstring digits = number == 0 ? std::wstring() : std::to_wstring(number);
+    if (!shortForm) {
+        const size_t nameLength = destination.size() - nameStart + 1 + COPY_MARK_LENGTH + digits.size();
+        const size_t pathLength = nameStart + nameLength;
+        if (nameLength <= NAME_LIMIT && (pathLength < MAX_PATH || destination.size() >= MAX_PATH))
+            return destination + L"." + COPY_MARK + digits;
+    }
+    return destination.substr(0, nameStart) + COPY_MARK + std::to_wstring(number);
+}
+
+bool IsCopyTemporaryName(const wchar_t* name) {
+    const size_t length = wcslen(name);
+    size_t digits = 0;
+    while (digits < length && name[length - 1 - digits] >= L'0' && name[length - 1 - digits] <= L'9')
+        ++digits;
+    if (digits > 3 || length < digits + COPY_MARK_LENGTH)
+        return false;
+    const size_t mark = length - digits - COPY_MARK_LENGTH;
+    return wcsncmp(name + mark, COPY_MARK, COPY_MARK_LENGTH) == 0 && (mark == 0 || name[mark - 1] == L'.');
 }
 
 std::wstring LongPath(const wchar_t* path) {

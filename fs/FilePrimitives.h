@@ -12,8 +12,18 @@ std::wstring LongPath(const wchar_t* path);
 
 // Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
 // A read-only destination is overwritten. The new content goes to a temporary file beside the
-// destination, which replaces it only when complete: on failure the destination is left as it was.
+// destination (CopyTemporaryPath), which replaces it only when complete: on failure the
+// destination is left as it was. A copy cut short by the end of the process leaves the temporary
+// file; the scan knows it by its name and the next sync into that folder removes it.
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
+
+// The temporary file of a copy: the destination's name followed by ".~pvcopy" (and the number
+// when it is not 0), or, in its short form, "~pvcopy" and the number. The short form is used
+// when asked for or when the long one would pass the plain path limit or the length of a name,
+// so that the temporary stays within the limit whenever the destination does. No user names a
+// file so; IsCopyTemporaryName tells these names from others.
+std::wstring CopyTemporaryPath(const std::wstring& destination, int number, bool shortForm);
+bool IsCopyTemporaryName(const wchar_t* name);
 
 // 1 equal, 0 different, -1 not comparable (cannot be opened or read). Files of different sizes
 // are not read.

@@ -1,0 +1,119 @@
+// The temporary file a copy writes beside its destination: a name the scan can tell from the
+// user's files, within the plain path limit whenever the destination is, and gone after the copy.
+#include "fs/FilePrimitives.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+TEST(CopyTemporary, NamesOfTemporaryCopiesAreToldFromTheUsersFiles) {
+    const struct {
+        const wchar_t* name;
+        bool temporary;
+    } cases[] = {
+        {L"Report.docx.~pvcopy", true},
+        {L"Report.docx.~pvcopy7", true},
+        {L"a.~pvcopy999", true},
+        {L"~pvcopy0", true},
+        {L"~pvcopy12", true},
+        {L"Report.docx", false},
+        {L"a~pvcopy", false},
+        {L"a.~pvcopy1000", false},
+        {L"a.~PVCOPY", false},
+        {L"a.~pvcopy.txt", false},
+        {L"pvcopy0", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCopyTemporaryName(c.name), c.temporary) << c.name;
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+TEST(CopyTemporary, TheTemporaryStaysBesideItsDestinationAndWithinTheLimits) {
+    const std::wstring folder = L"C:\\Data\\Photos";
+    const struct {
+        const char* what;
+        std::wstring destination;
+    } cases[] = {
+        {"a short path", folder + L"\\Trip.jpg"},
+        {"a path at the plain limit", folder + L"\\" + std::wstring(MAX_PATH - 1 - folder.size() - 1, L'n')},
+        {"a path just below it", folder + L"\\" + std::wstring(MAX_PATH - 8 - folder.size(), L'n')},
+        {"a name of 250 characters", folder + L"\\" + std::wstring(250, L'n')},
+        {"a long name in a short path", L"D:\\" + std::wstring(253, L'n')},
+    };
+    for (const auto& c : cases) {
+        for (int number : {0, 1, 999}) {
+            for (bool shortForm : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", number " + std::to_string(number) +
+                             (shortForm ? ", short form" : ""));
+                const std::wstring path = CopyTemporaryPath(c.destination, number, shortForm);
+                EXPECT_EQ(FolderOf(path), FolderOf(c.destination));
+                EXPECT_TRUE(IsCopyTemporaryName(NameOf(path).c_str()));
+                EXPECT_NE(path, c.destination);
+                EXPECT_LE(NameOf(path).size(), 255u);
+                // Within the plain limit whenever the destination is (and its name is no shorter
+                // than the short form).
+                if (c.destination.size() < MAX_PATH && NameOf(c.destination).size() >= 10) {
+                    EXPECT_LT(path.size(), size_t(MAX_PATH));
+                }
+            }
+        }
+    }
+    // Where there is room the temporary carries the destination's name, so that a leftover says
+    // what it was.
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 0, false), folder + L"\\Trip.jpg.~pvcopy");
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 2, false), folder + L"\\Trip.jpg.~pvcopy2");
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 2, true), folder + L"\\~pvcopy2");
+    // Different numbers give different names, in both forms.
+    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", 0, false), CopyTemporaryPath(folder + L"\\a", 1, false));
+    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", 0, true), CopyTemporaryPath(folder + L"\\a", 1, true));
+}
+
+// Number of entries in a folder other than "." and "..".
+int EntryCount(const std::wstring& folder) {
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return -1;
+    do {
+        const std::wstring name = found.cFileName;
+        count += (name != L"." && name != L"..") ? 1 : 0;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return count;
+}
+
+// A destination whose name is as long as the plain limit allows, and one whose path ends right at
+// it: the copy works and leaves only the destination.
+TEST(CopyTemporary, CopiesToDestinationsAtThePlainLimitLeaveOnlyTheDestination) {
+    TempDir dir;
+    ASSERT_TRUE(dir.MakeFolder(L"to"));
+    ASSERT_TRUE(dir.WriteFile(L"source.txt", "content"));
+    const std::wstring to = dir / L"to";
+    const size_t room = MAX_PATH - 1 - to.size() - 1;
+    ASSERT_GT(room, 8u);
+    for (const std::wstring& name : {std::wstring(room, L'n'), std::wstring(room - 4, L'm') + L".txt"}) {
+        SCOPED_TRACE(name.size());
+        const std::wstring destination = to + L"\\" + name;
+        ASSERT_EQ(destination.size(), size_t(MAX_PATH - 1));
+        EXPECT_TRUE(CopyFileWithTimes((dir / L"source.txt").c_str(), destination.c_str()));
+        EXPECT_EQ(ReadBytes(destination), "content");
+        EXPECT_EQ(EntryCount(to), 1);
+        EXPECT_TRUE(DeleteOneFile(destination.c_str()));
+    }
+}
+
+} // namespace
