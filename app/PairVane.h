@@ -83,7 +83,8 @@ public:
 
     // The commands on the view's rows.
     void UpdateItemCommands();
-    void OnViewDoubleClick();
+    // A double click on the view at that point (the mouse message's lParam).
+    void OnViewDoubleClick(LPARAM at);
 
     // Toolbar button states.
     static void EnableButton(Win::Toolbar& bar, int command, bool enable);

@@ -65,7 +65,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         animation.IsEvent(message, WM_CTLCOLORSTATIC))
         return true;
     if (difference.IsEvent(message, Win::ScrollBase::NotifyDoubleClick)) {
-        OnViewDoubleClick();
+        OnViewDoubleClick(message->lParam);
         return true;
     }
     if (difference.IsEvent(message, Win::ScrollBase::NotifySelectionChanged)) {

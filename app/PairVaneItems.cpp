@@ -6,6 +6,7 @@
 #include "resources/ResourceIds.h"
 #include "win/HourGlassCursor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -43,9 +44,16 @@ void PairVane::UpdateSelectionCommands() {
     EnableButton(itemBar, ID_OPEN_RIGHT, onRight);
 }
 
-void PairVane::OnViewDoubleClick() {
+void PairVane::OnViewDoubleClick(LPARAM at) {
     DiffNode* node = difference.SelectedNode();
     if (!node)
+        return;
+    // A double click below the last row selects nothing and must not act on the row selected
+    // before.
+    const int y = static_cast<short>(HIWORD(at));
+    const int row =
+        y < 0 ? -1 : y / std::max(difference.rowHeight, 1) + GetScrollPos(difference.hwnd, SB_VERT);
+    if (row != difference.selectedRow)
         return;
     if (node->second.IsFolder()) {
         node->second.flags ^= EXPANDED;
@@ -121,6 +129,7 @@ void PairVane::DeleteSelected(bool left) {
 }
 
 void PairVane::ExcludeSelected() {
+    Win::HourGlassCursor wait;
     if (DiffNode* node = difference.SelectedNode()) {
         DiffRecord& entry = node->second;
         entry.flags ^= EXCLUDED;

@@ -285,6 +285,13 @@ TEST_F(ItemCommandsTest, DoubleClickOnATextFileOnBothSidesShowsTheViewerFromEith
         EXPECT_EQ(viewer.shown, 1);
         EXPECT_EQ(lines, 2);
     }
+    // Below the last row the click selects nothing, so the row selected before stays shut.
+    DialogAnswerer none(L"notes.Txt", L"no such button",
+                        [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    none.Arm();
+    ClickRow(int(window.difference.rows.size()) + 2, true, true);
+    Pump();
+    EXPECT_EQ(none.shown, 0);
 }
 
 namespace {

@@ -280,9 +280,10 @@ TEST_F(TextDlgTest, BothPanesScrollTogetherByScrollBarWheelAndKeysRepaintingOnly
 
         UINT wheelLines = 3;
         SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &wheelLines, 0);
-        SendMessageW(v.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+        // The wheel turns at the pane with the focus, which hands it to the dialog.
+        SendMessageW(v.leftPane.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
         EXPECT_EQ(topLines(), std::make_pair(1 + int(wheelLines), 1 + int(wheelLines)));
-        SendMessageW(v.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
+        SendMessageW(v.rightPane.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
         EXPECT_EQ(topLines(), std::make_pair(1, 1));
 
         SendMessageW(v.leftPane.hwnd, WM_KEYDOWN, VK_NEXT, 0);
