@@ -124,15 +124,15 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
             report.notDone.push_back(action);
     err.Write(FailureLines(report.failed));
 
-    const std::wstring doneText = std::to_wstring(report.done.size()) + L" of " +
-                                  std::to_wstring(report.planned.size()) + L" actions done";
+    const std::wstring doneText = Count(int32_t(report.done.size())) + L" of " +
+                                  Count(int32_t(report.planned.size())) + L" actions done";
     if (!ran || JobRunner::StopRequested()) {
         report.result = L"Stopped: " + doneText;
         return EXIT_STOPPED;
     }
     if (!report.failed.empty() || !report.notDone.empty()) {
         report.result = L"Finished with failed items: " + doneText + L", " +
-                        std::to_wstring(report.failed.size()) + L" failed";
+                        Count(int32_t(report.failed.size())) + L" failed";
         return EXIT_FAILED_ITEMS;
     }
     report.result = L"Done: " + doneText;

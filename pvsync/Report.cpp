@@ -8,12 +8,6 @@
 
 namespace {
 
-std::wstring Count(int32_t value) {
-    wchar_t text[64];
-    FormatThousands(value, text, 64);
-    return text;
-}
-
 std::wstring Padded(const std::wstring& text, size_t width) {
     return text.size() >= width ? text + L' ' : text + std::wstring(width - text.size(), L' ');
 }
@@ -42,6 +36,12 @@ void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<Planned
 }
 
 } // namespace
+
+std::wstring Count(int32_t value) {
+    wchar_t text[64];
+    FormatThousands(value, text, 64);
+    return text;
+}
 
 std::wstring SummaryText(const RunReport& report) {
     std::wstring text;

@@ -43,6 +43,8 @@ struct RunReport {
     std::wstring result; // one line saying how the run ended
 };
 
+// A count with "," between groups of three digits, as the Sync Summary writes it.
+std::wstring Count(int32_t value);
 // "Left"/"Right" headings with the Sync Summary's rows that are not 0 and their counts, and the
 // number of unresolved files. Lines end in "\n".
 std::wstring SummaryText(const RunReport& report);

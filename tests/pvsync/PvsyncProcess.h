@@ -3,6 +3,7 @@
 // collects its exit code and both output streams (UTF-8 when redirected).
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,47 +63,86 @@ private:
     HANDLE handle = nullptr;
 };
 
-// Runs pvsync.exe (in the working directory, the build folder) with the arguments; flags go to
-// CreateProcessW. Waits for its end.
-inline PvsyncResult RunPvsync(const std::vector<std::wstring>& args, DWORD flags = 0) {
-    PvsyncResult result;
-    std::wstring line = L"pvsync.exe";
-    for (const std::wstring& arg : args)
-        line += L" " + QuoteArgument(arg);
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    RunHandle outRead, outWrite, errRead, errWrite, process, thread;
-    if (!CreatePipe(&outRead.Get(), &outWrite.Get(), &inherit, 0) ||
-        !CreatePipe(&errRead.Get(), &errWrite.Get(), &inherit, 0))
+// One run of pvsync.exe (in the working directory, the build folder) whose output streams are
+// read while it runs, so that a full pipe never holds it up.
+class PvsyncProcess {
+public:
+    PvsyncProcess() = default;
+    ~PvsyncProcess() {
+        if (process.Get() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.Get(), 99);
+        Join();
+    }
+    PvsyncProcess(const PvsyncProcess&) = delete;
+    PvsyncProcess& operator=(const PvsyncProcess&) = delete;
+
+    // Starts the program with the arguments; flags go to CreateProcessW.
+    bool Start(const std::vector<std::wstring>& args, DWORD flags = 0) {
+        std::wstring line = L"pvsync.exe";
+        for (const std::wstring& arg : args)
+            line += L" " + QuoteArgument(arg);
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        RunHandle outWrite, errWrite;
+        if (!CreatePipe(&outRead.Get(), &outWrite.Get(), &inherit, 0) ||
+            !CreatePipe(&errRead.Get(), &errWrite.Get(), &inherit, 0))
+            return false;
+        SetHandleInformation(outRead.Get(), HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(errRead.Get(), HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = outWrite.Get();
+        startup.hStdError = errWrite.Get();
+        PROCESS_INFORMATION info = {};
+        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
+                            &info))
+            return false;
+        process.Get() = info.hProcess;
+        thread.Get() = info.hThread;
+        pid = info.dwProcessId;
+        outReader = std::thread(Drain, outRead.Get(), std::ref(outBytes));
+        errReader = std::thread(Drain, errRead.Get(), std::ref(errBytes));
+        return true;
+    }
+    DWORD Pid() const { return pid; }
+
+    // Waits for the end of the run and gives its exit code and output.
+    PvsyncResult Finish() {
+        PvsyncResult result;
+        if (!process.Get())
+            return result;
+        WaitForSingleObject(process.Get(), INFINITE);
+        GetExitCodeProcess(process.Get(), &result.exitCode);
+        Join();
+        result.out = FromUtf8(outBytes);
+        result.err = FromUtf8(errBytes);
         return result;
-    SetHandleInformation(outRead.Get(), HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead.Get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = outWrite.Get();
-    startup.hStdError = errWrite.Get();
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &info))
-        return result;
-    process.Get() = info.hProcess;
-    thread.Get() = info.hThread;
-    outWrite.Close();
-    errWrite.Close();
-    // Both streams are read at once: a full pipe would otherwise hold the program up.
-    auto drain = [](HANDLE pipe, std::string& bytes) {
+    }
+
+private:
+    static void Drain(HANDLE pipe, std::string& bytes) {
         char buffer[4096];
         DWORD read = 0;
         while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
             bytes.append(buffer, read);
-    };
+    }
+    void Join() {
+        if (outReader.joinable())
+            outReader.join();
+        if (errReader.joinable())
+            errReader.join();
+    }
+
+    RunHandle outRead, errRead, process, thread;
+    DWORD pid = 0;
     std::string outBytes, errBytes;
-    std::thread errReader(drain, errRead.Get(), std::ref(errBytes));
-    drain(outRead.Get(), outBytes);
-    errReader.join();
-    WaitForSingleObject(process.Get(), INFINITE);
-    GetExitCodeProcess(process.Get(), &result.exitCode);
-    result.out = FromUtf8(outBytes);
-    result.err = FromUtf8(errBytes);
-    return result;
+    std::thread outReader, errReader;
+};
+
+// Runs pvsync.exe with the arguments to its end.
+inline PvsyncResult RunPvsync(const std::vector<std::wstring>& args) {
+    PvsyncProcess run;
+    if (!run.Start(args))
+        return PvsyncResult();
+    return run.Finish();
 }
