@@ -189,6 +189,9 @@ TEST_F(ControlMenu, SavesByTheExtensionInLowerCase) {
     ASSERT_GT(emf.size(), 88u);
     EXPECT_EQ(std::string(" EMF"), emf.substr(40, 4)) << "the metafile header's signature";
 
+    EXPECT_TRUE(SaveAs(dir / L"picture.pdf").empty());
+    EXPECT_EQ("%PDF-1.4", ReadBytes(dir / L"picture.pdf").substr(0, 8));
+
     const auto boxes = SaveAs(dir / L"picture.gif");
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"Win::Control", boxes[0].caption);
@@ -207,8 +210,9 @@ TEST_F(ControlMenu, ASaveOntoAFullDiskTellsTheFormatThatFailed) {
         const wchar_t* name;
         const wchar_t* message;
     };
-    for (const Case& c : {Case{L"picture.bmp", L"Unable to save BMP file"},
-                          Case{L"picture.emf", L"Unable to save EMF file"}}) {
+    for (const Case& c :
+         {Case{L"picture.bmp", L"Unable to save BMP file"}, Case{L"picture.emf", L"Unable to save EMF file"},
+          Case{L"picture.pdf", L"Unable to save PDF file"}}) {
         SCOPED_TRACE(testing::Message() << c.message);
         const auto boxes = SaveAs(disk / c.name);
         ASSERT_EQ(1u, boxes.size());

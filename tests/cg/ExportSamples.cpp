@@ -1,0 +1,58 @@
+// Writes the exports of two real drawn controls into the folder named on the command line, for
+// the checks with the PDF tools (PdfToolsTest.sh): a progress bar at 40 percent with its text and
+// a colour display with centred text, each as a PDF and as a BMP file. Exits with 0 when every
+// export reported success.
+#include "cg/Export.h"
+#include "cg/Font.h"
+#include "win/ColorDisplay.h"
+#include "win/ProgressBar.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: ExportSamples FOLDER\n");
+        return 2;
+    }
+    const std::wstring folder = argv[1];
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"PvExportSamples";
+    RegisterClassExW(&windowClass);
+    HWND parent = CreateWindowExW(0, L"PvExportSamples", L"export samples", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+
+    HFONT font = nullptr;
+    CreateArialFont(font, 14);
+    Win::ProgressBar bar;
+    bar.Create(0, L"Copying 40%", WS_CHILD | WS_VISIBLE, 10, 10, 240, 30, parent, 1001);
+    bar.position = 40;
+    bar.SetFont(font);
+    Win::ColorDisplay display;
+    display.Create(0, L"Comparing files", WS_CHILD | WS_VISIBLE, 10, 60, 200, 24, parent, 1002);
+    display.alignment = 6;
+    display.SetBackColor(RGB(255, 200, 120));
+    display.SetTextColor(RGB(0, 0, 128));
+    display.SetFont(font);
+
+    int failures = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            fprintf(stderr, "ExportSamples: %s failed\n", what);
+            ++failures;
+        }
+    };
+    check(CG::ExportPdf((folder + L"\\bar.pdf").c_str(), 1.0, bar), "bar.pdf");
+    check(CG::ExportBmp(bar, bar.width, bar.height, (folder + L"\\bar.bmp").c_str()), "bar.bmp");
+    check(CG::ExportPdf((folder + L"\\display.pdf").c_str(), 1.0, display), "display.pdf");
+    check(CG::ExportBmp(display, display.width, display.height, (folder + L"\\display.bmp").c_str()),
+          "display.bmp");
+    DestroyWindow(parent);
+    DeleteObject(font);
+    return failures == 0 ? 0 : 1;
+}
