@@ -4,6 +4,9 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
 
 using SyncCommandTest = MainWindowFixture;
 
@@ -46,4 +49,81 @@ TEST_F(SyncCommandTest, SummaryIsAskedOnlyBeforeDeletionsAndItsAnswerDecides) {
         EXPECT_EQ(SyncEnabled(), !started);
         EXPECT_EQ(window.difference.rows.size(), started ? 0u : 1u);
     }
+}
+
+namespace {
+// How many of the names exist as files in the folder.
+int CountPresent(const TempDir& folder, const std::vector<std::wstring>& names) {
+    int present = 0;
+    for (const std::wstring& name : names)
+        present += folder.Exists(name) ? 1 : 0;
+    return present;
+}
+} // namespace
+
+// "Stop" pressed while the files are being copied: what was copied is equal on both sides and no
+// longer listed, what was not is still listed as a copy with nothing of it on the right, and a
+// new comparison finds exactly the rows the stopped sync left.
+TEST_F(SyncCommandTest, StopWhileCopyingLeavesEveryRowAgreeingWithTheDisk) {
+    bool stoppedMidway = false;
+    for (int files = 300; files <= 2400 && !stoppedMidway; files *= 2) {
+        SCOPED_TRACE(std::to_string(files) + " files");
+        TwoFolders f;
+        std::vector<std::wstring> names;
+        std::string content(65536 + 100, 0);
+        for (size_t i = 0; i < content.size(); ++i)
+            content[i] = char(i * 5 + i / 97);
+        for (int i = 0; i < files; ++i) {
+            names.push_back(L"f" + std::to_wstring(1000 + i) + L".bin");
+            content[0] = char(i);
+            ASSERT_TRUE(f.left.WriteFile(names.back(), content));
+        }
+        UseFolders(f.left.Path(), f.right.Path());
+        ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+        ASSERT_EQ(window.difference.rows.size(), size_t(files));
+
+        Command(ID_SYNCHRONIZE);
+        std::wstring status;
+        while (window.IsBusy()) {
+            Pump();
+            if (CountPresent(f.right, names) > 0) {
+                Command(ID_STOP);
+                status = window.rightStatus.GetText();
+                break;
+            }
+        }
+        ASSERT_TRUE(WaitForJobEnd());
+        const int copied = CountPresent(f.right, names);
+        if (copied == files)
+            continue; // the copies were done before Stop came: try again with more of them
+        stoppedMidway = true;
+        EXPECT_EQ(status, L"Trying to stop, please wait...");
+        EXPECT_GT(copied, 0);
+        EXPECT_FALSE(SyncEnabled());
+
+        // The rows are exactly the files not copied, each still planned as a copy to the right.
+        std::set<std::wstring> listed;
+        for (const DiffNode* row : window.difference.rows) {
+            const std::wstring name = row->first.name;
+            listed.insert(name);
+            EXPECT_EQ(row->second.state, FILE_COPY_TO_RIGHT)
+                << "row " << std::string(name.begin(), name.end());
+            EXPECT_FALSE(f.right.Exists(name)) << "listed as a copy but on the right";
+        }
+        EXPECT_EQ(listed.size() + size_t(copied), size_t(files));
+        for (const std::wstring& name : names) {
+            if (!f.right.Exists(name))
+                continue;
+            EXPECT_EQ(listed.count(name), 0u) << "copied but still listed";
+            EXPECT_TRUE(f.right.ReadFile(name) == f.left.ReadFile(name)) << "a copy differs";
+        }
+
+        // A new comparison of the disk agrees with what the stopped sync left.
+        ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+        const std::vector<std::wstring> again = RowNames();
+        EXPECT_EQ(std::set<std::wstring>(again.begin(), again.end()), listed);
+        for (int state : RowStates())
+            EXPECT_EQ(state, FILE_COPY_TO_RIGHT);
+    }
+    EXPECT_TRUE(stoppedMidway) << "every sync ended before Stop reached it";
 }
