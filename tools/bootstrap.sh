@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a fresh Debian machine ready to build and test PairVane:
 # MinGW-w64 (i686, posix threads), Wine with its 32-bit half, Xvfb, fonts with
-# Arial metrics, CMake, and the tools the resource generator uses.
+# Arial metrics, CMake, the tools the resource generator uses, and a print queue for the
+# printing tests.
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ need_pkgs=(
   cmake make googletest
   python3 python3-cairo imagemagick
   qpdf poppler-utils
+  # The test print queue (tools/print-queue): CUPS with a virtual PDF printer and the 32-bit
+  # CUPS library that Wine's printing uses; pdftotext (poppler-utils) reads the pages back.
+  cups printer-driver-cups-pdf libcups2:i386
 )
 
 missing=()
