@@ -45,6 +45,12 @@ public:
         return *this;
     }
 
+    // Every window with this caption that no answer in turn takes gets this one.
+    ModalAnswers& Always(const wchar_t* caption, Action act) {
+        standing.push_back({caption, std::move(act)});
+        return *this;
+    }
+
     // Presses the button with this id (IDYES, IDNO, IDCANCEL, IDOK).
     static Action Press(int id) {
         return [id](HWND window) { PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
@@ -105,6 +111,12 @@ private:
             act(window);
             return;
         }
+        for (const Answer& answer : standing)
+            if (answer.caption == s.caption) {
+                seen.push_back(s);
+                answer.act(window);
+                return;
+            }
         s.expected = false;
         seen.push_back(s);
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -155,5 +167,6 @@ private:
     HWND helper = nullptr;
     WNDPROC original = nullptr;
     std::deque<Answer> answers;
+    std::vector<Answer> standing;
     std::vector<HWND> handled;
 };
