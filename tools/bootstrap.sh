@@ -17,6 +17,8 @@ need_pkgs=(
   # The test print queue (tools/print-queue): CUPS with a virtual PDF printer and the 32-bit
   # CUPS library that Wine's printing uses; pdftotext (poppler-utils) reads the pages back.
   cups printer-driver-cups-pdf libcups2:i386
+  # The installer (installer/PairVane.nsi).
+  nsis
 )
 
 missing=()
