@@ -180,7 +180,8 @@ void TextDlg::SetVerticalRange(bool keepPosition) {
     info.fMask = SIF_POS;
     GetScrollInfo(hwnd, SB_VERT, &info);
     for (TextEditor* pane : {&leftPane, &rightPane}) {
-        if (pane->topLine != info.nPos) {
+        // While the panes are being made, the second one may have no window yet.
+        if (pane->HasWindow() && pane->topLine != info.nPos) {
             pane->topLine = info.nPos;
             InvalidateRect(pane->hwnd, nullptr, FALSE);
         }
