@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -87,7 +88,10 @@ void TextDlg::OnInitDialog(WindowMessage* message) {
         BuildToolbar();
         UINT lines = 0;
         SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        wheelStep = lines == 0 ? 0 : int(120 / lines);
+        // "One screen at a time" turns a page per notch; more than 120 lines a notch still moves
+        // the text.
+        wheelPage = lines == WHEEL_PAGESCROLL;
+        wheelStep = wheelPage ? WHEEL_DELTA : lines == 0 ? 0 : std::max(1, int(WHEEL_DELTA / lines));
         ShowMode(false);
     }
     SetFocus(leftPane.hwnd);
@@ -224,11 +228,11 @@ void TextDlg::OnMouseWheel(WindowMessage* message) {
         return;
     wheelRest += static_cast<short>(HIWORD(message->wParam));
     while (wheelRest >= wheelStep) {
-        SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+        SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(wheelPage ? SB_PAGEUP : SB_LINEUP, 0), 0);
         wheelRest -= wheelStep;
     }
     while (wheelRest <= -wheelStep) {
-        SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(wheelPage ? SB_PAGEDOWN : SB_LINEDOWN, 0), 0);
         wheelRest += wheelStep;
     }
 }

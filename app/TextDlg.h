@@ -38,6 +38,8 @@ public:
     FontHandle font;
     Win::ImageList images;
     int wheelStep = 0;
+    // The system scrolls a page per wheel notch.
+    bool wheelPage = false;
 
 private:
     // Reads a file's lines; false (after telling the user) when it cannot be read.

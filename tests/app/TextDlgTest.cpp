@@ -336,3 +336,18 @@ TEST_F(TextDlgTest, ResizingKeepsThePanesSideBySideEachHalfTheWidth) {
         PressEscape(v.hwnd);
     });
 }
+
+TEST_F(TextDlgTest, TheWheelScrollsAPageANotchWhenTheSystemSaysOneScreenAtATime) {
+    UINT saved = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    // For this session only; the setting goes back below.
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+    Run(NumberedLines(300), NumberedLines(300), [](Viewer& v) {
+        const int page = v.leftPane.height / v.leftPane.lineHeight;
+        SendMessageW(v.leftPane.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+        EXPECT_EQ(v.leftPane.topLine, page);
+        EXPECT_EQ(v.rightPane.topLine, page);
+        PressEscape(v.hwnd);
+    });
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
