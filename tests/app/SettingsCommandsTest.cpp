@@ -402,6 +402,22 @@ TEST_F(SettingsCommandsTest, AFileThatCannotBeReadShowsWhyAndTheDefaults) {
     EXPECT_STREQ(window.difference.settings.includeFolder, L"*");
 }
 
+TEST_F(SettingsCommandsTest, AFileNamedRelativelyIsSavedWhereItWasFound) {
+    Write(L"relative.pvn", FolderSetup(L"C:\\x", L"C:\\y"));
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.Path().c_str()));
+    window.OpenSettings(L"relative.pvn");
+    // A file dialog, for one, may move the current folder elsewhere.
+    SetCurrentDirectoryW(before);
+    EXPECT_EQ(window.difference.filePath, dir / L"relative.pvn");
+    TypeLeftPath(L"C:\\changed");
+    Command(ID_SAVE);
+    EXPECT_STREQ(ReadBack(dir / L"relative.pvn").leftPath, L"C:\\changed");
+    EXPECT_EQ(GetFileAttributesW((std::wstring(before) + L"\\relative.pvn").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(SettingsCommandsTest, AFailedSaveKeepsTheOlderFileAndTheMark) {
     const std::wstring path = Write(L"kept.pvn", FolderSetup(L"C:\\x", L"C:\\y"));
     const std::string older = dir.ReadFile(L"kept.pvn");
