@@ -9,11 +9,12 @@
 // target and put back.
 #include "cg/DDBitmap.h"
 #include "win/IExportableEx.h"
+#include "win/IPrintDoc.h"
 #include "win/Window.h"
 
 namespace Win {
 
-class Control : public Window, public IExportableEx {
+class Control : public Window, public IExportableEx, public IPrintElement, public IPrintDoc {
 public:
     // Colour schemes (colorMode).
     enum ColorScheme : int { SchemeColor = 0, SchemeBlackAndWhite = 1, SchemeDark = 2 };
@@ -82,6 +83,14 @@ public:
     int GetOption() override { return option; }
     void Draw(CG::IGdi& gdi) override;
     void Paint(CG::IGdi& gdi) override;
+
+    // Printing: one page, the control's picture filling the printable area at the device's
+    // resolution, its font and option scaled from the display's pixels to the device's.
+    bool PrintElement(CG::IGdi& gdi, const RECT& area) override;
+    int GetPageCount(PrintPageInfo& info) override;
+    void BeginPrint(CG::IGdi& gdi, PrintPageInfo& info) override;
+    bool PrintPage(CG::IGdi& gdi, PrintPageInfo& info) override;
+    void EndPrint(CG::IGdi& gdi) override;
 
     // Makes a scheme's colours current (scheme 0: the colours kept by the Set...Color operations)
     // and repaints; an unknown scheme keeps the current colours.

@@ -4,11 +4,13 @@
 #include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
+#include "cg/Units.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/win/PrintQueue.h"
 #include "tests/win/WindowTestSupport.h"
 #include "win/PrintCancelDialog.h"
+#include "win/Control.h"
 #include "win/PrintConnector.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,77 @@ private:
     CG::DDBitmap bitmap;
     HDC memory = nullptr;
 };
+
+// A drawn control that notes the size, font height and device resolution it printed with.
+class NotingControl : public Win::Control {
+public:
+    void Paint(CG::IGdi& gdi) override {
+        gdi.FillRect(gdi.GetPaintRect(), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (font)
+            gdi.SelectFontHandle(font);
+        gdi.SetBkTransparent(true);
+        gdi.TextOut(0, 0, text);
+        if (!OnPrinter(gdi))
+            return;
+        printedWidth = width;
+        printedHeight = height;
+        printedFontHeight = fontHeight;
+        printedOption = option;
+        printerDpi = gdi.GetDeviceCaps(LOGPIXELSY);
+        printerPaperWidth = gdi.GetDeviceCaps(PHYSICALWIDTH);
+    }
+    int printedWidth = 0;
+    int printedHeight = 0;
+    int printedFontHeight = 0;
+    int printedOption = 0;
+    int printerDpi = 0;
+    int printerPaperWidth = 0;
+};
+
+TEST(Printing, ControlMenuPrintsTheControlsPictureOnOnePage) {
+    REQUIRE_PRINT_QUEUE();
+    HWND host = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    CG::Font screenFont;
+    screenFont.Create(L"Arial", 16, false);
+    NotingControl control;
+    ASSERT_NE(control.Create(0, L"Printed control", WS_CHILD | WS_VISIBLE, 0, 0, 300, 40, host, 1000),
+              nullptr);
+    control.SetFont(screenFont);
+    control.SetOption(3);
+
+    const auto before = PrintQueue::Files();
+    DialogAnswerer printDialog(L"Print", L"OK");
+    DialogAnswerer preview(L"LattixControl", L"Close", [&](HWND dialog) {
+        printDialog.Arm();
+        Click(dialog, Win::PrintConnector::PrintId);
+    });
+    preview.Arm();
+    SendMessageW(control.hwnd, WM_COMMAND, MAKEWPARAM(Win::Control::CommandPrint, 0), 0);
+    EXPECT_EQ(preview.shown, 1);
+    EXPECT_EQ(printDialog.shown, 1);
+
+    const std::wstring pdf = PrintQueue::WaitForJob(before, L"LattixControl");
+    ASSERT_FALSE(pdf.empty()) << "no PDF came out of the print queue";
+    EXPECT_EQ(PrintQueue::PageTexts(pdf), std::vector<std::string>{"Printed control"});
+
+    // Drawn at the printer's resolution over the printable area (margins of 12.5 mm at the sides),
+    // the font and the option scaled from the display's pixels to the printer's.
+    ASSERT_GT(control.printerDpi, 0);
+    const int dpi = control.printerDpi;
+    const int screenDpi = GetDisplayDpi();
+    const int paperWidth = control.printerPaperWidth * 2540 / dpi;
+    EXPECT_NEAR(control.printedWidth, (paperWidth - 2500) * dpi / 2540, 1);
+    EXPECT_EQ(control.printedFontHeight, (int)(16.0 * dpi / screenDpi + 0.5));
+    EXPECT_EQ(control.printedOption, (int)(3.0 * dpi / screenDpi + 0.5));
+    // And given back afterwards.
+    EXPECT_EQ(control.width, 300);
+    EXPECT_EQ(control.height, 40);
+    EXPECT_EQ(control.GetFont(), screenFont.GetHandle());
+    EXPECT_EQ(control.option, 3);
+    DestroyWindow(host);
+}
 
 struct CopiesCase {
     const wchar_t* documentName;
