@@ -73,12 +73,14 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
         DiffRecord& file = entry.second;
         if (file.state != FILE_UNRESOLVED)
             continue;
-        if (settings.compareContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
+        // A file of a side that is the other side's folder is itself: equal without reading it.
+        const bool byContent = settings.compareContent && !sameFolder;
+        if (byContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
             const int comparison =
                 CompareFileContents(EntryPath(entry, true).c_str(), EntryPath(entry, false).c_str());
             file.state = ContentRule(comparison, file, syncDirection, timeTolerance);
         } else {
-            file.state = FileRule(file, syncDirection, settings.compareContent, timeTolerance);
+            file.state = FileRule(file, syncDirection, byContent, timeTolerance);
         }
     }
     for (auto& entry : folder.folders) {

@@ -53,6 +53,13 @@ public:
     // by folder index (-1 the root) and side (true the left). They are never part of the tree;
     // the sync and the single copy remove those of a folder before they write into it.
     std::map<std::pair<int32_t, bool>, std::vector<std::wstring>> staleCopies;
+    // One root is the other or lies inside it (a backup folder inside its source), found by
+    // PrepareComparison as the file system compares names. The same folder is scanned once and
+    // equals itself. An inner root is left out of the tree on both sides, as if excluded, so that
+    // it is never compared with itself, and no folder holding it is deleted as a tree.
+    bool sameFolder = false;
+    std::wstring nestedPath;   // the inner root relative to the outer one; empty when none
+    bool nestedInLeft = false; // the left root is the outer one
 
     // --- Settings and state set by the window -------------------------------------------------
     Settings settings;
@@ -160,6 +167,12 @@ public:
     // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
     bool DeleteFolderOnSide(int32_t folderIndex, bool left);
     bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
+    // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).
+    void FindNestedRoots();
+    // The folder node holds the other side's root on this side: it must not go as a tree.
+    bool HoldsOtherRoot(const DiffRecord& folder, bool left) const;
+    // The entry named so in the folder of this relative path ("" the roots) is the inner root.
+    bool IsNestedRoot(const std::wstring& folderPath, const wchar_t* name) const;
     // Deletes the stale temporary copies the scan found in one folder on one side (StaleCopies.cpp).
     void RemoveStaleCopies(int32_t folderIndex, bool left);
     // A folder node whose own path is known: never act on a root in place of a lost folder path.
@@ -169,6 +182,10 @@ public:
     bool HasRoot(bool left) const { return (left ? leftRoot : rightRoot)[0] != 0; }
 
 private:
+    // nestedPath split into the relative path of the folder that holds the inner root ("" for
+    // the outer root itself) and the inner root's own name.
+    std::wstring nestedParent;
+    std::wstring nestedName;
     // Tells the job of a sync action on one side that failed, with the error its call left.
     void ReportFailure(const DiffNode& node, bool left, IJobControl& job) const;
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);

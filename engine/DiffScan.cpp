@@ -131,6 +131,7 @@ std::wstring FoldListLower(const std::wstring& text) {
 void DiffEngine::PrepareComparison() {
     BuildRootPath(settings.leftDrive.letter, settings.leftPath, leftRoot);
     BuildRootPath(settings.rightDrive.letter, settings.rightPath, rightRoot);
+    FindNestedRoots();
     SplitInto(settings.excludeFile, excludeFileSet);
     SplitInto(settings.excludeExtension, excludeExtensionSet);
     SplitInto(settings.excludeMainFolder, excludeMainFolderSet);
@@ -148,7 +149,8 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     bool nothingSeen = true;
     if (scanLeft)
         ScanSide(folder, level, true, nothingSeen);
-    if (scanRight)
+    // Both sides one folder: what the left shows is also the right.
+    if (scanRight && !sameFolder)
         ScanSide(folder, level, false, nothingSeen);
     if (nothingSeen)
         folder.flags |= EMPTY_FOLDER;
@@ -194,6 +196,8 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             // ever, and a sync through it would change files outside the compared folder.
             if (find.IsLink())
                 continue;
+            if (IsNestedRoot(folderPath, name))
+                continue;
             if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name)))
                 continue;
         } else if (IsCopyTemporaryName(name)) {
@@ -238,6 +242,8 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         node.flags |= side;
         (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
+        if (sameFolder)
+            node.TakeOtherSide(false);
         if (size > largestSize)
             largestSize = size;
     } while (find.Next());

@@ -84,7 +84,7 @@ bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left) {
     std::vector<DiffTree::iterator> path;
     bool deleted = false;
     if (folderIndex != -1 && HasRoot(left) && FindFolderPath(root, folderIndex, path) &&
-        HasOwnPath(path.back()->second)) {
+        HasOwnPath(path.back()->second) && !HoldsOtherRoot(path.back()->second, left)) {
         deleted = DeleteFolderTree(FolderPath(folderIndex, left).c_str());
         if (deleted) {
             DiffRecord& parent = path.size() > 1 ? path[path.size() - 2]->second : root;

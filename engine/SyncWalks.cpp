@@ -150,7 +150,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
         }
         ++itemDone;
         SetLastError(ERROR_SUCCESS);
-        if (HasOwnPath(sub) && HasRoot(fromLeft) && !HoldsExcluded(sub) &&
+        if (HasOwnPath(sub) && HasRoot(fromLeft) && !HoldsExcluded(sub) && !HoldsOtherRoot(sub, fromLeft) &&
             DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             sub.flags &= other | IS_FOLDER;
