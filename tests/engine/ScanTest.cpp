@@ -485,7 +485,9 @@ TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     engine.PrepareComparison();
     EXPECT_STREQ(engine.rightRoot, L"S:");
     engine.ScanFolder(engine.root, 0, false, true, job);
-    EXPECT_NE(engine.root.folders.find(DiffNameKey(name.c_str())), engine.root.folders.end());
+    EXPECT_NE(engine.root.folders.find(DiffNameKey(L"links")), engine.root.folders.end());
+    // The left side lies inside the right one: it is not compared with itself.
+    EXPECT_EQ(engine.root.folders.find(DiffNameKey(name.c_str())), engine.root.folders.end());
     RemoveTree(folder);
 }
 
