@@ -145,7 +145,14 @@ TEST_F(ControlMenu, ADisabledControlOpensNoMenu) {
 
 TEST_F(ControlMenu, ChosenColourIsCurrentAndTheSchemesBringBackTheirOwn) {
     const COLORREF schemeBack = bar.schemeBackColor;
-    Choose(Win::Control::CommandBackColor, L"Color", [](HWND dialog) {
+    bar.backColor = RGB(200, 100, 50);
+    bool fullOpen = false;
+    COLORREF shown = 0;
+    Choose(Win::Control::CommandBackColor, L"Color", [&](HWND dialog) {
+        // The dialog opens full, on the current colour.
+        fullOpen = IsWindowVisible(GetDlgItem(dialog, 706)) != 0;
+        shown = RGB(GetDlgItemInt(dialog, 706, nullptr, FALSE), GetDlgItemInt(dialog, 707, nullptr, FALSE),
+                    GetDlgItemInt(dialog, 708, nullptr, FALSE));
         // The red, green and blue boxes of the full colour dialog.
         SetDlgItemInt(dialog, 706, 10, FALSE);
         SetDlgItemInt(dialog, 707, 20, FALSE);
@@ -153,6 +160,8 @@ TEST_F(ControlMenu, ChosenColourIsCurrentAndTheSchemesBringBackTheirOwn) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     WinTest::Pump();
+    EXPECT_TRUE(fullOpen);
+    EXPECT_EQ(RGB(200, 100, 50), shown);
     EXPECT_EQ(RGB(10, 20, 30), bar.backColor);
     EXPECT_EQ(schemeBack, bar.schemeBackColor) << "the scheme copy keeps its colour";
 
@@ -175,6 +184,21 @@ TEST_F(ControlMenu, ChosenColourIsCurrentAndTheSchemesBringBackTheirOwn) {
     });
     WinTest::Pump();
     EXPECT_EQ(text, bar.textColor);
+}
+
+TEST_F(ControlMenu, CopyLeavesAMetafileOnTheClipboard) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Choose(Win::Control::CommandCopy);
+    WinTest::Pump();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    HENHMETAFILE copied = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    ENHMETAHEADER header = {};
+    EXPECT_TRUE(copied && GetEnhMetaFileHeader(copied, sizeof header, &header));
+    CloseClipboard();
+    EXPECT_GT(header.nRecords, 2u);
 }
 
 TEST_F(ControlMenu, SavesByTheExtensionInLowerCase) {
