@@ -1,0 +1,81 @@
+// A set-up that users meet every day, done through the main window as they do it: a backup folder
+// inside its own source, typed with "/" and other capitals, holding a name that differs only in
+// the case of "Ä" and what an interrupted copy left behind. Two syncs must leave one true copy.
+#include "tests/app/DialogAnswerer.h"
+#include "tests/app/MainWindowFixture.h"
+
+#include "fs/FilePrimitives.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using DataSafetyWindowTest = MainWindowFixture;
+
+namespace {
+
+// Entries below a folder as relative paths in lower case, folders ending in "\", sorted.
+std::wstring Listing(const std::wstring& folder, const std::wstring& prefix = L"") {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return L"";
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        CharLowerBuffW(&name[0], DWORD(name.size()));
+        names.push_back(name + ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? L"\\" : L""));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    std::wstring listing;
+    for (const std::wstring& name : names) {
+        listing += prefix + name + L" ";
+        if (name.back() == L'\\')
+            listing += Listing(folder + L"\\" + name.substr(0, name.size() - 1), prefix + name);
+    }
+    return listing;
+}
+
+std::wstring WithSlashes(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
+
+} // namespace
+
+TEST_F(DataSafetyWindowTest, ABackupInsideItsSourceStaysOneTrueCopyOverTwoSyncs) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"Data\\a.txt", "a"));
+    ASSERT_TRUE(dir.WriteFile(L"Data\\Sub\\b.txt", "b"));
+    ASSERT_TRUE(dir.WriteFile(L"Data\\Mirror\\\u00e4rger.txt", "older"));
+    ASSERT_TRUE(dir.SetWriteTime(L"Data\\Mirror\\\u00e4rger.txt", 1500000000));
+    ASSERT_TRUE(dir.WriteFile(L"Data\\\u00c4rger.txt", "newer"));
+    ASSERT_TRUE(dir.SetWriteTime(L"Data\\\u00c4rger.txt", 1500000600));
+    // Left by a copy of b.txt that was cut short.
+    ASSERT_TRUE(dir.WriteFile(L"Data\\Mirror\\Sub\\b.txt.~pvcopy", "half"));
+    UseFolders(WithSlashes(dir / L"Data") + L"/", dir / L"data\\\\MIRROR");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("sync " + std::to_string(round + 1));
+        ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+        Command(ID_SHOW_ALL);
+        Command(ID_OPEN_ALL_FOLDERS);
+        for (const std::wstring& name : RowNames()) {
+            EXPECT_NE(name, L"Mirror");
+            EXPECT_FALSE(IsCopyTemporaryName(name.c_str())) << name;
+        }
+        DialogAnswerer answerer(L"Sync Summary", L"Continue");
+        answerer.Arm();
+        Command(ID_SYNCHRONIZE);
+        ASSERT_TRUE(WaitForJobEnd());
+        EXPECT_EQ(answerer.shown, 0) << "only copies, no question";
+        EXPECT_EQ(Listing(dir / L"Data\\Mirror"), L"a.txt sub\\ sub\\b.txt \u00e4rger.txt ");
+        EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\\u00e4rger.txt"), "newer");
+        EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\Sub\\b.txt"), "b");
+    }
+    ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+    EXPECT_EQ(CountSyncItems(window.difference.root), 0);
+}
