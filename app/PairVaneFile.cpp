@@ -3,6 +3,7 @@
 
 #include "fs/Volume.h"
 #include "resources/ResourceIds.h"
+#include "win/HourGlassCursor.h"
 
 #include <commdlg.h>
 
@@ -27,6 +28,21 @@ std::wstring FullPath(const wchar_t* path) {
     if (length == 0 || length >= 1024)
         return path;
     return full;
+}
+
+// The view's rows may have gone with the settings.
+void RepaintView(Difference& view) {
+    view.UpdateScrollBars();
+    InvalidateRect(view.hwnd, nullptr, FALSE);
+}
+
+// Loads the file into the settings; the message to show, or an empty text.
+std::wstring LoadFile(Difference& view, const std::wstring& path) {
+    Win::HourGlassCursor wait;
+    if (path.size() <= FILE_PATH_MAX)
+        return view.Load(path.c_str());
+    view.ResetSettings();
+    return L"The file couldn't be read";
 }
 
 void KeepFilePath(wchar_t (&filePath)[260], const std::wstring& path) {
@@ -116,7 +132,11 @@ void PairVane::NewSettings() {
     if (busy ||
         !SaveChangesFirst(L"Would you like to save the current file before creating a new one?", L"PairVane"))
         return;
-    difference.ResetSettings();
+    {
+        // Clearing a large tree takes a moment.
+        Win::HourGlassCursor wait;
+        difference.ResetSettings();
+    }
     ShowToggleStates();
     ShowSettingsInControls();
     UpdateTitle();
@@ -129,21 +149,12 @@ void PairVane::OpenSettings(const wchar_t* path) {
         return;
     difference.saved = true;
     std::wstring chosen;
-    bool load = true;
     if (path)
         chosen = FullPath(path);
     else if (ChooseSettingsFile(false))
         chosen = fileDlg.fileName;
-    else
-        load = false;
-    if (load) {
-        std::wstring failure;
-        if (chosen.size() > FILE_PATH_MAX) {
-            difference.ResetSettings();
-            failure = L"The file couldn't be read";
-        } else {
-            failure = difference.Load(chosen.c_str());
-        }
+    if (!chosen.empty()) {
+        const std::wstring failure = LoadFile(difference, chosen);
         if (failure.empty()) {
             KeepFilePath(difference.filePath, chosen);
         } else {
@@ -153,8 +164,7 @@ void PairVane::OpenSettings(const wchar_t* path) {
     }
     ShowToggleStates();
     ShowSettingsInControls();
-    difference.UpdateScrollBars();
-    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    RepaintView(difference);
     difference.saved = true;
     UpdateTitle();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
@@ -169,8 +179,7 @@ bool PairVane::SaveSettings() {
         MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
     difference.saved = failure.empty();
     UpdateTitle();
-    difference.UpdateScrollBars();
-    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    RepaintView(difference);
     return difference.saved;
 }
 
@@ -192,7 +201,6 @@ bool PairVane::SaveSettingsAs() {
         difference.saved = false;
     }
     UpdateTitle();
-    difference.UpdateScrollBars();
-    InvalidateRect(difference.hwnd, nullptr, FALSE);
+    RepaintView(difference);
     return failure.empty();
 }

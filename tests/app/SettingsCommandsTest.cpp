@@ -448,6 +448,13 @@ TEST_F(SettingsCommandsTest, ADropOpensTheFirstFileOnly) {
     // A path of three characters is no file to open.
     SendMessageW(window.hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\", second})), 0);
     EXPECT_EQ(Title(), L"first");
+
+    // While a job runs the tree and the settings are the worker's: a drop opens nothing.
+    window.SetBusy(true);
+    SendMessageW(window.hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({second})), 0);
+    window.SetBusy(false);
+    EXPECT_EQ(Title(), L"first");
+    EXPECT_EQ(window.leftPath.GetText(), L"C:\\first");
     EXPECT_TRUE(answers.seen.empty());
 }
 
