@@ -1,4 +1,8 @@
 // The help command.
 #include "app/PairVane.h"
 
-void PairVane::ShowHelp() {}
+#include "app/HelpDlg.h"
+
+void PairVane::ShowHelp() {
+    ShowHelpDialog(hwnd);
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a fresh Debian machine ready to build and test PairVane:
 # MinGW-w64 (i686, posix threads), Wine with its 32-bit half, Xvfb, fonts with
-# Arial metrics, CMake, the tools the resource generator uses, and a print queue for the
-# printing tests.
+# Arial metrics, CMake, the tools the resource generator uses, a print queue for the
+# printing tests, and the help file compiler.
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -19,6 +19,8 @@ need_pkgs=(
   cups printer-driver-cups-pdf libcups2:i386
   # The installer (installer/PairVane.nsi).
   nsis
+  # The help file compiler (chmcmd) and its reader (chmls).
+  fp-utils-3.2.2
 )
 
 missing=()

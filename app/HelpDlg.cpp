@@ -1,0 +1,201 @@
+#include "app/HelpDlg.h"
+
+#include "cg/Font.h"
+#include "resources/ResourceIds.h"
+#include "settings/File.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+enum : int {
+    ID_ABOUT_TEXT = 1000,
+    ID_HELP_AND_TUTORIAL = 1001,
+    ID_LOGO = 1002,
+    ID_ENJOY = 1006,
+};
+
+const wchar_t HELP_FILE[] = L"vantry.chm";
+const wchar_t PRODUCT_NAME[] = L"Pair Vane";
+const int VERSION_MAJOR = 1;
+const int VERSION_MINOR = 1;
+// The year of the first release; the range of years runs from it to the current one.
+const int FIRST_YEAR = 2026;
+
+// Pixels of the dialog's client area; the template is in dialog units of the system font, so
+// the size does not grow with the display's resolution.
+const int DIALOG_WIDTH = 627;
+const int DIALOG_HEIGHT = 689;
+const DWORD DIALOG_STYLE =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | DS_MODALFRAME | DS_CENTER;
+
+bool CanRead(const std::wstring& path) {
+    Sys::File file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen();
+}
+
+std::wstring EnvironmentFolder(const wchar_t* name) {
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        DWORD length = GetEnvironmentVariableW(name, buffer.data(), DWORD(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length);
+    }
+}
+
+std::wstring CurrentFolder() {
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        DWORD length = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length);
+    }
+}
+
+// A folder and a name below it; a folder that ends with a backslash (a drive's root) gets none.
+std::wstring Below(const std::wstring& folder, const wchar_t* name) {
+    if (!folder.empty() && folder.back() == L'\\')
+        return folder + name;
+    return folder + L"\\" + name;
+}
+
+std::wstring AboutText(int year) {
+    wchar_t years[32];
+    if (year > FIRST_YEAR)
+        swprintf(years, 32, L"%d-%d", FIRST_YEAR, year);
+    else
+        swprintf(years, 32, L"%d", year);
+    wchar_t text[512];
+    swprintf(text, 512,
+             L"%ls Version %d.%d\r\n"
+             L"Copyright \u00A9 %ls\r\n"
+             L"Made by the PairVane project\r\n"
+             L"THIS PROGRAM IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR "
+             L"IMPLIED. THE WHOLE RISK OF USING IT IS YOURS: KEEP A BACKUP OF EVERY FILE YOU "
+             L"SYNCHRONIZE. IN NO EVENT SHALL ITS AUTHORS BE LIABLE FOR ANY LOSS OF DATA OR OTHER "
+             L"DAMAGE ARISING FROM ITS USE.",
+             PRODUCT_NAME, VERSION_MAJOR, VERSION_MINOR, years);
+    return text;
+}
+} // namespace
+
+std::wstring ProgramFolder() {
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        // A path that fills the buffer may have been cut.
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            size_t slash = path.rfind(L'\\');
+            return slash == std::wstring::npos ? path : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
+    std::vector<std::wstring> candidates = {programFolder, Below(programFolder, L"PairVane")};
+    // Without the variable there is no such folder (and no "\PairVane" at the current drive's root).
+    std::wstring programFiles = EnvironmentFolder(L"ProgramFiles");
+    if (!programFiles.empty())
+        candidates.push_back(Below(programFiles, L"PairVane"));
+    std::wstring current = CurrentFolder();
+    if (!current.empty()) {
+        candidates.push_back(current);
+        candidates.push_back(Below(current, L"PairVane"));
+    }
+    for (const std::wstring& candidate : candidates) {
+        if (candidate.empty())
+            continue;
+        if (CanRead(Below(candidate, HELP_FILE))) {
+            folder = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+HelpDlg::HelpDlg() : programFolder(ProgramFolder()) {}
+
+void HelpDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
+    const LONG base = GetDialogBaseUnits();
+    dialogTemplate.style = DIALOG_STYLE;
+    dialogTemplate.dwExtendedStyle = 0;
+    dialogTemplate.cdit = 0;
+    dialogTemplate.x = 0;
+    dialogTemplate.y = 0;
+    dialogTemplate.cx = short(int(DIALOG_WIDTH * 4.0 / LOWORD(base) + 0.5));
+    dialogTemplate.cy = short(int(DIALOG_HEIGHT * 8.0 / HIWORD(base) + 0.5));
+}
+
+void HelpDlg::CreateChildControls() {
+    SetText(L"Help");
+    aboutText.Create(0, L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 142, 8, 477, 146, hwnd, ID_ABOUT_TEXT);
+    helpButton.Create(0, L"Help and Tutorial",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_BITMAP | BS_CENTER |
+                          BS_VCENTER,
+                      446, 200, 173, 99, hwnd, ID_HELP_AND_TUTORIAL);
+    logo.Create(0, L"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 9, 7, 128, 128, hwnd, ID_LOGO);
+    enjoyLabel.Create(0, L"If you enjoy using this software:", WS_CHILD | WS_VISIBLE, 8, 160, 242, 25, hwnd,
+                      ID_ENJOY);
+    SendMessageW(hwnd, DM_SETDEFID, ID_HELP_AND_TUTORIAL, 0);
+
+    CreateArialFont(font.Ref(), 14);
+    aboutText.SetFont(font.Get());
+    helpButton.SetFont(font.Get());
+    enjoyLabel.SetFont(font.Get());
+}
+
+void HelpDlg::OnInitDialog(WindowMessage* message) {
+    // A picture that does not load leaves its control empty.
+    if (logoBitmap.LoadFromResource(IDB_LOGO))
+        SendMessageW(logo.GetHwnd(), STM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(logoBitmap.GetHandle()));
+    if (helpBitmap.LoadFromResource(IDB_HELP_BUTTON))
+        SendMessageW(helpButton.GetHwnd(), BM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(helpBitmap.GetHandle()));
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    aboutText.SetText(AboutText(now.wYear));
+    // The default button keeps the focus, so that Enter opens the help.
+    SetFocus(helpButton.GetHwnd());
+    message->result = FALSE;
+}
+
+void HelpDlg::OpenHelp() {
+    std::wstring folder;
+    if (!FindHelpFolder(programFolder, folder))
+        return;
+    const std::wstring path = Below(folder, HELP_FILE);
+    // The viewer may be a COM server; the shell wants COM on the calling thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ShellExecuteW(hwnd, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+}
+
+bool HelpDlg::OnControlEvent(WindowMessage* message) {
+    if (helpButton.IsEvent(message, BN_CLICKED)) {
+        OpenHelp();
+        Destroy(1);
+        return true;
+    }
+    return false;
+}
+
+void ShowHelpDialog(HWND owner) {
+    HelpDlg dialog;
+    dialog.BeginDialog(owner);
+}
