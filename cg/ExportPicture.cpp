@@ -1,6 +1,7 @@
 #include "cg/Export.h"
 
 #include "cg/DDBitmap.h"
+#include "cg/ExportLook.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "cg/Metafile.h"
@@ -13,37 +14,10 @@ namespace CG {
 
 namespace {
 
-struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-};
-using OwnedFont = std::unique_ptr<std::remove_pointer<HFONT>::type, FontDeleter>;
-
 struct ScreenDcRelease {
     void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
 };
 using ScreenDc = std::unique_ptr<std::remove_pointer<HDC>::type, ScreenDcRelease>;
-
-// What an export changes on the control, taken before and put back after drawing.
-class SavedLook {
-public:
-    explicit SavedLook(Win::IExportableEx& control)
-        : control(control), font(control.GetFont()), option(control.GetOption()) {
-        control.GetExportSize(width, height);
-    }
-    ~SavedLook() {
-        control.SetOption(option);
-        control.SetFont(font);
-        control.SetExportSize(width, height);
-    }
-    SavedLook(const SavedLook&) = delete;
-    SavedLook& operator=(const SavedLook&) = delete;
-
-    Win::IExportableEx& control;
-    HFONT font;
-    int option;
-    int width = 0;
-    int height = 0;
-};
 
 } // namespace
 
@@ -86,7 +60,7 @@ bool CopyEmfToClipboard(Win::IExportableEx& control) {
 
 bool ExportEmf(const wchar_t* path, Win::IExportableEx& control, double scale) {
     // Declared first so that it goes only after the control has its own font back.
-    OwnedFont scaled;
+    Font scaled;
     SavedLook saved(control);
     ScreenDc screen(GetDC(nullptr));
     const int horzSize = GetDeviceCaps(screen.get(), HORZSIZE);
@@ -106,8 +80,7 @@ bool ExportEmf(const wchar_t* path, Win::IExportableEx& control, double scale) {
     LOGFONTW description;
     GetLogFont(saved.font, description);
     description.lfHeight = -(int)(std::abs(description.lfHeight) * f + 0.5);
-    scaled.reset(CreateFontIndirectW(&description));
-    control.SetFont(scaled.get());
+    control.SetFont(scaled.Create(description));
     control.SetOption((int)(saved.option * f + 0.5));
     const int cx = (int)(w * f + 0.5), cy = (int)(h * f + 0.5);
     control.SetExportSize(cx, cy);

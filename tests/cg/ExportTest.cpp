@@ -47,6 +47,13 @@ double PlayedGreenShare(HENHMETAFILE metafile, int width, int height) {
     return GreenShare(dc, width, height / 4);
 }
 
+int CALLBACK CollectFontHeights(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
+        reinterpret_cast<std::vector<LONG>*>(data)->push_back(
+            reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont.lfHeight);
+    return 1;
+}
+
 // A progress bar at 40 percent with a font and an option of its own.
 class ExportOfAControl : public ::testing::Test {
 protected:
@@ -109,6 +116,10 @@ TEST_F(ExportOfAControl, MetafileFillsTheWidthOfALandscapeLetterPageAndShowsTheP
     EXPECT_GT(GetEnhMetaFileDescriptionW(file.GetEnhanced(), 16, description), 0u);
     EXPECT_STREQ(L"Lattix", description);
     EXPECT_NEAR(0.4, PlayedGreenShare(file.GetEnhanced(), 400, 200), 0.02);
+    // The control drew with its font scaled by the same factor.
+    std::vector<LONG> heights;
+    EnumEnhMetaFile(nullptr, file.GetEnhanced(), CollectFontHeights, &heights, nullptr);
+    EXPECT_EQ(std::vector<LONG>{-(LONG)(14 * f + 0.5)}, heights);
 }
 
 TEST_F(ExportOfAControl, MetafileOfAControlWithoutSizeIsTheLetterPage) {
