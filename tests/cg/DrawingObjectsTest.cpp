@@ -107,7 +107,7 @@ TEST(FontFunctions, ArialFontsAndTheirDescriptions) {
     ASSERT_NE(nullptr, CreateArialFontCm(font, 0.3175));
     EXPECT_TRUE(Deleted(first));
     ASSERT_TRUE(GetLogFont(font, d));
-    EXPECT_EQ(-(LONG)(GetDisplayDpi() * 0.3175 / 2.54 + 0.5), d.lfHeight);
+    EXPECT_EQ(-CmToPixels(0.3175), d.lfHeight);
 
     DeleteObject(font);
     const struct {

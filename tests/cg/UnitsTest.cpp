@@ -60,6 +60,32 @@ TEST(Units, CentimetresFollowTheDisplayResolution) {
     }
 }
 
+// Lengths worked out by hand for a display of 96 pixels per inch (37.795 pixels a centimetre),
+// each rounded to the nearest pixel, a half up.
+TEST(Units, CentimetresRoundToTheNearestPixel) {
+    if (GetDisplayDpi() != 96)
+        GTEST_SKIP() << "the table is for 96 pixels per inch; this display has " << GetDisplayDpi();
+    const struct {
+        double cm;
+        int pixels;
+    } cases[] = {
+        {0, 0},          {0.0132, 0}, // 0.4989 pixels
+        {0.01323, 1},                 // 0.5000 pixels
+        {0.1, 4},                     // 3.78
+        {0.3175, 12},                 // 12.0: an 8-point font
+        {0.42333, 16},                // 16.0: the icon size
+        {0.5, 19},                    // 18.90
+        {1.27, 48},                   // half an inch
+        {2.54, 96},                   // an inch
+        {4.7, 178},                   // 177.64
+        {5.9055, 223},                // 223.20
+        {11.57817, 438},              // 437.60
+        {-0.1, -3},                   // -3.28, truncated toward zero after adding a half
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CmToPixels(c.cm), c.pixels) << c.cm << " cm";
+}
+
 TEST(SplitLines, AcceptsEveryLineEnding) {
     struct Case {
         const wchar_t* text;

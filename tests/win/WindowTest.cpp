@@ -495,10 +495,9 @@ TEST(Create, CentimetresBecomePixelsOfTheDisplay) {
     ASSERT_NE(CreatePopup(parent, 400, 300), nullptr);
     Win::Label label;
     ASSERT_NE(label.CreateCm(0, L"", WS_CHILD, 2.54, 1.27, 0.5, 0.1, parent.hwnd, 1000), nullptr);
-    double perCm = GetDisplayDpi() / 2.54;
-    RECT expected = {(int)(perCm * 2.54 + 0.5), (int)(perCm * 1.27 + 0.5), 0, 0};
-    expected.right = expected.left + (int)(perCm * 0.5 + 0.5);
-    expected.bottom = expected.top + (int)(perCm * 0.1 + 0.5);
+    // Each length on its own becomes pixels (the conversion's rounding is tested with the units).
+    const RECT expected = {CmToPixels(2.54), CmToPixels(1.27), CmToPixels(2.54) + CmToPixels(0.5),
+                           CmToPixels(1.27) + CmToPixels(0.1)};
     EXPECT_TRUE(SameRect(label.DesignRect, expected));
     EXPECT_TRUE(SameRect(PlaceInParent(label.hwnd), expected));
 }
