@@ -259,6 +259,24 @@ TEST(IncludeExcludeDlg, EveryBoxHasItsTooltipAndEveryControlTheFont) {
     EXPECT_TRUE(withoutFont.empty()) << "first control without the font: " << withoutFont.front();
 }
 
+TEST(IncludeExcludeDlg, ControlsFitTheDialogWithoutOverlapAndEachLabelBesideItsBox) {
+    const struct {
+        int label, box;
+    } labelled[] = {
+        {1003, EXCLUDE_FILE},   {1005, EXCLUDE_EXTENSION},   {1008, EXCLUDE_MAIN_FOLDER},
+        {1010, INCLUDE_FILE},   {1012, INCLUDE_MAIN_FOLDER}, {1015, EXCLUDE_FOLDER},
+        {1017, INCLUDE_FOLDER},
+    };
+    Dialog dialog;
+    dialog.script = [&](HWND window) {
+        EXPECT_TRUE(LayoutIsSound(window));
+        for (const auto& pair : labelled)
+            EXPECT_TRUE(LabelIsBeside(window, pair.label, pair.box));
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
 TEST(IncludeExcludeDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirTextsAndStyles) {
     const DWORD BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
     const DWORD GROUP = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;

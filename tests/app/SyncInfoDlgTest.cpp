@@ -137,7 +137,8 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
         int formats[2][2] = {};
         int countWidth[2] = {};
         int descriptionWidth[2] = {};
-        int wantedDescriptionWidth[2] = {};
+        int clientWidth[2] = {};
+        bool horizontalBar[2] = {};
         int images[2] = {};
         int imageSize[2] = {};
         int blankImages[2] = {};
@@ -163,11 +164,11 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
                 seen.formats[l][c] = column.fmt & LVCFMT_JUSTIFYMASK;
             }
             seen.countWidth[l] = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
-            RECT place = {0, 0, 0, 0};
-            GetWindowRect(list, &place);
             seen.descriptionWidth[l] = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
-            seen.wantedDescriptionWidth[l] =
-                int(place.right - place.left) - GetSystemMetrics(SM_CXVSCROLL) - 80;
+            RECT client = {0, 0, 0, 0};
+            GetClientRect(list, &client);
+            seen.clientWidth[l] = int(client.right);
+            seen.horizontalBar[l] = (GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL) != 0;
             HIMAGELIST images = HIMAGELIST(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
             seen.images[l] = ImageList_GetImageCount(images);
             int cx = 0, cy = 0;
@@ -190,7 +191,12 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
         EXPECT_EQ(seen.formats[l][0], LVCFMT_LEFT);
         EXPECT_EQ(seen.formats[l][1], LVCFMT_RIGHT);
         EXPECT_EQ(seen.countWidth[l], 70);
-        EXPECT_EQ(seen.descriptionWidth[l], seen.wantedDescriptionWidth[l]);
+        // The two columns fill the list but leave room for a vertical scroll bar, so that none
+        // is needed across.
+        const int room = seen.clientWidth[l] - GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_LE(seen.descriptionWidth[l] + seen.countWidth[l], room);
+        EXPECT_GE(seen.descriptionWidth[l] + seen.countWidth[l], room - CmToPixels(0.5));
+        EXPECT_FALSE(seen.horizontalBar[l]);
         EXPECT_EQ(seen.images[l], 8);
         EXPECT_EQ(seen.imageSize[l], 20 * 100 + 20);
         EXPECT_EQ(seen.blankImages[l], 0);
@@ -217,6 +223,18 @@ TEST(SyncInfoDlg, OnlyContinueGoesOn) {
         dialog.script = ending.act;
         EXPECT_EQ(dialog.BeginDialog(nullptr), ending.result) << ending.name;
     }
+}
+
+TEST(SyncInfoDlg, ControlsFitTheDialogWithoutOverlapAndEachHeadingAboveItsList) {
+    Dialog dialog;
+    dialog.counts = Counts({{4, 1}, {8, 2}});
+    dialog.script = [&](HWND window) {
+        EXPECT_TRUE(LayoutIsSound(window));
+        EXPECT_TRUE(LabelIsBeside(window, 1004, LEFT_LIST));
+        EXPECT_TRUE(LabelIsBeside(window, 1005, RIGHT_LIST));
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
 }
 
 TEST(SyncInfoDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirStylesAndFonts) {
