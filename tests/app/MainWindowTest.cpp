@@ -1,11 +1,14 @@
 // The main window's layout, drive choosers and the settings shown in them.
 #include "tests/app/MainWindowFixture.h"
 
+#include "cg/Units.h"
 #include "fs/Volume.h"
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 DriveInfo Saved(wchar_t letter, const wchar_t* label, uint32_t serial) {
@@ -111,8 +114,34 @@ TEST_F(MainWindowTest, LayoutKeepsEveryInputUsableFromTheSmallestSizeUp) {
         EXPECT_GE(view.top, leftPath.bottom);
         EXPECT_EQ(view.bottom, client.bottom);
         EXPECT_EQ(view.right - view.left, client.right);
-        int half = (client.right - GetSystemMetrics(SM_CXVSCROLL)) / 2;
-        EXPECT_EQ(window.difference.columnWidth, half - 4);
+        // The two sides mirror each other around the Synchronize bar in the middle.
+        RECT leftDrive = WinTest::PlaceInParent(window.leftDrive.hwnd);
+        EXPECT_EQ(leftPath.right - leftPath.left, rightPath.right - rightPath.left);
+        EXPECT_EQ(leftDrive.right - leftDrive.left, rightDrive.right - rightDrive.left);
+        EXPECT_GE(leftDrive.left, 0);
+        EXPECT_LE(leftDrive.right, leftPath.left);
+        // The toolbars stand in one row inside the window, apart, above the side inputs.
+        const RECT bars[] = {WinTest::PlaceInParent(window.fileBar.hwnd),
+                             WinTest::PlaceInParent(window.itemBar.hwnd),
+                             WinTest::PlaceInParent(window.optionsBar.hwnd)};
+        for (size_t i = 0; i < std::size(bars); ++i) {
+            EXPECT_GE(bars[i].left, 0) << "toolbar " << i;
+            EXPECT_LE(bars[i].right, client.right) << "toolbar " << i;
+            EXPECT_LE(bars[i].bottom, leftPath.top) << "toolbar " << i;
+            if (i > 0) {
+                EXPECT_LE(bars[i - 1].right, bars[i].left) << "toolbar " << i;
+            }
+        }
+        // The view's two columns fill it, with room for its vertical scroll bar, so that it
+        // needs none across.
+        RECT viewClient;
+        GetClientRect(window.difference.hwnd, &viewClient);
+        const int columns = 2 * window.difference.columnWidth;
+        EXPECT_LE(columns + GetSystemMetrics(SM_CXVSCROLL), viewClient.right);
+        EXPECT_GE(columns + GetSystemMetrics(SM_CXVSCROLL), viewClient.right - CmToPixels(0.5));
+        // The Synchronize bar stands over the middle of the columns, where the view's arrows are.
+        const int columnsMiddle = (viewClient.right - GetSystemMetrics(SM_CXVSCROLL)) / 2;
+        EXPECT_LE(std::abs(int(syncBar.left + syncBar.right) / 2 - columnsMiddle), 3);
     }
 }
 
