@@ -230,20 +230,20 @@ bool Control::OnControlEvent(WindowMessage* message) {
     else if (is(CommandShowInDarkColors))
         SetColorMode(SchemeDark);
     else if (is(CommandBackColor))
-        ChooseColor(backColor);
+        PickColor(backColor);
     else if (is(CommandTextColor))
-        ChooseColor(textColor);
+        PickColor(textColor);
     else if (is(CommandLineColor))
-        ChooseColor(lineColor);
+        PickColor(lineColor);
     else if (is(CommandSubgridColor))
-        ChooseColor(subgridColor);
+        PickColor(subgridColor);
     else
         return false;
     message->result = 0;
     return true;
 }
 
-void Control::ChooseColor(COLORREF& current) {
+void Control::PickColor(COLORREF& current) {
     ColorDlg dialog;
     dialog.cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_SOLIDCOLOR | CC_ANYCOLOR;
     dialog.cc.rgbResult = current;

@@ -123,7 +123,7 @@ private:
     // The right-click menu at a point of the client area.
     void ShowMenu(POINT at);
     // The colour dialog for one of the current colours; repaints when the user confirms.
-    void ChooseColor(COLORREF& current);
+    void PickColor(COLORREF& current);
     void StoreColor(COLORREF& scheme, COLORREF& current, COLORREF color);
 };
 
