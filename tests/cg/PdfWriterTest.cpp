@@ -2,10 +2,13 @@
 // mapping onto the page, the capabilities, and the structure of the written file (header,
 // objects, fonts, streams, cross-reference table, trailer).
 #include "cg/Brush.h"
+#include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "cg/Pen.h"
 #include "cg/PdfDocument.h"
 #include "cg/PdfGdi.h"
+#include "cg/Region.h"
+#include "cg/SizedIcon.h"
 #include "cg/Strings.h"
 
 #include <gtest/gtest.h>
@@ -462,4 +465,65 @@ TEST(PdfDocument, APageWithoutTextHasNoFontsAndBalancedDictionaries) {
     EXPECT_NE(std::string::npos, file.find("/Kids [4 0 R 6 0 R]\r\n/Count 2"));
     EXPECT_NE(std::string::npos, file.find("/MediaBox [0.0000 0.0000 612.0000 792.0000]"));
     EXPECT_NE(std::string::npos, file.find("xref\r\n0 8\r\n"));
+}
+
+TEST(PdfGdi, WhatAPageDoesNotCarryLeavesNoTraceAndSucceeds) {
+    CG::PdfGdi pdf;
+    const RECT box = {0, 0, 800, 800};
+    TRIVERTEX vertices[2] = {};
+    GRADIENT_RECT gradient = {0, 1};
+    GRADIENT_TRIANGLE triangle = {0, 1, 1};
+    SizedIcon icon;
+    CG::Brush brush;
+    CG::DDBitmap bitmap;
+    CG::Region region;
+    const auto nothing = Emitted(pdf, [&] {
+        EXPECT_TRUE(pdf.GradientRectH(box, 0, 0xFFFFFF));
+        EXPECT_TRUE(pdf.GradientRectV(box, 0, 0xFFFFFF));
+        EXPECT_TRUE(pdf.GradientFillRectH(vertices, 2, &gradient, 1));
+        EXPECT_TRUE(pdf.GradientFillRectV(vertices, 2, &gradient, 1));
+        EXPECT_TRUE(pdf.GradientFillTriangle(vertices, 2, &triangle, 1));
+        EXPECT_TRUE(pdf.DrawIcon(0, 0, icon));
+        EXPECT_TRUE(pdf.DrawIcon(0, 0, icon, brush));
+        EXPECT_TRUE(pdf.DrawIcon(0, 0, icon, 16, 16, brush));
+        EXPECT_TRUE(pdf.DrawIcon(0, 0, (HICON) nullptr));
+        EXPECT_TRUE(pdf.DrawIconEx(0, 0, (HICON) nullptr, 16, 16, 0, nullptr, DI_NORMAL));
+        EXPECT_TRUE(pdf.DrawIconEx(0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
+        EXPECT_TRUE(pdf.DrawImage(nullptr, 0, 0, 0));
+        EXPECT_TRUE(pdf.DrawImageEx(nullptr, 0, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+        pdf.DrawBitmap(bitmap, 0, 0);
+        pdf.DrawBitmapFit(bitmap, 0, 0, 10, 10);
+        pdf.DrawCaption(box, 0);
+        pdf.DrawFrameControl(box, DFC_BUTTON, 0);
+        pdf.DrawCaptionButton(box, 0);
+        pdf.DrawMenuGlyph(box, 0);
+        pdf.DrawScrollGlyph(box, 0);
+        EXPECT_EQ(0, pdf.SelectClipRegion(region));
+        pdf.RemoveClipRegion();
+        EXPECT_TRUE(pdf.NeedsPaint(RECT{-10, -10, -5, -5}));
+        // Settings are kept and given back, not written.
+        EXPECT_EQ(0u, pdf.SetTextColor(RGB(1, 2, 3)));
+        EXPECT_EQ(RGB(1, 2, 3), pdf.GetTextColor());
+        EXPECT_EQ(RGB(255, 255, 255), pdf.SetBkColor(RGB(4, 5, 6)));
+        EXPECT_EQ(TRANSPARENT, pdf.SetBkTransparent(true));
+        EXPECT_EQ(TRANSPARENT, pdf.GetBkMode());
+        EXPECT_EQ((UINT)(TA_LEFT | TA_TOP), pdf.SetTextAlign(TA_RIGHT));
+        EXPECT_EQ((UINT)TA_RIGHT, pdf.GetTextAlign());
+        SIZE previous = {};
+        EXPECT_TRUE(pdf.SetWindowExt(10, 20, &previous));
+        EXPECT_EQ(1, previous.cx);
+        EXPECT_FALSE(pdf.SetViewportExt(0, 5, nullptr)) << "a zero extent is refused";
+        SIZE viewport = {};
+        pdf.GetViewportExt(viewport);
+        EXPECT_EQ(1, viewport.cx);
+        CG::Font font;
+        font.Create(L"Times New Roman", 100, false);
+        pdf.SelectFont(font);
+        pdf.SelectFontHandle(font.GetHandle());
+    });
+    EXPECT_TRUE(nothing.empty());
+    EXPECT_EQ((std::vector<std::string>{"q", "Q"}), Emitted(pdf, [&] {
+                  EXPECT_EQ(1, pdf.SaveState());
+                  pdf.RestoreState(1);
+              }));
 }
