@@ -47,8 +47,11 @@ bool PrintCancelDialog::Create(HWND owner, const std::wstring& caption) {
 }
 
 void PrintCancelDialog::SetStatus(const wchar_t* status) {
-    if (job.status && IsWindow(job.status))
-        SetWindowTextW(job.status, status);
+    if (!job.status || !IsWindow(job.status))
+        return;
+    SetWindowTextW(job.status, status);
+    // No message loop runs while a page prints.
+    UpdateWindow(job.status);
 }
 
 void PrintCancelDialog::Destroy() {

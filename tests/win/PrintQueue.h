@@ -24,8 +24,11 @@ inline std::wstring DefaultPrinter() {
     return GetDefaultPrinterW(name, &size) ? name : L"";
 }
 
-// The queue's printer is the default and its output folder exists.
+// The queue runs for this test run (its socket is in CUPS_SERVER), its printer is the default and
+// its output folder exists.
 inline bool Available() {
+    if (GetEnvironmentVariableW(L"CUPS_SERVER", nullptr, 0) == 0)
+        return false;
     DWORD attributes = GetFileAttributesW(OutputFolder().c_str());
     return DefaultPrinter().rfind(L"PairVanePDF", 0) == 0 && attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -296,6 +296,14 @@ TEST(PrintPreview, OnePageDocumentDisablesBothNavigationButtons) {
     EXPECT_EQ(caption, L"One page");
     EXPECT_EQ(captionAfterNext, L"One page");
     EXPECT_EQ(preview.currentPage, 0);
+    // The test printer has no unprintable border: no minimum margins, the default margins kept.
+    const RECT& minimum = preview.pageSetup.rtMinMargin;
+    const RECT& margin = preview.pageSetup.rtMargin;
+    EXPECT_EQ(std::vector<LONG>({minimum.left, minimum.top, minimum.right, minimum.bottom}),
+              std::vector<LONG>({0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<LONG>({margin.left, margin.top, margin.right, margin.bottom}),
+              std::vector<LONG>({1250, 2000, 1250, 1500}));
+    EXPECT_EQ(preview.printerName, PrintQueue::DefaultPrinter());
 }
 
 TEST(PrintPreview, NavigationStopsAtTheFirstAndTheLastPage) {
