@@ -3,6 +3,7 @@
 
 #include "win/PrintConnector.h"
 
+#include "cg/ExportLook.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
 #include "cg/Units.h"
@@ -63,33 +64,25 @@ bool Control::PrintElement(CG::IGdi& gdi, const RECT& area) {
     gdi.SetWindowOrg(HundredthsMmToPixels(origin.x - area.left, dpiX),
                      HundredthsMmToPixels(origin.y - area.top, dpiY), nullptr);
 
-    const HFONT screenFont = font;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    GetExportSize(screenWidth, screenHeight);
-    const int screenOption = option;
-
-    // The same size in points on the page as on the screen.
-    LOGFONTW description = {};
-    GetLogFont(screenFont, description);
-    description.lfHeight = -(int)(std::abs(description.lfHeight) * (double)dpiY / screenDpi + 0.5);
-    CG::Font printFont;
-    printFont.Create(description);
-
-    SetFont(printFont.GetHandle());
-    SetExportSize(areaWidth, areaHeight);
-    SetOption((int)(screenOption * (double)dpiX / screenDpi + 0.5));
-    RECT& paintRect = gdi.GetPaintRect();
-    const RECT screenPaintRect = paintRect;
-    paintRect = RECT{0, 0, areaWidth, areaHeight};
-
-    Draw(gdi);
-
-    paintRect = screenPaintRect;
-    SetOption(screenOption);
-    SetFont(screenFont);
-    SetExportSize(screenWidth, screenHeight);
-    gdi.RestoreState(state);
+    {
+        // Declared first so that it goes only after the control has its own font back.
+        CG::Font printFont;
+        CG::SavedLook saved(*this);
+        // The same size in points on the page as on the screen.
+        LOGFONTW description = {};
+        GetLogFont(saved.font, description);
+        description.lfHeight = -(int)(std::abs(description.lfHeight) * (double)dpiY / screenDpi + 0.5);
+        SetFont(printFont.Create(description));
+        SetExportSize(areaWidth, areaHeight);
+        SetOption((int)(saved.option * (double)dpiX / screenDpi + 0.5));
+        RECT& paintRect = gdi.GetPaintRect();
+        const RECT screenPaintRect = paintRect;
+        paintRect = RECT{0, 0, areaWidth, areaHeight};
+        Draw(gdi);
+        paintRect = screenPaintRect;
+        // Takes the print font out of the device context before it is deleted.
+        gdi.RestoreState(state);
+    }
     return true;
 }
 
