@@ -1,8 +1,8 @@
 #pragma once
 // Acts on a modal window (a popup menu or a dialog) from inside its own message loop, as a user
-// would: a helper window's timer, set before the action that opens it, ticks inside that loop
-// and looks for the window among the thread's top-level windows until it is there. Also the readers and
-// keys of a popup menu.
+// would: a helper window's timer, set before the action that opens it, ticks inside that loop and
+// looks for the window among the thread's top-level windows until it is there. Also the readers
+// and keys of a popup menu.
 #include <windows.h>
 
 #include <cwchar>
