@@ -136,6 +136,20 @@ TEST(PvsyncExit, CodesForEachOutcome) {
          2,
          L"\\L\\gone is not available",
          any},
+        {"a path with characters a command interpreter would act on is only a path",
+         [](SetupFixture& f) {
+             const std::wstring odd = L"L & (mkdir owned) %PATH% ^x";
+             f.File(odd + L"\\a", "a");
+             wcscpy(f.settings.leftPath, (f.dir / odd).c_str());
+         },
+         {L"SETUP", L"--sync"},
+         0,
+         nullptr,
+         [](SetupFixture& f) {
+             EXPECT_EQ("a", f.dir.ReadFile(L"R\\a"));
+             EXPECT_FALSE(f.dir.Exists(L"owned"));
+             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"owned"));
+         }},
         {"equal sides",
          [](SetupFixture& f) {
              f.File(L"L\\a", "a");
