@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -93,12 +94,20 @@ public:
     // target that cannot be replaced keeps its content and its attributes.
     bool Replace(const wchar_t* target) {
         file.Close();
+        if (MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+            path.clear();
+            return true;
+        }
+        // A read-only target refuses to be replaced: clear its attributes for a second try.
+        if (GetLastError() != ERROR_ACCESS_DENIED)
+            return false;
         const std::wstring longTarget = LongPath(target);
         const DWORD attributes = GetFileAttributesW(longTarget.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+            return false;
         ClearAttributes(longTarget);
         if (!MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
-            if (attributes != INVALID_FILE_ATTRIBUTES)
-                SetFileAttributesW(longTarget.c_str(), attributes);
+            SetFileAttributesW(longTarget.c_str(), attributes);
             return false;
         }
         path.clear();
@@ -169,39 +178,52 @@ std::wstring LongPath(const wchar_t* path) {
 }
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    FileHandle from(OpenForReading(source));
+    // Most files of a tree are small, so every call a copy makes counts: small files are neither
+    // pre-sized nor read again for their end, and a target is only made writable when it refuses.
+    FileHandle from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!from.IsOpen())
         return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(from.Get(), &size))
+    LARGE_INTEGER fileSize;
+    if (!GetFileSizeEx(from.Get(), &fileSize))
         return false;
+    const uint64_t size = uint64_t(fileSize.QuadPart);
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
     TemporaryFile to(destination);
     if (!to.IsOpen())
         return false;
 
-    // Pre-sizing lets the file system allocate the file in one go; writing starts at 0 again.
-    LARGE_INTEGER zero = {};
-    if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
-        SetEndOfFile(to.Get());
-    if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
-        return false;
+    // Pre-sizing lets the file system allocate a large file in one go; writing starts at 0 again.
+    if (size > BLOCK_SIZE) {
+        LARGE_INTEGER end, zero = {};
+        end.QuadPart = LONGLONG(size);
+        if (SetFilePointerEx(to.Get(), end, nullptr, FILE_BEGIN))
+            SetEndOfFile(to.Get());
+        if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
+            return false;
+    }
 
-    std::unique_ptr<char[]> block = NewBlock();
+    // One more byte than a small file holds: the first read then ends short, which is its end.
+    const DWORD blockSize = size < BLOCK_SIZE ? DWORD(size) + 1 : BLOCK_SIZE;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
     if (!block)
         return false;
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(from.Get(), block.get(), BLOCK_SIZE, &read, nullptr))
+        if (!ReadFile(from.Get(), block.get(), blockSize, &read, nullptr))
             return false;
         if (read == 0)
             break;
         DWORD written = 0;
         if (!WriteFile(to.Get(), block.get(), read, &written, nullptr) || written != read)
             return false;
+        // A short read of a disk file is its end.
+        if (read < blockSize)
+            break;
     }
 
+    // The times are read after the content: reading may have moved the last-access time.
     FILETIME created, accessed, modified;
     if (!GetFileTime(from.Get(), &created, &accessed, &modified))
         return false;

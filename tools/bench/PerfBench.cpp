@@ -214,7 +214,7 @@ void BenchSmallSync(const std::wstring& data) {
                        syncTarget = base + L"\\synced";
     double plain = 1e9, sync = 1e9;
     int copied = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         DeleteFolderTree(plainTarget.c_str());
         plain = std::min(plain, TimeOf([&] { CopyLoop(source, plainTarget); }));
         DeleteFolderTree(syncTarget.c_str());
