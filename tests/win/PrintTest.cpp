@@ -254,24 +254,36 @@ TEST(Printing, CancelInTheCancelDialogEndsTheJob) {
     Preview preview;
     bool printed = true;
     bool enabledAfter = false;
+    std::vector<int> printedBeforeNextJob;
+    bool nextJobPrinted = false;
     preview.script = [&](HWND dialog) {
         printDialog.Arm();
         printed = preview.PrintWithDialog();
         enabledAfter = IsWindowEnabled(dialog) != FALSE;
+        printedBeforeNextJob = doc.printed;
+        // A whole job after it: the queue prints in order, so once this one is out, anything of
+        // the cancelled job would be too.
+        doc.onPrinted = nullptr;
+        preview.documentName = L"AfterCancel";
+        printDialog.Arm();
+        nextJobPrinted = preview.PrintWithDialog();
         Click(dialog, Win::PrintConnector::CloseId);
     };
     preview.ShowPreview(nullptr, name, &doc);
-    EXPECT_EQ(printDialog.shown, 1);
+    EXPECT_EQ(printDialog.shown, 2);
     EXPECT_FALSE(printed);
     EXPECT_EQ(status, L"Printing page: 1");
-    EXPECT_EQ(doc.printed, std::vector<int>{1});
+    EXPECT_EQ(printedBeforeNextJob, std::vector<int>{1});
     EXPECT_FALSE(cancelDialog && IsWindow(cancelDialog));
     EXPECT_TRUE(enabledAfter);
-    // Whatever the spooler kept of the job, it is not the whole document.
-    const std::wstring pdf = PrintQueue::WaitForJob(before, name, 5000);
-    if (!pdf.empty()) {
-        EXPECT_LT(PrintQueue::PageTexts(pdf).size(), 5u);
-    }
+    EXPECT_TRUE(nextJobPrinted);
+
+    const std::wstring next = PrintQueue::WaitForJob(before, L"AfterCancel");
+    ASSERT_FALSE(next.empty()) << "no PDF came out of the print queue";
+    EXPECT_EQ(PrintQueue::PageTexts(next).size(), 5u);
+    for (const std::wstring& file : PrintQueue::Files())
+        EXPECT_NE(file.rfind(name, 0), 0u)
+            << "the cancelled job was printed: " << testing::PrintToString(file);
 }
 
 TEST(PrintPreview, OnePageDocumentDisablesBothNavigationButtons) {
