@@ -1,10 +1,12 @@
-// Pictures of the comparison view with a real result and of the two dialogs, for a person to look
+// Pictures of the comparison view with a real result and of the dialogs, for a person to look
 // at. They are not checks and ctest does not run them: tools/screenshots runs this program with
 // --gtest_also_run_disabled_tests, and the BMP files land in the working folder (their fourth
 // byte is not an alpha channel; the script turns them into PNG files).
 #include "app/Difference.h"
+#include "app/HelpDlg.h"
 #include "app/IncludeExcludeDlg.h"
 #include "app/SyncInfoDlg.h"
+#include "app/TextDlg.h"
 #include "cg/Font.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/app/WindowPicture.h"
@@ -115,6 +117,37 @@ TEST(Screenshots, DISABLED_IncludeExclude) {
     dialog.script = [](HWND window) {
         EXPECT_TRUE(SaveWindowPicture(window, L"shot-filters.bmp"));
         Click(window, 1001);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
+TEST(Screenshots, DISABLED_TextViewer) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"L\\settings.ini", "[Backup]\r\nsource=D:\\Data\r\ntarget=E:\\Mirror\r\n"
+                                                  "keep=30\r\n\r\n[Mail]\r\nserver=mail.example.org\r\n"
+                                                  "port=587\r\nsecure=yes\r\n"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\settings.ini", "[Backup]\r\nsource=D:\\Data\r\ntarget=F:\\Mirror\r\n"
+                                                  "keep=30\r\ncompress=zip\r\n\r\n[Mail]\r\n"
+                                                  "server=mail.example.org\r\nport=465\r\n"));
+    ScriptedDialog<TextDlg> dialog;
+    dialog.title = L"settings.ini";
+    dialog.leftPath = dir / L"L\\settings.ini";
+    dialog.rightPath = dir / L"R\\settings.ini";
+    dialog.script = [](HWND window) {
+        // It opens maximised; a smaller window shows the panes at a size that reads well.
+        ShowWindow(window, SW_RESTORE);
+        SetWindowPos(window, nullptr, 10, 10, 820, 300, SWP_NOZORDER);
+        EXPECT_TRUE(SaveWindowPicture(window, L"shot-text.bmp", 300));
+        PressEscape(window);
+    };
+    dialog.BeginDialog(nullptr);
+}
+
+TEST(Screenshots, DISABLED_HelpDialog) {
+    ScriptedDialog<HelpDlg> dialog;
+    dialog.script = [](HWND window) {
+        EXPECT_TRUE(SaveWindowPicture(window, L"shot-help.bmp", 300));
+        PressEscape(window);
     };
     EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
 }
