@@ -42,7 +42,7 @@ std::wstring RelativePath(const DiffEngine& engine, const DiffNode& node) {
 
 // Every entry below the folder that is not EXCLUDED: the folder's files, then each sub-folder
 // followed by its content.
-template <typename Visit> void Walk(const DiffEngine& engine, const DiffRecord& folder, Visit& visit) {
+template <typename Visit> void Walk(const DiffRecord& folder, Visit& visit) {
     for (const DiffNode& file : folder.files)
         if (!file.second.Has(EXCLUDED))
             visit(file);
@@ -50,7 +50,7 @@ template <typename Visit> void Walk(const DiffEngine& engine, const DiffRecord& 
         if (sub.second.Has(EXCLUDED))
             continue;
         visit(sub);
-        Walk(engine, sub.second, visit);
+        Walk(sub.second, visit);
     }
 }
 
@@ -71,7 +71,7 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
         if (node.second.IsFolder() ? IsPlannedFolder(state) : IsPlannedFile(state))
             actions.push_back({state, ChangesLeft(state), RelativePath(engine, node)});
     };
-    Walk(engine, engine.root, visit);
+    Walk(engine.root, visit);
     return actions;
 }
 
@@ -81,7 +81,7 @@ std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine) {
         if (!node.second.IsFolder() && node.second.state == FILE_UNRESOLVED)
             paths.push_back(RelativePath(engine, node));
     };
-    Walk(engine, engine.root, visit);
+    Walk(engine.root, visit);
     return paths;
 }
 

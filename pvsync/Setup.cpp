@@ -45,7 +45,11 @@ std::wstring CheckRoot(const DiffEngine& engine, bool left) {
     std::wstring root = left ? engine.leftRoot : engine.rightRoot;
     if (root.size() == 2 && root[1] == L':')
         root += L'\\';
-    const DWORD attributes = GetFileAttributesW(LongPath(root.c_str()).c_str());
+    // Long roots need the prefix; a relative one (taken from the current folder, as the window
+    // takes it) cannot have it.
+    DWORD attributes = GetFileAttributesW(root.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        attributes = GetFileAttributesW(LongPath(root.c_str()).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return root + L" is not available";
     return std::wstring();
