@@ -90,20 +90,26 @@ TEST_F(WindowAgreement, SameCountsAsTheSyncSummaryAndSameTreesAfterTheSync) {
     struct Case {
         int command;
         const wchar_t* direction;
+        bool byContent;
         bool summaryShown; // the plan deletes or overwrites newer files
     } cases[] = {
-        {ID_BOTH_EQUAL, L"both", false},
-        {ID_RIGHT_LIKE_LEFT, L"right", true},
-        {ID_LEFT_LIKE_RIGHT, L"left", true},
+        {ID_BOTH_EQUAL, L"both", false, false},
+        {ID_RIGHT_LIKE_LEFT, L"right", false, true},
+        {ID_LEFT_LIKE_RIGHT, L"left", false, true},
+        {ID_LEFT_LIKE_RIGHT, L"left", true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.direction, c.direction + wcslen(c.direction)));
+        SCOPED_TRACE(std::string(c.direction, c.direction + wcslen(c.direction)) +
+                     (c.byContent ? " by content" : ""));
         SetupFixture byWindow, byPvsync;
         WriteMixedTrees(byWindow);
         WriteMixedTrees(byPvsync);
+        // By content the unresolved file differs at the same time: the right one wins.
+        byPvsync.settings.compareContent = c.byContent;
         const std::wstring setup = byPvsync.Save();
 
         UseFolders(byWindow.dir / L"L", byWindow.dir / L"R");
+        Command(c.byContent ? ID_COMPARE_CONTENT : ID_COMPARE_TIME);
         ASSERT_TRUE(Compare(c.command));
         const Counts tree = FromTree(CountPlannedActions(window.difference.root));
         Counts summary = {};
