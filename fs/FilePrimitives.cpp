@@ -1,6 +1,7 @@
 #include "fs/FilePrimitives.h"
 
 #include "fs/FindFiles.h"
+#include "fs/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -12,30 +13,6 @@
 namespace {
 
 constexpr DWORD BLOCK_SIZE = 65536;
-
-// Owns one file handle.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle; }
-    void Reset(HANDLE owned) {
-        Close();
-        handle = owned;
-    }
-    void Close() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle;
-};
 
 HANDLE OpenForReading(const wchar_t* path) {
     return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -54,7 +31,7 @@ bool ClearAttributes(const std::wstring& longPath) {
 // replaces the target.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const wchar_t* target) : file(INVALID_HANDLE_VALUE) {
+    explicit TemporaryFile(const wchar_t* target) {
         bool shortForm = false;
         for (int number = 0; number < MAX_ATTEMPTS;) {
             path = CopyTemporaryPath(target, number, shortForm);
@@ -64,7 +41,7 @@ public:
             HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
-                file.Reset(handle);
+                file.reset(handle);
                 return;
             }
             const DWORD error = GetLastError();
@@ -80,20 +57,20 @@ public:
         path.clear();
     }
     ~TemporaryFile() {
-        file.Close();
+        file.reset();
         if (!path.empty())
             DeleteFileW(path.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool IsOpen() const { return file.IsOpen(); }
-    HANDLE Get() const { return file.Get(); }
+    bool IsOpen() const { return file.is_valid(); }
+    HANDLE Get() const { return file.get(); }
 
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
     // target that cannot be replaced keeps its content and its attributes.
     bool Replace(const wchar_t* target) {
-        file.Close();
+        file.reset();
         if (MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
             path.clear();
             return true;
@@ -116,7 +93,7 @@ public:
 
 private:
     static constexpr int MAX_ATTEMPTS = 1000;
-    FileHandle file;
+    Sys::UniqueFile file;
     std::wstring path;
 };
 
@@ -180,12 +157,12 @@ std::wstring LongPath(const wchar_t* path) {
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
     // Most files of a tree are small, so every call a copy makes counts: small files are neither
     // pre-sized nor read again for their end, and a target is only made writable when it refuses.
-    FileHandle from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!from.IsOpen())
+    Sys::UniqueFile from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!from)
         return false;
     LARGE_INTEGER fileSize;
-    if (!GetFileSizeEx(from.Get(), &fileSize))
+    if (!GetFileSizeEx(from.get(), &fileSize))
         return false;
     const uint64_t size = uint64_t(fileSize.QuadPart);
     // The new content goes beside the destination first: a copy that breaks off (full disk,
@@ -211,7 +188,7 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
         return false;
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(from.Get(), block.get(), blockSize, &read, nullptr))
+        if (!ReadFile(from.get(), block.get(), blockSize, &read, nullptr))
             return false;
         if (read == 0)
             break;
@@ -225,7 +202,7 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
 
     // The times are read after the content: reading may have moved the last-access time.
     FILETIME created, accessed, modified;
-    if (!GetFileTime(from.Get(), &created, &accessed, &modified))
+    if (!GetFileTime(from.get(), &created, &accessed, &modified))
         return false;
     // Without the source's times the next comparison would see the copy as a different file.
     if (!SetFileTime(to.Get(), &created, &accessed, &modified))
@@ -235,14 +212,14 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
 }
 
 int CompareFileContents(const wchar_t* first, const wchar_t* second) {
-    FileHandle a(OpenForReading(first));
-    if (!a.IsOpen())
+    Sys::UniqueFile a(OpenForReading(first));
+    if (!a)
         return -1;
-    FileHandle b(OpenForReading(second));
-    if (!b.IsOpen())
+    Sys::UniqueFile b(OpenForReading(second));
+    if (!b)
         return -1;
     LARGE_INTEGER sizeA, sizeB;
-    if (!GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB))
+    if (!GetFileSizeEx(a.get(), &sizeA) || !GetFileSizeEx(b.get(), &sizeB))
         return -1;
     if (sizeA.QuadPart != sizeB.QuadPart)
         return 0;
@@ -253,8 +230,8 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second) {
         return -1;
     for (;;) {
         DWORD readA = 0, readB = 0;
-        if (!ReadFile(a.Get(), blockA.get(), BLOCK_SIZE, &readA, nullptr) ||
-            !ReadFile(b.Get(), blockB.get(), BLOCK_SIZE, &readB, nullptr) || readA != readB)
+        if (!ReadFile(a.get(), blockA.get(), BLOCK_SIZE, &readA, nullptr) ||
+            !ReadFile(b.get(), blockB.get(), BLOCK_SIZE, &readB, nullptr) || readA != readB)
             return -1;
         if (readA == 0)
             return 1;
@@ -297,11 +274,11 @@ bool DeleteFolderTree(const wchar_t* path) {
 
 bool ReadWholeFile(const wchar_t* path, std::string& content) {
     content.clear();
-    FileHandle file(OpenForReading(path));
-    if (!file.IsOpen())
+    Sys::UniqueFile file(OpenForReading(path));
+    if (!file)
         return false;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart == 0)
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart == 0)
         return true;
     // One read call takes at most 4 GB and this process cannot hold nearly that much.
     if (size.QuadPart >= 0x7fffffff)
@@ -314,7 +291,7 @@ bool ReadWholeFile(const wchar_t* path, std::string& content) {
         return false;
     }
     DWORD read = 0;
-    if (!ReadFile(file.Get(), &content[0], length, &read, nullptr) || read != length) {
+    if (!ReadFile(file.get(), &content[0], length, &read, nullptr) || read != length) {
         content.clear();
         return false;
     }

@@ -2,6 +2,8 @@
 // Enumeration of a folder with the system's find functions, with the search handle owned so that
 // every exit path closes it. Short names are not asked for and results come in large batches:
 // the scan of a whole drive is mostly this loop.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -17,7 +19,6 @@ public:
     };
 
     FindFiles() = default;
-    ~FindFiles() { Close(); }
     FindFiles(const FindFiles&) = delete;
     FindFiles& operator=(const FindFiles&) = delete;
 
@@ -25,28 +26,24 @@ public:
     // On success entry holds the first entry.
     bool First(const wchar_t* pattern) {
         Close();
-        handle = FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                  FIND_FIRST_EX_LARGE_FETCH);
+        search.reset(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                      FIND_FIRST_EX_LARGE_FETCH));
         // Systems before Windows 7 know neither the basic level nor the large fetch.
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
-            handle = FindFirstFileW(pattern, &data);
-        if (handle == INVALID_HANDLE_VALUE)
+        if (!search && GetLastError() == ERROR_INVALID_PARAMETER)
+            search.reset(FindFirstFileW(pattern, &data));
+        if (!search)
             return false;
         Fill();
         return true;
     }
     // The next entry into entry; false at the end.
     bool Next() {
-        if (handle == INVALID_HANDLE_VALUE || !FindNextFileW(handle, &data))
+        if (!search || !FindNextFileW(search.get(), &data))
             return false;
         Fill();
         return true;
     }
-    void Close() {
-        if (handle != INVALID_HANDLE_VALUE)
-            FindClose(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
+    void Close() { search.reset(); }
 
     bool IsFolder() const { return (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A reparse point: a junction or a symbolic link.
@@ -70,6 +67,6 @@ private:
         entry.time_write = ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
     }
 
-    HANDLE handle = INVALID_HANDLE_VALUE;
+    Sys::UniqueFind search;
     WIN32_FIND_DATAW data = {};
 };
