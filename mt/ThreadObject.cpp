@@ -68,7 +68,7 @@ bool ThreadObject::Start(HWND target, IThread* newJob) {
         noticeCode = 1;
         return false;
     }
-    thread.Reset(reinterpret_cast<HANDLE>(handle));
+    thread.reset(reinterpret_cast<HANDLE>(handle));
     threadId = id;
     return true;
 }
@@ -76,8 +76,8 @@ bool ThreadObject::Start(HWND target, IThread* newJob) {
 void ThreadObject::Wait() {
     if (!HoldsThread())
         return;
-    WaitForSingleObject(thread.Get(), INFINITE);
-    thread.Close();
+    WaitForSingleObject(thread.get(), INFINITE);
+    thread.reset();
     runningFlag.Set(false);
     job = nullptr;
     targetWindow = nullptr;

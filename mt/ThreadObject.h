@@ -7,6 +7,7 @@
 //   Stop()              ask the job to end at its next check
 //   Estimate(text)      on the window's timer: percent for the progress bar and the status text
 //   Wait()              on the end-of-job message (END_OF_JOB_MESSAGE, lParam END_OF_JOB_NOTICE)
+#include "fs/UniqueHandle.h"
 #include "mt/CriticalSection.h"
 #include "mt/IThread.h"
 
@@ -20,29 +21,6 @@ namespace Mt {
 constexpr UINT END_OF_JOB_MESSAGE = WM_USER;  // 0x400
 constexpr LPARAM END_OF_JOB_NOTICE = 0x10064; // notice code 100 in the low word, 1 in the high word
 constexpr size_t ESTIMATE_TEXT_SIZE = 64;
-
-// Owns a thread handle and closes it.
-class ThreadHandle {
-public:
-    ThreadHandle() = default;
-    ~ThreadHandle() { Close(); }
-    ThreadHandle(const ThreadHandle&) = delete;
-    ThreadHandle& operator=(const ThreadHandle&) = delete;
-
-    void Reset(HANDLE newHandle) {
-        Close();
-        handle = newHandle;
-    }
-    void Close() {
-        if (handle)
-            CloseHandle(handle);
-        handle = nullptr;
-    }
-    HANDLE Get() const { return handle; }
-
-private:
-    HANDLE handle = nullptr;
-};
 
 class ThreadObject {
 public:
@@ -63,7 +41,7 @@ public:
     void Stop() { runningFlag.Set(false); }
 
     bool IsRunning() const { return runningFlag.Get(); }
-    bool HoldsThread() const { return thread.Get() != nullptr; }
+    bool HoldsThread() const { return thread.is_valid(); }
     int64_t Progress() const { return progressValue.Get(); }
 
     // The progress in percent and, in text, "Initializing...", the star animation while nothing
@@ -76,7 +54,7 @@ private:
     LockedFlag runningFlag;
     LockedProgress progressValue;
     LockedFlag restartClock;
-    ThreadHandle thread;
+    Sys::UniqueKernelHandle thread;
     unsigned threadId = 0;
     SYSTEMTIME startTime = {};
     IThread* job = nullptr;
