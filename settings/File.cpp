@@ -6,19 +6,11 @@
 
 namespace Sys {
 
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle = other.Release();
-    }
-    return *this;
-}
-
 int File::Read(void* buffer, int byteCount) {
     if (!IsOpen() || byteCount < 0)
         return -1;
     DWORD done = 0;
-    if (!ReadFile(handle, buffer, static_cast<DWORD>(byteCount), &done, nullptr))
+    if (!ReadFile(handle.get(), buffer, static_cast<DWORD>(byteCount), &done, nullptr))
         return -1;
     return static_cast<int>(done);
 }
@@ -27,7 +19,7 @@ int File::Write(const void* buffer, int byteCount) {
     if (!IsOpen() || byteCount < 0)
         return -1;
     DWORD done = 0;
-    if (!WriteFile(handle, buffer, static_cast<DWORD>(byteCount), &done, nullptr))
+    if (!WriteFile(handle.get(), buffer, static_cast<DWORD>(byteCount), &done, nullptr))
         return -1;
     return static_cast<int>(done);
 }
@@ -64,21 +56,9 @@ long long File::Remaining() const {
         return -1;
     LARGE_INTEGER size, position, zero;
     zero.QuadPart = 0;
-    if (!GetFileSizeEx(handle, &size) || !SetFilePointerEx(handle, zero, &position, FILE_CURRENT))
+    if (!GetFileSizeEx(handle.get(), &size) || !SetFilePointerEx(handle.get(), zero, &position, FILE_CURRENT))
         return -1;
     return size.QuadPart > position.QuadPart ? size.QuadPart - position.QuadPart : 0;
-}
-
-void File::Close() {
-    if (IsOpen())
-        CloseHandle(handle);
-    handle = INVALID_HANDLE_VALUE;
-}
-
-HANDLE File::Release() {
-    HANDLE owned = handle;
-    handle = INVALID_HANDLE_VALUE;
-    return owned;
 }
 
 } // namespace Sys

@@ -1,6 +1,7 @@
 #pragma once
 // Sys::File: a binary file channel that owns one file handle. The caller opens the file with
 // CreateFileW and hands the handle over; the object closes it.
+#include "fs/UniqueHandle.h"
 #include "settings/SysInterfaces.h"
 
 #include <windows.h>
@@ -11,11 +12,10 @@ class File final : public IStorer, public IChannel, public ITextWriterA, public 
 public:
     File() = default;
     explicit File(HANDLE handle) : handle(handle) {}
-    ~File() { Close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept : handle(other.Release()) {}
-    File& operator=(File&& other) noexcept;
+    File(File&&) noexcept = default;
+    File& operator=(File&&) noexcept = default;
 
     int Read(void* buffer, int byteCount) override;
     int Write(const void* buffer, int byteCount) override;
@@ -27,14 +27,14 @@ public:
     // Bytes from the file pointer to the end of the file; -1 when that cannot be told.
     long long Remaining() const;
 
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
-    HANDLE Handle() const { return handle; }
-    void Close();
+    bool IsOpen() const { return handle.is_valid(); }
+    HANDLE Handle() const { return handle.get(); }
+    void Close() { handle.reset(); }
     // Gives up ownership: the caller closes the handle.
-    HANDLE Release();
+    HANDLE Release() { return handle.release(); }
 
 private:
-    HANDLE handle = INVALID_HANDLE_VALUE;
+    UniqueFile handle;
 };
 
 } // namespace Sys
