@@ -229,26 +229,151 @@ const wchar_t* NameOf(const RowCase& row, const Side& side) {
 }
 } // namespace
 
-TEST_F(DifferencePaint, FieldWidthsAreMeasuredWithTheFontAtTheStartOfEveryPaint) {
-    view.rows.clear();
-    Picture picture = NewPicture();
-    PaintRow(picture);
-    HDC dc = picture.dc;
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE time, date, size;
-    GetTextExtentPoint32W(dc, L"  00:00:00", 10, &time);
-    GetTextExtentPoint32W(dc, L"  Ooo 00 00", 11, &date);
-    GetTextExtentPoint32W(dc, L"000,000,000", 11, &size);
-    SelectObject(dc, old);
-    EXPECT_EQ(view.timeWidth, time.cx);
-    EXPECT_EQ(view.dateWidth, date.cx);
-    EXPECT_EQ(view.sizeWidth, size.cx);
-    EXPECT_EQ(view.nameWidth, COLUMN - time.cx - date.cx - size.cx);
-    EXPECT_EQ(view.rowPen.GetDescription().lopnColor, DIVIDER);
+namespace {
+// A painted picture's pixels, read once, so that a text can be searched for along the row.
+class RowPixels {
+public:
+    RowPixels(HDC source, int cx, int cy) : width(cx), height(cy), pixels(size_t(cx) * size_t(cy)) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = cx;
+        info.bmiHeader.biHeight = -cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(source);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        BitBlt(dc, 0, 0, cx, cy, source, 0, 0, SRCCOPY);
+        GdiFlush();
+        const DWORD* read = static_cast<const DWORD*>(bits);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = read[i] & 0xFFFFFF;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    DWORD At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    bool ColumnIsBlank(int x) const {
+        for (int y = 0; y < height; ++y)
+            if (At(x, y) != 0xFFFFFF)
+                return false;
+        return true;
+    }
+    int width, height;
 
-    view.columnWidth = 100; // a narrow window: the name field has no room
-    PaintRow(picture);
-    EXPECT_EQ(view.nameWidth, 100 - time.cx - date.cx - size.cx);
+private:
+    std::vector<DWORD> pixels;
+};
+
+// Where a text stands in a painted row: the columns of its ink, found by sliding the text drawn
+// alone along the row until every pixel of those columns agrees (another field's ink among
+// them, an overlap, spoils every place). {-1, -1} when it is nowhere whole.
+std::pair<int, int> FindText(const RowPixels& row, HDC alone, HFONT font, int y, const wchar_t* text,
+                             int from, int to) {
+    RECT all = {0, 0, row.width, row.height};
+    FillRect(alone, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ old = SelectObject(alone, font);
+    SetBkMode(alone, TRANSPARENT);
+    SetTextColor(alone, RGB(0, 0, 0));
+    SetTextAlign(alone, TA_LEFT);
+    TextOutW(alone, 0, y, text, int(wcslen(text)));
+    SelectObject(alone, old);
+    const RowPixels drawn(alone, row.width, row.height);
+    int first = 0;
+    while (first < row.width && drawn.ColumnIsBlank(first))
+        ++first;
+    int last = row.width - 1;
+    while (last > first && drawn.ColumnIsBlank(last))
+        --last;
+    for (int shift = from - first; shift + last < to; ++shift) {
+        bool same = true;
+        for (int x = first; x <= last && same; ++x)
+            for (int y2 = 0; y2 < row.height && same; ++y2)
+                same = drawn.At(x, y2) == row.At(x + shift, y2);
+        if (same)
+            return {first + shift, last + shift};
+    }
+    return {-1, -1};
+}
+} // namespace
+
+// Whatever the font, a date, time and size as wide as any can be are each drawn whole, apart,
+// on both sides, and a long name stops before the numbers: every month of a two-digit day and
+// year, the widest time, and sizes at the grouped and the plain limit.
+TEST_F(DifferencePaint, FieldsOfTheWidestDatesTimesAndSizesStayApartInEveryFont) {
+    struct When {
+        int64_t time;
+        const wchar_t* date;
+    };
+    std::vector<When> times = {{Local(2024, 3, 4, 22, 58, 58), L"Yesterday"}};
+    const wchar_t* const months[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                     L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    std::vector<std::wstring> dates;
+    for (int month = 1; month <= 12; ++month)
+        dates.push_back(std::wstring(months[month - 1]) + L" 28/88");
+    for (int month = 1; month <= 12; ++month)
+        times.push_back({Local(1988, month, 28, 22, 58, 58), dates[size_t(month - 1)].c_str()});
+    // Sizes are shown where the sides differ: each side has its own.
+    const struct {
+        uint64_t left, right;
+        const wchar_t *leftText, *rightText;
+    } sizes[] = {{999999999u, 999999998u, L"999,999,999", L"999,999,998"},
+                 {4294967295u, 4294967294u, L"4294967295", L"4294967294"},
+                 {999999999999u, 999999999998u, L"999999999999", L"999999999998"}};
+    const std::wstring longName(200, L'W');
+    const HFONT original = font;
+    for (int pixels : {CmToPixels(0.3175), CmToPixels(0.5)}) {
+        font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
+        view.SetFont(font);
+        for (const auto& size : sizes) {
+            view.largestSize = size.left;
+            for (const When& when : times) {
+                const wchar_t* date = when.date;
+                const wchar_t* clock = L"22:58:58";
+                SCOPED_TRACE(testing::Message()
+                             << pixels << " pixels, " << std::string(date, date + wcslen(date)) << " "
+                             << size.left);
+                DiffNode& node = Node(longName.c_str(), ON_LEFT | ON_RIGHT, FILE_COPY_TO_RIGHT, TXT_ICON);
+                node.second.sizeLeft = size.left;
+                node.second.sizeRight = size.right;
+                node.second.timeLeft = node.second.timeRight = when.time;
+                view.rows = {&node};
+                Picture painted = NewPicture();
+                PaintRow(painted);
+                view.rows.clear();
+                const RowPixels row(painted.dc, painted.width, painted.height);
+                Picture scratch = NewPicture();
+                const int y = 2 + view.textMetrics.tmInternalLeading;
+                for (int side = 0; side < 2; ++side) {
+                    SCOPED_TRACE(side == 0 ? "left side" : "right side");
+                    const int from = side * COLUMN, to = (side + 1) * COLUMN;
+                    const auto d = FindText(row, scratch.dc, font, y, date, from, to);
+                    const auto t = FindText(row, scratch.dc, font, y, clock, from, to);
+                    const auto n = FindText(row, scratch.dc, font, y,
+                                            side == 0 ? size.leftText : size.rightText, from, to);
+                    ASSERT_GE(d.first, 0) << "the date is not drawn whole";
+                    ASSERT_GE(t.first, 0) << "the time is not drawn whole";
+                    ASSERT_GE(n.first, 0) << "the size is not drawn whole";
+                    EXPECT_LT(d.second, t.first) << "date and time run together";
+                    EXPECT_LT(t.second, n.first) << "time and size run together";
+                    if (side == 1) {
+                        // The name lies between the icon and the date.
+                        int nameEnd = d.first - 1;
+                        while (nameEnd > from && row.ColumnIsBlank(nameEnd))
+                            --nameEnd;
+                        EXPECT_LT(nameEnd, d.first - 1) << "the name runs into the date";
+                    }
+                }
+                tree.files.clear();
+            }
+        }
+        DeleteObject(font);
+    }
+    font = original;
+    view.SetFont(font);
 }
 
 TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
