@@ -106,19 +106,20 @@ std::wstring ProgramFolder() {
 }
 
 bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
-    std::vector<std::wstring> candidates = {programFolder, Below(programFolder, L"PairVane")};
-    // Without the variable there is no such folder (and no "\PairVane" at the current drive's root).
-    std::wstring programFiles = EnvironmentFolder(L"ProgramFiles");
-    if (!programFiles.empty())
-        candidates.push_back(Below(programFiles, L"PairVane"));
-    std::wstring current = CurrentFolder();
-    if (!current.empty()) {
-        candidates.push_back(current);
-        candidates.push_back(Below(current, L"PairVane"));
-    }
+    // A folder that cannot be told (an unset variable, a failed query) is left out with its
+    // "PairVane" sub-folder, which would otherwise be "\PairVane" at the current drive's root.
+    std::vector<std::wstring> candidates;
+    auto addWithSubFolder = [&candidates](const std::wstring& base, bool itself) {
+        if (base.empty())
+            return;
+        if (itself)
+            candidates.push_back(base);
+        candidates.push_back(Below(base, L"PairVane"));
+    };
+    addWithSubFolder(programFolder, true);
+    addWithSubFolder(EnvironmentFolder(L"ProgramFiles"), false);
+    addWithSubFolder(CurrentFolder(), true);
     for (const std::wstring& candidate : candidates) {
-        if (candidate.empty())
-            continue;
         if (CanRead(Below(candidate, HELP_FILE))) {
             folder = candidate;
             return true;

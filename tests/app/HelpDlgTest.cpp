@@ -265,21 +265,33 @@ TEST(FindHelpFolder, PassesOverCopiesThatCannotBeOpenedForReading) {
     EXPECT_EQ(Canonical(folder), Canonical(places.current));
 }
 
-TEST(FindHelpFolder, WithoutTheProgramFilesVariableLooksNowhereElse) {
+TEST(FindHelpFolder, AFolderThatCannotBeToldIsLeftOutWithItsSubFolder) {
     SearchPlaces places;
     ScopedCurrentFolder current(places.current);
-    ScopedVariable unset(L"ProgramFiles", nullptr);
-    // A missing variable taken as an empty folder would find "\PairVane" at the current drive's root.
+    // Taken as empty, an unset variable or an unknown program folder would find "\\PairVane" at
+    // the current drive's root.
     const std::wstring rootFolder = L"\\PairVane";
     ASSERT_EQ(GetFileAttributesW(rootFolder.c_str()), INVALID_FILE_ATTRIBUTES) << "left from an earlier run";
     ASSERT_TRUE(CreateDirectoryW(rootFolder.c_str(), nullptr));
+    struct RemovedAfter {
+        std::wstring path;
+        ~RemovedAfter() { RemoveTree(path); }
+    } removed{Canonical(rootFolder)};
     ASSERT_TRUE(WriteBytes(rootFolder + L"\\vantry.chm", CHM_BYTES));
     ASSERT_TRUE(places.dir.WriteFile(L"current\\PairVane\\vantry.chm", CHM_BYTES));
-    std::wstring folder;
-    const bool found = FindHelpFolder(places.program, folder);
-    RemoveTree(Canonical(rootFolder));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(Canonical(folder), Canonical(places.current + L"\\PairVane"));
+    struct Case {
+        const char* name;
+        bool programFilesSet;
+        bool programFolderKnown;
+    };
+    for (const Case& c :
+         {Case{"ProgramFiles unset", false, true}, Case{"program folder unknown", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable unset(L"ProgramFiles", c.programFilesSet ? places.programFiles.c_str() : nullptr);
+        std::wstring folder;
+        EXPECT_TRUE(FindHelpFolder(c.programFolderKnown ? places.program : L"", folder));
+        EXPECT_EQ(Canonical(folder), Canonical(places.current + L"\\PairVane"));
+    }
 }
 
 TEST(FindHelpFolder, StartsFromTheFolderOfTheProgramFile) {
