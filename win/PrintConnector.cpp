@@ -353,7 +353,7 @@ bool PrintConnector::PrintWithDialog() {
     printDialog.hwndOwner = hwnd;
     printDialog.nMinPage = 1;
     printDialog.nFromPage = 1;
-    printDialog.nMaxPage = static_cast<WORD>(std::max(1, pageCount));
+    printDialog.nMaxPage = static_cast<WORD>(std::max(0, pageCount));
     printDialog.nToPage = printDialog.nMaxPage;
     printDialog.nCopies = 1;
     printDialog.Flags = PD_RETURNDC | PD_NOSELECTION;
