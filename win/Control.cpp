@@ -8,10 +8,12 @@
 #include "cg/Export.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
+#include "fs/FilePrimitives.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <memory>
 
 namespace Win {
@@ -43,6 +45,20 @@ void AppendSeparator(HMENU menu) {
 
 // The extension of the file name in a path, lower-cased; empty when it has none or one longer
 // than 31 characters.
+// Writes a new file beside the target and lets it replace the target only when the writer
+// succeeded: a save that breaks off (a full disk) must not cost the user the file it replaces.
+bool WriteReplacing(const wchar_t* target, const std::function<bool(const wchar_t* path)>& write) {
+    std::wstring temporary;
+    HANDLE file = CreateNewFileBeside(target, L"~pvsave", 1000, GENERIC_WRITE, temporary);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    if (write(temporary.c_str()) && MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING))
+        return true;
+    DeleteFileW(temporary.c_str());
+    return false;
+}
+
 std::wstring LowerExtension(const wchar_t* path) {
     const wchar_t* name = path;
     for (const wchar_t* p = path; *p; ++p) {
@@ -333,13 +349,16 @@ void Control::ShowSaveDialog(const wchar_t* initialName) {
         return;
     const wchar_t* failure = nullptr;
     if (extension == L"bmp") {
-        if (!CG::ExportBmp(*this, width, height, dialog.fileName))
+        if (!WriteReplacing(dialog.fileName,
+                            [&](const wchar_t* path) { return CG::ExportBmp(*this, width, height, path); }))
             failure = L"Unable to save BMP file";
     } else if (extension == L"emf") {
-        if (!CG::ExportEmf(dialog.fileName, *this, 1.0))
+        if (!WriteReplacing(dialog.fileName,
+                            [&](const wchar_t* path) { return CG::ExportEmf(path, *this, 1.0); }))
             failure = L"Unable to save EMF file";
     } else if (extension == L"pdf") {
-        if (!CG::ExportPdf(dialog.fileName, 1.0, *this))
+        if (!WriteReplacing(dialog.fileName,
+                            [&](const wchar_t* path) { return CG::ExportPdf(path, 1.0, *this); }))
             failure = L"Unable to save PDF file";
     } else {
         failure = L"Format not supported";

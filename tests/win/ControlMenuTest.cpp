@@ -227,21 +227,38 @@ TEST_F(ControlMenu, ASaveOntoAFullDiskTellsTheFormatThatFailed) {
     SmallDiskFolder disk(L"T:\\menu_full");
     if (!disk.Enter())
         GTEST_SKIP() << "T: is not a small disk here";
-    const unsigned long long free = FreeBytes();
-    ASSERT_TRUE(WriteBytes(disk / L"filler", std::string(size_t(free), 'f')));
-    ASSERT_EQ(0u, FreeBytes());
     struct Case {
         const wchar_t* name;
         const wchar_t* message;
     };
-    for (const Case& c :
-         {Case{L"picture.bmp", L"Unable to save BMP file"}, Case{L"picture.emf", L"Unable to save EMF file"},
-          Case{L"picture.pdf", L"Unable to save PDF file"}}) {
+    const Case cases[] = {Case{L"picture.bmp", L"Unable to save BMP file"},
+                          Case{L"picture.emf", L"Unable to save EMF file"},
+                          Case{L"picture.pdf", L"Unable to save PDF file"}};
+    // Each save replaces an earlier picture the user chose to overwrite.
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteBytes(disk / c.name, "the earlier picture"));
+    const unsigned long long free = FreeBytes();
+    ASSERT_TRUE(WriteBytes(disk / L"filler", std::string(size_t(free), 'f')));
+    ASSERT_EQ(0u, FreeBytes());
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.message);
         const auto boxes = SaveAs(disk / c.name);
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(L"Win::Control", boxes[0].caption);
         EXPECT_EQ(c.message, boxes[0].text);
         EXPECT_TRUE(IsWindow(bar.hwnd));
+        EXPECT_EQ("the earlier picture", ReadBytes(disk / c.name))
+            << "a failed save keeps the file it was to replace";
     }
+    // Nothing of the failed saves is left beside them.
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((disk / L"*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    int files = 0;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    EXPECT_EQ(4, files);
 }
