@@ -1,5 +1,7 @@
 #pragma once
 // A brush that owns its handle and keeps the description it was made from.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace CG {
@@ -7,18 +9,18 @@ namespace CG {
 class Brush {
 public:
     Brush() = default;
-    virtual ~Brush();
+    virtual ~Brush() = default;
     Brush(const Brush&) = delete;
     Brush& operator=(const Brush&) = delete;
 
     // A solid brush of that colour, replacing the one held; null on failure.
     HBRUSH Create(COLORREF color);
 
-    HBRUSH GetHandle() const { return handle; }
+    HBRUSH GetHandle() const { return handle.get(); }
     const LOGBRUSH& GetDescription() const { return logBrush; }
 
 private:
-    HBRUSH handle = nullptr;
+    Sys::UniqueBrush handle;
     LOGBRUSH logBrush = {BS_NULL, 0, 0};
 };
 

@@ -41,10 +41,7 @@ void Font::Unselect() {
 
 void Font::Reset() {
     Unselect();
-    if (handle) {
-        DeleteObject(handle);
-        handle = nullptr;
-    }
+    handle.reset();
     SetDefaultDescription();
 }
 
@@ -53,8 +50,8 @@ HFONT Font::Create(const wchar_t* faceName, int height, bool bold) {
     logFont.lfHeight = -height;
     logFont.lfWeight = bold ? FW_BOLD : FW_DONTCARE;
     CopyFaceName(logFont, faceName);
-    handle = CreateFontIndirectW(&logFont);
-    return handle;
+    handle.reset(CreateFontIndirectW(&logFont));
+    return handle.get();
 }
 
 HFONT Font::CreateRotated(const wchar_t* faceName, int height, int angle) {
@@ -64,26 +61,24 @@ HFONT Font::CreateRotated(const wchar_t* faceName, int height, int angle) {
     logFont.lfEscapement = angle;
     logFont.lfOrientation = angle;
     CopyFaceName(logFont, faceName);
-    handle = CreateFontIndirectW(&logFont);
-    return handle;
+    handle.reset(CreateFontIndirectW(&logFont));
+    return handle.get();
 }
 
 HFONT Font::Create(const LOGFONTW& description) {
-    HFONT old = handle;
-    logFont = description;
-    logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-    handle = CreateFontIndirectW(&logFont);
     // The old font may still be in the Gdi's device context: swap the new one in before deleting it,
     // or, when there is no new one, put the initial font back first.
+    Sys::UniqueFont old(handle.release());
+    logFont = description;
+    logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    handle.reset(CreateFontIndirectW(&logFont));
     if (linkedGdi) {
         if (handle)
-            linkedGdi->PutFont(handle);
+            linkedGdi->PutFont(handle.get());
         else
             Unselect();
     }
-    if (old)
-        DeleteObject(old);
-    return handle;
+    return handle.get();
 }
 
 } // namespace CG
@@ -113,6 +108,17 @@ HFONT CreateArialFont(HFONT& font, int height) {
     description.lfWeight = FW_DONTCARE;
     font = CreateFontIndirectW(&description);
     return font;
+}
+
+HFONT CreateArialFontCm(Sys::UniqueFont& font, double heightCm) {
+    return CreateArialFont(font, CmToPixels(heightCm));
+}
+
+HFONT CreateArialFont(Sys::UniqueFont& font, int height) {
+    HFONT made = font.release();
+    CreateArialFont(made, height);
+    font.reset(made);
+    return made;
 }
 
 bool GetFontDescription(HFONT font, LOGFONTW& description) {

@@ -1,6 +1,8 @@
 #pragma once
 // A font that owns its handle, keeps its description and knows the one Gdi it is selected into,
 // so that a device context never keeps a font that has been deleted.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace CG {
@@ -23,7 +25,7 @@ public:
     // Takes the font out of its Gdi (the initial font goes back), deletes it, empties the description.
     void Reset();
 
-    HFONT GetHandle() const { return handle; }
+    HFONT GetHandle() const { return handle.get(); }
     const LOGFONTW& GetDescription() const { return logFont; }
     Gdi* GetLinkedGdi() const { return linkedGdi; }
 
@@ -33,7 +35,7 @@ private:
     void Unselect();
 
     LOGFONTW logFont;
-    HFONT handle = nullptr;
+    Sys::UniqueFont handle;
     Gdi* linkedGdi = nullptr;
 };
 
@@ -43,6 +45,9 @@ private:
 HFONT CreateArialFontCm(HFONT& font, double heightCm);
 // Replaces font by an "Arial" font with a character height of height pixels.
 HFONT CreateArialFont(HFONT& font, int height);
+// The same for a font held by its owner.
+HFONT CreateArialFontCm(Sys::UniqueFont& font, double heightCm);
+HFONT CreateArialFont(Sys::UniqueFont& font, int height);
 // The description of a font; with no handle, the default "Arial" description and true.
 bool GetFontDescription(HFONT font, LOGFONTW& description);
 // The description of a font; with no handle or when it cannot be read, an "Arial" default and false.

@@ -2,20 +2,12 @@
 
 namespace CG {
 
-Pen::~Pen() {
-    if (handle)
-        DeleteObject(handle);
-}
-
 HPEN Pen::Create(int width, COLORREF color) {
-    if (handle) {
-        DeleteObject(handle);
-        handle = nullptr;
-    }
-    handle = CreatePen(PS_SOLID, width, color);
+    handle.reset();
+    handle.reset(CreatePen(PS_SOLID, width, color));
     if (handle)
         logPen = {PS_SOLID, {width, 0}, color};
-    return handle;
+    return handle.get();
 }
 
 } // namespace CG

@@ -1,5 +1,7 @@
 #pragma once
 // A clipping region that owns its handle.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace CG {
@@ -7,24 +9,20 @@ namespace CG {
 class Region {
 public:
     Region() = default;
-    virtual ~Region() {
-        if (handle)
-            DeleteObject(handle);
-    }
+    virtual ~Region() = default;
     Region(const Region&) = delete;
     Region& operator=(const Region&) = delete;
 
     // A rectangular region in device units, replacing the one held; null on failure.
     HRGN CreateRect(int left, int top, int right, int bottom) {
-        if (handle)
-            DeleteObject(handle);
-        handle = CreateRectRgn(left, top, right, bottom);
-        return handle;
+        handle.reset();
+        handle.reset(CreateRectRgn(left, top, right, bottom));
+        return handle.get();
     }
-    HRGN GetHandle() const { return handle; }
+    HRGN GetHandle() const { return handle.get(); }
 
 private:
-    HRGN handle = nullptr;
+    Sys::UniqueRegion handle;
 };
 
 } // namespace CG

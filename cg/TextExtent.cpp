@@ -1,5 +1,7 @@
 #include "cg/TextExtent.h"
 
+#include "fs/UniqueHandle.h"
+
 #include <cstdlib>
 
 namespace CG {
@@ -20,15 +22,15 @@ TextExtent::TextExtent(HDC dc) {
         LOGFONTW design = description;
         design.lfWidth = 0;
         design.lfHeight = -(LONG)em;
-        HFONT temporary = CreateFontIndirectW(&design);
+        Sys::UniqueFont temporary(CreateFontIndirectW(&design));
         if (temporary) {
             int state = SaveDC(dc);
             SetMapMode(dc, MM_TEXT);
-            HFONT initial = (HFONT)SelectObject(dc, temporary);
+            HFONT initial = (HFONT)SelectObject(dc, temporary.get());
             bool read = GetCharWidthW(dc, 0, 255, raw) != 0;
             SelectObject(dc, initial);
             RestoreDC(dc, state);
-            DeleteObject(temporary);
+            temporary.reset();
             if (read) {
                 for (int i = 0; i < 256; ++i)
                     widths[i] = raw[i] * (double)height / em;
