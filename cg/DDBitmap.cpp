@@ -1,21 +1,10 @@
 #include "cg/DDBitmap.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace CG {
 
 namespace {
-
-struct GlobalDeleter {
-    void operator()(void* memory) const { GlobalFree(memory); }
-};
-using GlobalMemory = std::unique_ptr<void, GlobalDeleter>;
-
-struct FileCloser {
-    void operator()(void* file) const { CloseHandle(file); }
-};
-using FileHandle = std::unique_ptr<void, FileCloser>;
 
 bool WriteAll(HANDLE file, const void* data, DWORD size) {
     DWORD written = 0;
@@ -29,42 +18,38 @@ DDBitmap::~DDBitmap() {
 }
 
 void DDBitmap::Destroy() {
-    if (memoryDc) {
-        if (replaced)
-            SelectObject(memoryDc, replaced);
-        DeleteDC(memoryDc);
-    }
-    memoryDc = nullptr;
+    // The bitmap leaves the memory device context before either is deleted.
+    if (memoryDc && replaced)
+        SelectObject(memoryDc.get(), replaced);
+    memoryDc.reset();
     replaced = nullptr;
-    if (bitmap)
-        DeleteObject(bitmap);
-    bitmap = nullptr;
+    bitmap.reset();
     info = BITMAP{};
 }
 
 HDC DDBitmap::Create(HWND window, int cx, int cy) {
     HDC windowDc = ::GetDC(window);
     Destroy();
-    bitmap = CreateCompatibleBitmap(windowDc, cx, cy);
-    memoryDc = CreateCompatibleDC(windowDc);
+    bitmap.reset(CreateCompatibleBitmap(windowDc, cx, cy));
+    memoryDc.reset(CreateCompatibleDC(windowDc));
     ::ReleaseDC(window, windowDc);
     if (!bitmap || !memoryDc) {
         Destroy();
         return nullptr;
     }
-    replaced = SelectObject(memoryDc, bitmap);
-    GetObjectW(bitmap, sizeof(info), &info);
+    replaced = SelectObject(memoryDc.get(), bitmap.get());
+    GetObjectW(bitmap.get(), sizeof(info), &info);
     info.bmWidth = cx;
     info.bmHeight = cy;
-    return memoryDc;
+    return memoryDc.get();
 }
 
 bool DDBitmap::LoadFromResource(int id, HINSTANCE module) {
     Destroy();
-    bitmap = LoadBitmapW(module ? module : GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+    bitmap.reset(LoadBitmapW(module ? module : GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
     if (!bitmap)
         return false;
-    GetObjectW(bitmap, sizeof(info), &info);
+    GetObjectW(bitmap.get(), sizeof(info), &info);
     return true;
 }
 
@@ -75,7 +60,7 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
         return false;
     const DWORD rowSize = ((width * 32 + 31) / 32) * 4;
     const DWORD dataSize = height * rowSize;
-    GlobalMemory memory(GlobalAlloc(GHND, dataSize));
+    Sys::UniqueGlobal memory(GlobalAlloc(GHND, dataSize));
     if (!memory)
         return false;
     void* pixels = GlobalLock(memory.get());
@@ -92,14 +77,16 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
     infoHeader.biCompression = BI_RGB;
     BITMAPINFO request = {};
     request.bmiHeader = infoHeader;
-    HDC screen = ::GetDC(nullptr);
-    // The bits of a bitmap are read while it is in no device context.
-    if (memoryDc)
-        SelectObject(memoryDc, replaced);
-    int lines = GetDIBits(screen, bitmap, 0, height, pixels, &request, DIB_RGB_COLORS);
-    if (memoryDc)
-        SelectObject(memoryDc, bitmap);
-    ::ReleaseDC(nullptr, screen);
+    int lines = 0;
+    {
+        Sys::UniqueScreenDc screen(::GetDC(nullptr));
+        // The bits of a bitmap are read while it is in no device context.
+        if (memoryDc)
+            SelectObject(memoryDc.get(), replaced);
+        lines = GetDIBits(screen.get(), bitmap.get(), 0, height, pixels, &request, DIB_RGB_COLORS);
+        if (memoryDc)
+            SelectObject(memoryDc.get(), bitmap.get());
+    }
     if (lines != height) {
         GlobalUnlock(memory.get());
         return false;
@@ -110,10 +97,9 @@ bool DDBitmap::SaveBmp(const wchar_t* path) const {
     for (DWORD at = 3; at < dataSize; at += 4)
         bytes[at] = 0xFF;
 
-    FileHandle file(
+    Sys::UniqueFile file(
         CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
+    if (!file) {
         GlobalUnlock(memory.get());
         return false;
     }

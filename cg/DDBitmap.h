@@ -1,6 +1,8 @@
 #pragma once
 // An off-screen device-dependent bitmap with the memory device context it is selected into: the
 // double buffer of the drawn controls, and the writer of BMP files.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace CG {
@@ -21,17 +23,17 @@ public:
     bool SaveBmp(const wchar_t* path) const;
     void Destroy();
 
-    HBITMAP GetHandle() const { return bitmap; }
-    HDC GetMemoryDC() const { return memoryDc; }
+    HBITMAP GetHandle() const { return bitmap.get(); }
+    HDC GetMemoryDC() const { return memoryDc.get(); }
     int GetWidth() const { return info.bmWidth; }
     int GetHeight() const { return info.bmHeight; }
     const BITMAP& GetInfo() const { return info; }
 
 private:
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ replaced = nullptr;
+    Sys::UniqueBitmap bitmap;
+    HGDIOBJ replaced = nullptr; // what the memory device context held before, not owned
     BITMAP info = {};
-    HDC memoryDc = nullptr;
+    Sys::UniqueDc memoryDc;
 };
 
 } // namespace CG

@@ -3,6 +3,7 @@
 #include "cg/Brush.h"
 #include "cg/DDBitmap.h"
 #include "cg/SizedIcon.h"
+#include "fs/UniqueHandle.h"
 
 // Icons, image lists and bitmaps.
 
@@ -17,17 +18,16 @@ public:
     SourceDc(const DDBitmap& bitmap, HDC target) : dc(bitmap.GetMemoryDC()) {
         if (dc || !bitmap.GetHandle())
             return;
-        temporary = CreateCompatibleDC(target);
+        temporary.reset(CreateCompatibleDC(target));
         if (temporary) {
-            replaced = SelectObject(temporary, bitmap.GetHandle());
-            dc = temporary;
+            replaced = SelectObject(temporary.get(), bitmap.GetHandle());
+            dc = temporary.get();
         }
     }
     ~SourceDc() {
-        if (temporary) {
-            SelectObject(temporary, replaced);
-            DeleteDC(temporary);
-        }
+        // The bitmap leaves the temporary device context before that is deleted.
+        if (temporary)
+            SelectObject(temporary.get(), replaced);
     }
     SourceDc(const SourceDc&) = delete;
     SourceDc& operator=(const SourceDc&) = delete;
@@ -35,7 +35,7 @@ public:
 
 private:
     HDC dc = nullptr;
-    HDC temporary = nullptr;
+    Sys::UniqueDc temporary;
     HGDIOBJ replaced = nullptr;
 };
 

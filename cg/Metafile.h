@@ -1,5 +1,7 @@
 #pragma once
 // Owns at most one enhanced and one classic metafile and deletes them when it goes.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace CG {
@@ -8,21 +10,21 @@ class Metafile {
 public:
     Metafile() = default;
     explicit Metafile(HENHMETAFILE handle) : enhanced(handle) {}
-    virtual ~Metafile();
+    virtual ~Metafile() = default;
     Metafile(const Metafile&) = delete;
     Metafile& operator=(const Metafile&) = delete;
 
     // Each replaces (and deletes) the metafile of that kind held before.
-    void SetEnhanced(HENHMETAFILE handle);
-    void SetClassic(HMETAFILE handle);
-    HENHMETAFILE GetEnhanced() const { return enhanced; }
-    HMETAFILE GetClassic() const { return classic; }
+    void SetEnhanced(HENHMETAFILE handle) { enhanced.reset(handle); }
+    void SetClassic(HMETAFILE handle) { classic.reset(handle); }
+    HENHMETAFILE GetEnhanced() const { return enhanced.get(); }
+    HMETAFILE GetClassic() const { return classic.get(); }
     // Gives the enhanced metafile away (to the clipboard, for example).
-    HENHMETAFILE DetachEnhanced();
+    HENHMETAFILE DetachEnhanced() { return enhanced.release(); }
 
 private:
-    HENHMETAFILE enhanced = nullptr;
-    HMETAFILE classic = nullptr;
+    Sys::UniqueEnhMetafile enhanced;
+    Sys::UniqueMetafile classic;
 };
 
 } // namespace CG

@@ -4,14 +4,14 @@
 
 SizedIcon::SizedIcon(SizedIcon&& other) noexcept
     : width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)),
-      icon(std::exchange(other.icon, nullptr)) {}
+      icon(std::move(other.icon)) {}
 
 SizedIcon& SizedIcon::operator=(SizedIcon&& other) noexcept {
     if (this != &other) {
         Destroy();
         width = std::exchange(other.width, 0);
         height = std::exchange(other.height, 0);
-        icon = std::exchange(other.icon, nullptr);
+        icon = std::move(other.icon);
     }
     return *this;
 }
@@ -28,15 +28,13 @@ bool SizedIcon::Load(int id, int cx, int cy, HINSTANCE module) {
 
 void SizedIcon::Attach(HICON handle, int cx, int cy) {
     Destroy();
-    icon = handle;
+    icon.reset(handle);
     width = handle ? cx : 0;
     height = handle ? cy : 0;
 }
 
 void SizedIcon::Destroy() {
-    if (icon)
-        DestroyIcon(icon);
-    icon = nullptr;
+    icon.reset();
     width = 0;
     height = 0;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // An icon that owns its handle and knows the size it was loaded at (0 means not given).
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 class SizedIcon {
 public:
     SizedIcon() = default;
-    ~SizedIcon() { Destroy(); }
     SizedIcon(const SizedIcon&) = delete;
     SizedIcon& operator=(const SizedIcon&) = delete;
     SizedIcon(SizedIcon&& other) noexcept;
@@ -18,12 +19,12 @@ public:
     void Attach(HICON handle, int cx, int cy);
     void Destroy();
 
-    HICON GetHandle() const { return icon; }
+    HICON GetHandle() const { return icon.get(); }
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
 
 private:
     int width = 0;
     int height = 0;
-    HICON icon = nullptr;
+    Sys::UniqueIcon icon;
 };

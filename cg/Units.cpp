@@ -1,5 +1,7 @@
 #include "cg/Units.h"
 
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -27,10 +29,10 @@ int GetDisplayDpi() {
     if (cached != 0)
         return cached;
     int dpi = 96;
-    HDC ic = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
+    Sys::UniqueDc ic(CreateICW(L"DISPLAY", nullptr, nullptr, nullptr));
     if (ic) {
-        dpi = NeutralLogPixelsY(ic);
-        DeleteDC(ic);
+        dpi = NeutralLogPixelsY(ic.get());
+        ic.reset();
         if (dpi <= 0)
             dpi = 96;
     }
