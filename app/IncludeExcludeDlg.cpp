@@ -134,7 +134,7 @@ void IncludeExcludeDlg::CreateChildControls() {
                        LABEL_STYLE, 0.254, 11.07017, 11.19717, 0.52917, hwnd, ID_NOTE);
     tips.CreateCm(0, L"", 0, 11.6205, 1.94733, 1.8415, 0.74083, hwnd, ID_TOOLTIP);
 
-    CreateArialFontCm(font.Ref(), 0.3175);
+    CreateArialFontCm(font, 0.3175);
     Win::Module* const controls[] = {
         &okButton,
         &cancelButton,
@@ -158,7 +158,7 @@ void IncludeExcludeDlg::CreateChildControls() {
         &noteLabel,
     };
     for (Win::Module* control : controls)
-        control->SetFont(font.Get());
+        control->SetFont(font.get());
 }
 
 void IncludeExcludeDlg::OnInitDialog(WindowMessage* message) {

@@ -1,7 +1,7 @@
 #pragma once
 // The "Include or Exclude" dialog that edits the seven filters of a setup: an include pattern per
 // box on one line, and the "#" lists one item per line.
-#include "app/FontHandle.h"
+#include "fs/UniqueHandle.h"
 #include "settings/Settings.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
@@ -59,7 +59,7 @@ public:
     Win::Textbox includeFolderBox;
     Win::Label noteLabel;
     Win::Tooltip tips;
-    FontHandle font;
+    Sys::UniqueFont font;
 
     // Copies the seven filters of settings into the members, or the members into settings.
     void CopyFrom(const Settings& settings);

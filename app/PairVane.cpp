@@ -88,13 +88,13 @@ void PairVane::CreateChildControls() {
     difference.CreateCm(WS_EX_CLIENTEDGE, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0.21167, 7.51417,
                         16.61583, 5.92667, hwnd, ID_DIFFERENCE);
 
-    CreateArialFontCm(smallFont.Ref(), 0.3175);
-    CreateArialFontCm(largeFont.Ref(), 0.846667);
+    CreateArialFontCm(smallFont, 0.3175);
+    CreateArialFontCm(largeFont, 0.846667);
     for (Win::Module* child :
          std::initializer_list<Win::Module*>{&leftDrive, &leftPath, &rightDrive, &rightPath, &difference})
-        child->SetFont(smallFont.Get());
-    leftStatus.SetFont(largeFont.Get());
-    rightStatus.SetFont(largeFont.Get());
+        child->SetFont(smallFont.get());
+    leftStatus.SetFont(largeFont.get());
+    rightStatus.SetFont(largeFont.get());
 
     for (Win::Module* child :
          std::initializer_list<Win::Module*>{&leftDrive, &leftPath, &rightDrive, &rightPath})

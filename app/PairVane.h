@@ -9,7 +9,7 @@
 // following and ending jobs), PairVaneItems.cpp (commands on the view's rows), PairVaneFile.cpp
 // (New, Open, Save, Save As, and when to ask about unsaved changes).
 #include "app/Difference.h"
-#include "app/FontHandle.h"
+#include "fs/UniqueHandle.h"
 #include "win/ColorDisplay.h"
 #include "win/DropDownList.h"
 #include "win/FileDlg.h"
@@ -109,8 +109,8 @@ public:
     Win::Toolbar optionsBar;
     Difference difference;
 
-    FontHandle smallFont;
-    FontHandle largeFont;
+    Sys::UniqueFont smallFont;
+    Sys::UniqueFont largeFont;
     int toolIconSize = 16;
     int buttonSize = 22;
     UINT taskbarMessage = UINT(-1);

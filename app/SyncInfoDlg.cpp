@@ -86,14 +86,14 @@ void SyncInfoDlg::CreateChildControls() {
     leftList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     rightList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 
-    CreateArialFontCm(listFont.Ref(), 0.3175);
-    CreateArialFontCm(headingFont.Ref(), 0.564444);
-    leftList.SetFont(listFont.Get());
-    rightList.SetFont(listFont.Get());
-    continueButton.SetFont(listFont.Get());
-    cancelButton.SetFont(listFont.Get());
-    leftHeading.SetFont(headingFont.Get());
-    rightHeading.SetFont(headingFont.Get());
+    CreateArialFontCm(listFont, 0.3175);
+    CreateArialFontCm(headingFont, 0.564444);
+    leftList.SetFont(listFont.get());
+    rightList.SetFont(listFont.get());
+    continueButton.SetFont(listFont.get());
+    cancelButton.SetFont(listFont.get());
+    leftHeading.SetFont(headingFont.get());
+    rightHeading.SetFont(headingFont.get());
 }
 
 void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {

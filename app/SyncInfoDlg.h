@@ -1,8 +1,8 @@
 #pragma once
 // The "Sync Summary" shown before a sync that deletes or overwrites newer files: what will happen
 // on the left and on the right, one row per kind of action, and "Continue" or "Cancel".
-#include "app/FontHandle.h"
 #include "engine/SyncCounts.h"
+#include "fs/UniqueHandle.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/ImageList.h"
@@ -36,8 +36,8 @@ public:
     Win::Label rightHeading;
     Win::ImageList leftImages;
     Win::ImageList rightImages;
-    FontHandle listFont;
-    FontHandle headingFont;
+    Sys::UniqueFont listFont;
+    Sys::UniqueFont headingFont;
 
 private:
     void FillImages(Win::ListView& list, Win::ImageList& images);

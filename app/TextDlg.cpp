@@ -55,10 +55,10 @@ void TextDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
 }
 
 void TextDlg::CreateChildControls() {
-    CreateArialFontCm(font.Ref(), 0.3175);
+    CreateArialFontCm(font, 0.3175);
     toolbar.CreateCm(0, nullptr, TOOLBAR_STYLE, 0.02117, 0.02117, 4.14867, 0.78317, hwnd, ID_TOOLBAR);
-    leftPane.SetFont(font.Get());
-    rightPane.SetFont(font.Get());
+    leftPane.SetFont(font.get());
+    rightPane.SetFont(font.get());
     leftPane.anchorLeft = Win::AnchorSide;
     leftPane.anchorTop = Win::AnchorSide;
     leftPane.anchorRight = Win::AnchorCentre;

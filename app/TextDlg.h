@@ -1,8 +1,8 @@
 #pragma once
 // The text viewer: two copies of a text file side by side, line against line, the lines that
 // differ in red; "Show All" or only the differences; one pair of scroll bars moves both panes.
-#include "app/FontHandle.h"
 #include "app/TextEditor.h"
+#include "fs/UniqueHandle.h"
 #include "win/Dialog.h"
 #include "win/ImageList.h"
 #include "win/Toolbar.h"
@@ -35,7 +35,7 @@ public:
     Win::Toolbar toolbar;
     TextEditor leftPane;
     TextEditor rightPane;
-    FontHandle font;
+    Sys::UniqueFont font;
     Win::ImageList images;
     int wheelStep = 0;
     // The system scrolls a page per wheel notch.

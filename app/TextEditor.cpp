@@ -3,6 +3,7 @@
 #include "cg/Brush.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
+#include "fs/UniqueHandle.h"
 #include "win/BufferedPaint.h"
 
 #include <algorithm>
@@ -41,12 +42,12 @@ void TextEditor::SetFont(HFONT newFont) {
 }
 
 void TextEditor::MeasureFont() {
-    HDC screen = GetDC(nullptr);
+    Sys::UniqueScreenDc screen(GetDC(nullptr));
     if (!screen)
         return;
-    HGDIOBJ previous = font ? SelectObject(screen, font) : nullptr;
+    HGDIOBJ previous = font ? SelectObject(screen.get(), font) : nullptr;
     TEXTMETRICW metrics = {};
-    if (GetTextMetricsW(screen, &metrics)) {
+    if (GetTextMetricsW(screen.get(), &metrics)) {
         lineHeight = metrics.tmExternalLeading != 0 ? metrics.tmExternalLeading + metrics.tmHeight
                                                     : int(metrics.tmHeight * 1.2 + 0.5);
         // A line of 0 pixels would divide by zero.
@@ -54,8 +55,7 @@ void TextEditor::MeasureFont() {
         charWidth = std::max<int>(metrics.tmAveCharWidth, 1);
     }
     if (previous)
-        SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+        SelectObject(screen.get(), previous);
 }
 
 void TextEditor::OnCreate(WindowMessage* message) {

@@ -247,7 +247,7 @@ TEST(IncludeExcludeDlg, EveryBoxHasItsTooltipAndEveryControlTheFont) {
             found.push_back(text);
         }
         for (int id = 1000; id <= 1019; ++id)
-            if (HFONT(SendMessageW(GetDlgItem(window, id), WM_GETFONT, 0, 0)) != dialog.font.Get())
+            if (HFONT(SendMessageW(GetDlgItem(window, id), WM_GETFONT, 0, 0)) != dialog.font.get())
                 withoutFont.push_back(id);
         Click(window, CANCEL_BUTTON);
     };
