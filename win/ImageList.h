@@ -1,6 +1,8 @@
 #pragma once
-// An image-list handle. The owner destroys the list (it may have handed it to a control that
-// destroys it itself), so the destructor leaves it alone.
+// An image list that owns its handle. Its owner still destroys it at the moment it chooses (after
+// the controls that show it), and whatever is left goes with the object.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -17,10 +19,10 @@ public:
     // Appends the icon; its index, -1 on failure.
     int AddIcon(HICON icon);
     void Destroy();
-    HIMAGELIST GetHandle() const { return handle; }
+    HIMAGELIST GetHandle() const { return handle.get(); }
 
 private:
-    HIMAGELIST handle = nullptr;
+    Sys::UniqueImageList handle;
 };
 
 } // namespace Win
