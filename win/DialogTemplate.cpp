@@ -31,18 +31,17 @@ SIZE TemplateClientSize(const DLGTEMPLATE& dialogTemplate) {
 }
 
 DialogTemplate::DialogTemplate() {
-    memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DialogTemplateSize);
+    memory.reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DialogTemplateSize));
     if (memory)
-        locked = static_cast<DLGTEMPLATE*>(GlobalLock(memory));
+        locked = static_cast<DLGTEMPLATE*>(GlobalLock(memory.get()));
     if (locked)
         SetDefaultTemplate(*locked);
 }
 
 DialogTemplate::~DialogTemplate() {
+    // The memory is unlocked before it goes.
     if (locked)
-        GlobalUnlock(memory);
-    if (memory)
-        GlobalFree(memory);
+        GlobalUnlock(memory.get());
 }
 
 } // namespace Win

@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory dialog template: a DLGTEMPLATE with empty menu, class and title words, in a
 // zero-filled block of global memory that lives while the dialog runs.
+#include "fs/UniqueHandle.h"
+
 #include <windows.h>
 
 namespace Win {
@@ -27,7 +29,7 @@ public:
     DLGTEMPLATE* Get() { return locked; }
 
 private:
-    HGLOBAL memory = nullptr;
+    Sys::UniqueGlobal memory;
     DLGTEMPLATE* locked = nullptr;
 };
 

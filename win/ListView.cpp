@@ -52,10 +52,7 @@ ListView::ListView() : Columns(*this), Items(*this) {
     }
 }
 
-ListView::~ListView() {
-    if (cursor)
-        DestroyCursor(cursor);
-}
+ListView::~ListView() = default;
 
 bool ListView::IsEvent(WindowMessage* message, int code) {
     if (message->message != WM_NOTIFY || !message->lParam || !hwnd)

@@ -1,5 +1,6 @@
 #pragma once
 // A report-style list view: columns, items with an image, and the text of every cell.
+#include "fs/UniqueHandle.h"
 #include "win/ObjectModule.h"
 
 #include <commctrl.h>
@@ -99,7 +100,7 @@ public:
     ListViewColumn Columns;
     ListViewItemCollection Items;
     int currentItem = -1;
-    HCURSOR cursor = nullptr; // owned
+    Sys::UniqueCursor cursor;
     std::wstring lastError;
 };
 

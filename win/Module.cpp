@@ -4,6 +4,7 @@
 
 #include "cg/Font.h"
 #include "cg/Units.h"
+#include "fs/UniqueHandle.h"
 
 #include <cwchar>
 
@@ -80,6 +81,8 @@ void ShowErrorFromLastError(const wchar_t* caption) {
     DWORD length = FormatMessageW(
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
         error, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    // The system allocated the text; it goes with this owner.
+    Sys::UniqueLocal text(buffer);
     wchar_t fallback[64];
     const wchar_t* messageText = buffer;
     if (length == 0 || !buffer) {
@@ -88,8 +91,6 @@ void ShowErrorFromLastError(const wchar_t* caption) {
         messageText = fallback;
     }
     MessageBoxW(nullptr, messageText, caption ? caption : L"Error", MB_ICONERROR);
-    if (buffer)
-        LocalFree(buffer);
 }
 
 Module::~Module() {

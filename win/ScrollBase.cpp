@@ -5,24 +5,13 @@
 
 #include "cg/Font.h"
 #include "cg/Gdi.h"
+#include "fs/UniqueHandle.h"
 
 namespace Win {
 
 namespace {
 bool scrollClassRegistered = false;
 
-// The screen's device context for one measurement.
-class ScreenDc {
-public:
-    ScreenDc() : dc(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc)
-            ReleaseDC(nullptr, dc);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC dc;
-};
 } // namespace
 
 ScrollBase::ScrollBase() {
@@ -56,13 +45,13 @@ void ScrollBase::SetFont(HFONT newFont) {
 void ScrollBase::OnFontChanged(const LOGFONTW&) {}
 
 void ScrollBase::RefreshTextMetrics() {
-    ScreenDc screen;
-    if (!screen.dc)
+    Sys::UniqueScreenDc screen(GetDC(nullptr));
+    if (!screen)
         return;
-    HGDIOBJ previous = font ? SelectObject(screen.dc, font) : nullptr;
-    GetTextMetricsW(screen.dc, &textMetrics);
+    HGDIOBJ previous = font ? SelectObject(screen.get(), font) : nullptr;
+    GetTextMetricsW(screen.get(), &textMetrics);
     if (previous)
-        SelectObject(screen.dc, previous);
+        SelectObject(screen.get(), previous);
 }
 
 void ScrollBase::InvalidateAll() {
