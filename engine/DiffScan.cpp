@@ -215,22 +215,22 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         }
 
         DiffTree& map = isFolder ? folder.folders : folder.files;
-        const DiffNameKey key(name);
-        auto found = map.lower_bound(key);
-        if (found != map.end() && !(key < found->first)) {
+        auto found = map.lower_bound(name);
+        if (found != map.end() && DiffNameKey::Compare(name, found->first.name) == 0) {
             // A second name on the same side that differs only in case (a case-sensitive file
             // system) keeps the first one's node.
             if (found->second.Has(side))
                 continue;
         } else {
-            found = map.emplace_hint(found, key, DiffRecord());
+            found = map.emplace_hint(found, DiffNameKey(name), DiffRecord());
+            const wchar_t* keyName = found->first.name;
             DiffRecord& node = found->second;
             node.depth = level + 1;
             if (isFolder) {
                 node.flags = IS_FOLDER;
                 node.state = FOLDER_NONE;
                 node.icon = ICON_FOLDER_COPY;
-                folderPaths.push_back(isRoot ? std::wstring(key.name) : folderPath + L'\\' + key.name);
+                folderPaths.push_back(isRoot ? std::wstring(keyName) : folderPath + L'\\' + keyName);
                 node.folderIndex = int32_t(folderPaths.size() - 1);
             } else {
                 node.state = FILE_UNRESOLVED;

@@ -92,7 +92,20 @@ private:
 struct DiffRecord;
 // One map of a folder; its value_type is a node: the name followed by a record. Nodes stay put
 // while other nodes are inserted or erased.
-using DiffTree = std::map<DiffNameKey, DiffRecord>;
+// The key order, also between a key and a plain name, so that a lookup needs no key of its own.
+struct DiffNameLess {
+    using is_transparent = void;
+    bool operator()(const DiffNameKey& a, const DiffNameKey& b) const {
+        return DiffNameKey::Compare(a.name, b.name) < 0;
+    }
+    bool operator()(const DiffNameKey& a, const wchar_t* b) const {
+        return DiffNameKey::Compare(a.name, b) < 0;
+    }
+    bool operator()(const wchar_t* a, const DiffNameKey& b) const {
+        return DiffNameKey::Compare(a, b.name) < 0;
+    }
+};
+using DiffTree = std::map<DiffNameKey, DiffRecord, DiffNameLess>;
 using DiffNode = DiffTree::value_type;
 
 // The fixed part of every node, and the tree's root.

@@ -79,9 +79,14 @@ struct Result {
 };
 std::vector<Result> results;
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void Report(const wchar_t* name, double value, double target) {
     results.push_back({name, value, target});
-    wprintf(L"  %-44ls %10.3f  (target <= %.2f)%ls\n", name, value, target,
+    wprintf(L"  %-52ls %10.3f  (target <= %.2f)%ls\n", name, value, target,
             value <= target ? L"" : L"  MISSED");
 }
 
@@ -99,14 +104,30 @@ void BenchCompare(const std::wstring& data) {
     double walk = 1e9, compare = 1e9;
     int64_t walked = 0;
     double perEntry = 0;
-    // A first walk warms the caches; then the two alternate, and the best of each counts.
+    // A first walk warms the caches; then the two alternate, each round in the other order.
     BareWalk(base + L"\\L");
     BareWalk(base + L"\\R");
-    for (int round = 0; round < 5; ++round) {
-        walk = std::min(walk, TimeOf([&] { walked = BareWalk(base + L"\\L") + BareWalk(base + L"\\R"); }));
-        // Releasing the previous tree is not part of a comparison.
-        engine.PrepareComparison();
-        compare = std::min(compare, TimeOf([&] { engine.RunJob(JOB_COMPARE); }));
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
+        double walkTime = 0, compareTime = 0;
+        auto runWalk = [&] {
+            walkTime = TimeOf([&] { walked = BareWalk(base + L"\\L") + BareWalk(base + L"\\R"); });
+        };
+        auto runCompare = [&] {
+            // Releasing the previous tree is not part of a comparison.
+            engine.PrepareComparison();
+            compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
+        };
+        if (round % 2 == 0) {
+            runWalk();
+            runCompare();
+        } else {
+            runCompare();
+            runWalk();
+        }
+        walk = std::min(walk, walkTime);
+        compare = std::min(compare, compareTime);
+        ratios.push_back(compareTime / walkTime);
         if (round == 0)
             perEntry = double(PrivateBytes() - before) / std::max(1, engine.itemTotal);
     }
@@ -120,7 +141,9 @@ void BenchCompare(const std::wstring& data) {
     wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s\n", scan, walkStates, rows);
     wprintf(L"  bare walk %.3f s (%lld entries), comparison %.3f s (%d entries, %u rows)\n", walk,
             (long long)walked, compare, engine.itemTotal, unsigned(engine.rows.size()));
-    Report(L"comparison / bare walk", compare / walk, 1.05);
+    // The best run of each is the one least disturbed by the rest of the machine.
+    wprintf(L"  median of the rounds' ratios: %.3f\n", Median(ratios));
+    Report(L"comparison / bare walk (best of each)", compare / walk, 1.05);
     Report(L"bytes held per entry", perEntry, 250);
 }
 
@@ -214,9 +237,11 @@ void BenchSmallSync(const std::wstring& data) {
                        syncTarget = base + L"\\synced";
     double plain = 1e9, sync = 1e9;
     int copied = 0;
+    std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
         DeleteFolderTree(plainTarget.c_str());
-        plain = std::min(plain, TimeOf([&] { CopyLoop(source, plainTarget); }));
+        const double plainTime = TimeOf([&] { CopyLoop(source, plainTarget); });
+        plain = std::min(plain, plainTime);
         DeleteFolderTree(syncTarget.c_str());
         CreateDirectoryW(syncTarget.c_str(), nullptr);
         BenchEngine engine;
@@ -225,12 +250,15 @@ void BenchSmallSync(const std::wstring& data) {
         engine.PrepareComparison();
         engine.RunJob(JOB_COMPARE);
         copied = CountPlannedActions(engine.root)[SyncCounts::COPY_TO_RIGHT];
-        sync = std::min(sync, TimeOf([&] { engine.RunJob(JOB_SYNC); }));
+        const double syncTime = TimeOf([&] { engine.RunJob(JOB_SYNC); });
+        sync = std::min(sync, syncTime);
+        ratios.push_back(syncTime / plainTime);
     }
     DeleteFolderTree(plainTarget.c_str());
     DeleteFolderTree(syncTarget.c_str());
     wprintf(L"  CopyFileW loop %.3f s, sync %.3f s (%d files planned)\n", plain, sync, copied);
-    Report(L"small-file sync / CopyFileW loop", sync / plain, 1.2);
+    wprintf(L"  median of the rounds' ratios: %.3f\n", Median(ratios));
+    Report(L"small-file sync / CopyFileW loop (best of each)", sync / plain, 1.2);
 }
 
 // --- content ---------------------------------------------------------------------------------
