@@ -5,6 +5,7 @@
 #include "cg/Gdi.h"
 #include "fs/UniqueHandle.h"
 #include "win/BufferedPaint.h"
+#include "win/ScrollKeys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,36 +84,8 @@ void TextEditor::OnKeyDown(WindowMessage* message) {
     message->result = 0;
     UINT scroll = WM_VSCROLL;
     int code = -1;
-    switch (message->wParam) {
-    case VK_PRIOR:
-        code = SB_PAGEUP;
-        break;
-    case VK_NEXT:
-        code = SB_PAGEDOWN;
-        break;
-    case VK_END:
-        code = SB_BOTTOM;
-        break;
-    case VK_HOME:
-        code = SB_TOP;
-        break;
-    case VK_UP:
-        code = SB_LINEUP;
-        break;
-    case VK_DOWN:
-        code = SB_LINEDOWN;
-        break;
-    case VK_LEFT:
-        scroll = WM_HSCROLL;
-        code = SB_PAGELEFT;
-        break;
-    case VK_RIGHT:
-        scroll = WM_HSCROLL;
-        code = SB_PAGERIGHT;
-        break;
-    default:
+    if (!Win::ScrollRequestOfKey(message->wParam, scroll, code))
         return;
-    }
     if (HWND dialog = GetParent(hwnd))
         SendMessageW(dialog, scroll, MAKEWPARAM(code, 0), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "win/BufferedPaint.h"
 #include "win/CommandEvent.h"
+#include "win/ScrollKeys.h"
 
 #include "cg/Font.h"
 #include "cg/Gdi.h"
@@ -119,34 +120,7 @@ void ScrollBase::OnKeyDown(WindowMessage* message) {
         return;
     UINT scrollMessage = WM_VSCROLL;
     int code = -1;
-    switch (message->wParam) {
-    case VK_PRIOR:
-        code = SB_PAGEUP;
-        break;
-    case VK_NEXT:
-        code = SB_PAGEDOWN;
-        break;
-    case VK_END:
-        code = SB_BOTTOM;
-        break;
-    case VK_HOME:
-        code = SB_TOP;
-        break;
-    case VK_LEFT:
-        scrollMessage = WM_HSCROLL;
-        code = SB_PAGELEFT;
-        break;
-    case VK_UP:
-        code = SB_LINEUP;
-        break;
-    case VK_RIGHT:
-        scrollMessage = WM_HSCROLL;
-        code = SB_PAGERIGHT;
-        break;
-    case VK_DOWN:
-        code = SB_LINEDOWN;
-        break;
-    default:
+    if (!ScrollRequestOfKey(message->wParam, scrollMessage, code)) {
         if (parentHwnd)
             SendMessageW(parentHwnd, WM_KEYDOWN, message->wParam, message->lParam);
         return;
