@@ -156,14 +156,7 @@ void TextDlg::BuildToolbar() {
 void TextDlg::ShowMode(bool differences) {
     SendMessageW(toolbar.hwnd, TB_CHECKBUTTON, ID_SHOW_ALL, MAKELPARAM(!differences, 0));
     SendMessageW(toolbar.hwnd, TB_CHECKBUTTON, ID_SHOW_DIFFERENCES, MAKELPARAM(differences, 0));
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = COLUMN_RANGE;
-    info.nPage = COLUMN_PAGE;
-    info.nPos = 0;
-    SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    SetHorizontalRange(COLUMN_RANGE, COLUMN_PAGE);
     leftPane.ShowList(differences);
     rightPane.ShowList(differences);
     SetVerticalRange(false);

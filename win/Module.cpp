@@ -298,6 +298,17 @@ int Scroll(HWND hwnd, int bar, WindowMessage* message, SCROLLINFO& info, bool ho
     GetScrollInfo(hwnd, bar, &info);
     return old - info.nPos;
 }
+
+void SetRange(HWND hwnd, int bar, int maximum, int page) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = UINT(page);
+    info.nPos = 0;
+    SetScrollInfo(hwnd, bar, &info, TRUE);
+}
 } // namespace
 
 int Module::ScrollVertical(WindowMessage* message, SCROLLINFO& info) {
@@ -309,14 +320,11 @@ int Module::ScrollHorizontal(WindowMessage* message, SCROLLINFO& info) {
 }
 
 void Module::SetVerticalRange(int maximum, int page) {
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = maximum;
-    info.nPage = page;
-    info.nPos = 0;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    SetRange(hwnd, SB_VERT, maximum, page);
+}
+
+void Module::SetHorizontalRange(int maximum, int page) {
+    SetRange(hwnd, SB_HORZ, maximum, page);
 }
 
 void Module::StoreClientSize() {

@@ -64,6 +64,7 @@ public:
     int ScrollVertical(WindowMessage* message, SCROLLINFO& info);
     int ScrollHorizontal(WindowMessage* message, SCROLLINFO& info);
     void SetVerticalRange(int maximum, int page);
+    void SetHorizontalRange(int maximum, int page);
     // Sets width and height to the window's client size.
     void StoreClientSize();
 
