@@ -34,15 +34,9 @@ TEST(InterruptedCopy, DISABLED_SyncInThisProcess) {
 // Names of the folder's entries that are temporary copies.
 std::vector<std::wstring> Temporaries(const std::wstring& folder) {
     std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (IsCopyTemporaryName(found.cFileName))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    for (const std::wstring& name : EntryNames(folder))
+        if (IsCopyTemporaryName(name.c_str()))
+            names.push_back(name);
     return names;
 }
 

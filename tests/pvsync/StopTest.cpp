@@ -7,22 +7,6 @@
 
 namespace {
 
-// Names of the entries in a folder.
-std::vector<std::wstring> Names(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
-
 BOOL WINAPI IgnoreKey(DWORD) {
     return TRUE;
 }
@@ -44,7 +28,7 @@ TEST(PvsyncStop, CtrlCDuringTheSyncStopsItWithEveryCopyWhole) {
     PvsyncProcess run;
     ASSERT_TRUE(run.Start({setup, L"--sync"}));
     const DWORD start = GetTickCount();
-    while (Names(f.dir / L"R").size() < 20 && GetTickCount() - start < 60000)
+    while (EntryNames(f.dir / L"R").size() < 20 && GetTickCount() - start < 60000)
         Sleep(10);
     // Every process on the console gets it; this test lets it pass.
     SetConsoleCtrlHandler(&IgnoreKey, TRUE);
@@ -54,7 +38,7 @@ TEST(PvsyncStop, CtrlCDuringTheSyncStopsItWithEveryCopyWhole) {
     EXPECT_EQ(5u, result.exitCode) << std::string(result.err.begin(), result.err.end());
     EXPECT_NE(std::wstring::npos, result.err.find(L"Stopped: "))
         << std::string(result.err.begin(), result.err.end());
-    const std::vector<std::wstring> copied = Names(f.dir / L"R");
+    const std::vector<std::wstring> copied = EntryNames(f.dir / L"R");
     EXPECT_GE(copied.size(), 20u);
     EXPECT_LT(copied.size(), size_t(FILES));
     for (const std::wstring& name : copied) {

@@ -21,18 +21,8 @@ const wchar_t* const FOLDER = L"T:\\settings_full";
 const unsigned long long PAGE = 4096;
 
 std::set<std::wstring> Names(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.insert(name);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
+    const std::vector<std::wstring> names = EntryNames(folder);
+    return {names.begin(), names.end()};
 }
 
 // Where the room runs out. The file holds 4421 bytes of fixed fields (the 4096th byte lies in

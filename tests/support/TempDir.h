@@ -2,6 +2,7 @@
 // A real folder under %TEMP% for one test, removed with everything in it afterwards.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -32,3 +33,7 @@ bool WriteBytes(const std::wstring& path, const std::string& content);
 
 // Deletes a folder tree (used by TempDir; handy for tests that build their own).
 void RemoveTree(const std::wstring& path);
+
+// Names of a folder's entries other than "." and "..", in the file system's order; none when
+// the folder cannot be read.
+std::vector<std::wstring> EntryNames(const std::wstring& folder);
