@@ -16,16 +16,6 @@ std::wstring MessageText(HWND box) {
     GetDlgItemTextW(box, MESSAGE_TEXT_ID, text, 1024);
     return text;
 }
-
-int64_t WriteTime(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    ULARGE_INTEGER t;
-    t.LowPart = data.ftLastWriteTime.dwLowDateTime;
-    t.HighPart = data.ftLastWriteTime.dwHighDateTime;
-    return int64_t(t.QuadPart / 10000000ULL) - 11644473600LL;
-}
 } // namespace
 
 class ItemCommandsTest : public MainWindowFixture {
@@ -84,7 +74,7 @@ TEST_F(ItemCommandsTest, CopyToTheLeftCreatesTheMissingFoldersAndSelectsTheNextR
     Command(ID_COPY_RIGHT_TO_LEFT);
 
     EXPECT_EQ(f.left.ReadFile(L"a\\b\\c\\deep.txt"), "deep content");
-    EXPECT_EQ(WriteTime(f.left / L"a\\b\\c\\deep.txt"), JAN_2020);
+    EXPECT_EQ(WriteTimeOf(f.left / L"a\\b\\c\\deep.txt"), JAN_2020);
     const DiffRecord* file = Node(L"deep.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->state, FILE_EQUAL);

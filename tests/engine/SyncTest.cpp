@@ -507,17 +507,6 @@ TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
     EXPECT_TRUE(sides.dir.Exists(L"L\\B"));
 }
 
-// The last-write time of a file as seconds since 1970, -1 when it cannot be read.
-int64_t WriteTimeOf(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = data.ftLastWriteTime.dwLowDateTime;
-    ticks.HighPart = data.ftLastWriteTime.dwHighDateTime;
-    return int64_t(ticks.QuadPart / 10000000ULL) - 11644473600LL;
-}
-
 // A drive side: the paths are built on a drive letter, and the folders are created with the
 // long-path prefix on that drive. The copy is several of the copy's blocks long, with bytes that
 // differ from place to place, so that a block lost, doubled or cut short shows.

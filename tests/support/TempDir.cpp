@@ -127,3 +127,13 @@ std::vector<std::wstring> EntryNames(const std::wstring& folder) {
     FindClose(find);
     return names;
 }
+
+int64_t WriteTimeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    ticks.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    return int64_t(ticks.QuadPart / 10000000ULL) - 11644473600LL;
+}

@@ -37,3 +37,6 @@ void RemoveTree(const std::wstring& path);
 // Names of a folder's entries other than "." and "..", in the file system's order; none when
 // the folder cannot be read.
 std::vector<std::wstring> EntryNames(const std::wstring& folder);
+
+// The last-write time of a file as seconds since 1970, -1 when it cannot be read.
+int64_t WriteTimeOf(const std::wstring& path);
