@@ -5,12 +5,12 @@
 #include "cg/DDBitmap.h"
 #include "cg/Gdi.h"
 #include "cg/Units.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winioctl.h>
 
 #include <cwchar>
 #include <memory>
@@ -21,21 +21,8 @@ namespace {
 const uint64_t GB = 1024ull * 1024 * 1024;
 const int COLUMN = 420;
 
-bool MakeSparseFile(const std::wstring& path, uint64_t size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD returned = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = LONGLONG(size);
-    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    // One time for every file, so that only the sizes tell them apart.
-    const FILETIME stamp = {0x10000000, 0x01d00000};
-    SetFileTime(file, nullptr, nullptr, &stamp);
-    CloseHandle(file);
-    return sized;
-}
+// One time for every file, so that only the sizes tell them apart.
+const FILETIME STAMP = {0x10000000, 0x01d00000};
 
 class LargeSizeView : public ::testing::Test {
 protected:
@@ -123,8 +110,8 @@ protected:
 // The record keeps the whole size: a 5 GB file is not shown as the 1 GB of its low 32 bits, and
 // it differs from a 1 GB file of the same time.
 TEST_F(LargeSizeView, AFiveGigabyteFileShowsItsWholeSize) {
-    ASSERT_TRUE(MakeSparseFile(dir / L"L\\video.mkv", 5 * GB));
-    ASSERT_TRUE(MakeSparseFile(dir / L"R\\video.mkv", 1 * GB));
+    ASSERT_TRUE(MakeSparseFile(dir / L"L\\video.mkv", 5 * GB, &STAMP));
+    ASSERT_TRUE(MakeSparseFile(dir / L"R\\video.mkv", 1 * GB, &STAMP));
     CompareAndPaint();
     EXPECT_EQ(view.rows[0]->second.state, FILE_UNRESOLVED);
     const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
@@ -135,7 +122,7 @@ TEST_F(LargeSizeView, AFiveGigabyteFileShowsItsWholeSize) {
 // A size with more digits than the usual field holds widens the field, so that it never runs
 // into the time beside it.
 TEST_F(LargeSizeView, TheSizeFieldIsWideEnoughForTheLargestSize) {
-    ASSERT_TRUE(MakeSparseFile(dir / L"L\\disk.vhd", 100 * GB));
+    ASSERT_TRUE(MakeSparseFile(dir / L"L\\disk.vhd", 100 * GB, &STAMP));
     CompareAndPaint();
     HDC dc = painted.second;
     HGDIOBJ old = SelectObject(dc, font);

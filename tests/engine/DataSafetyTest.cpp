@@ -3,11 +3,11 @@
 // 4 GB and more. Real folders and real syncs on the worker thread.
 #include "engine/DiffEngine.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/support/SparseFile.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winioctl.h>
 
 #include <string>
 
@@ -179,20 +179,6 @@ TEST(TypedRootPath, ADriveSideWhosePathStartsWithASeparatorIsWrittenAsAPlainOne)
 }
 
 // --- Sizes of 4 GB and more --------------------------------------------------------------------
-
-// A file of that many bytes that takes no room on disk.
-bool MakeSparseFile(const std::wstring& path, int64_t size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD returned = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    return sized;
-}
 
 const uint64_t GB = 1024ull * 1024 * 1024;
 
