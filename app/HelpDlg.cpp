@@ -2,7 +2,7 @@
 
 #include "cg/Font.h"
 #include "resources/ResourceIds.h"
-#include "settings/File.h"
+#include "fs/UniqueHandle.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -33,9 +33,9 @@ const DWORD DIALOG_STYLE =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | DS_MODALFRAME | DS_CENTER;
 
 bool CanRead(const std::wstring& path) {
-    Sys::File file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen();
+    Sys::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.is_valid();
 }
 
 std::wstring EnvironmentFolder(const wchar_t* name) {

@@ -2,6 +2,7 @@
 // text, the default button, and what the shell is asked to open, through the dialog and through
 // the main window's help command.
 #include "app/HelpDlg.h"
+#include "fs/UniqueHandle.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ScriptedDialog.h"
@@ -44,6 +45,10 @@ std::wstring Environment(const wchar_t* name, bool& present) {
     present = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
     return value;
 }
+
+struct RegistryKeyTraits : Sys::NullHandleTraits<HKEY> {
+    static void Close(HKEY key) noexcept { RegCloseKey(key); }
+};
 
 // Sets a variable for one test and puts the old value back.
 class ScopedVariable {
@@ -172,14 +177,13 @@ private:
     static std::wstring ReadDefault(HKEY root, const wchar_t* key) { return ReadValue(root, key, nullptr); }
 
     bool SetValue(const std::wstring& key, const wchar_t* name, const wchar_t* value) const {
-        HKEY handle = nullptr;
-        if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+        HKEY created = nullptr;
+        if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr) !=
             ERROR_SUCCESS)
             return false;
-        LONG result = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                                     DWORD((wcslen(value) + 1) * sizeof(wchar_t)));
-        RegCloseKey(handle);
-        return result == ERROR_SUCCESS;
+        Sys::UniqueHandle<RegistryKeyTraits> handle(created);
+        return RegSetValueExW(handle.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                              DWORD((wcslen(value) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
 
     TempDir dir;
@@ -451,14 +455,13 @@ void CloseViewers() {
     for (HWND window : ViewerWindows()) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        HANDLE handle = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process);
+        Sys::UniqueKernelHandle handle(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process));
         PostMessageW(window, WM_CLOSE, 0, 0);
         if (!handle)
             continue;
-        if (WaitForSingleObject(handle, 10000) != WAIT_OBJECT_0)
-            TerminateProcess(handle, 0);
-        WaitForSingleObject(handle, 10000);
-        CloseHandle(handle);
+        if (WaitForSingleObject(handle.get(), 10000) != WAIT_OBJECT_0)
+            TerminateProcess(handle.get(), 0);
+        WaitForSingleObject(handle.get(), 10000);
     }
 }
 } // namespace
