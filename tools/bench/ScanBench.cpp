@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
+#include "tools/bench/BenchFixtures.h"
 
 #include <windows.h>
 
@@ -12,18 +13,13 @@
 #include <string>
 
 namespace {
+using Bench::BuildTree;
+using Bench::Seconds;
 
 class BenchEngine : public DiffEngine {
 public:
     ~BenchEngine() override { worker.Wait(); }
 };
-
-double Seconds() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 bool WriteSmallFile(const std::wstring& path, const std::string& content) {
     HANDLE h =
@@ -92,23 +88,7 @@ int wmain(int argc, wchar_t** argv) {
     // A large tree in memory: 1000 files per folder.
     engine.ClearTree();
     const double start = Seconds();
-    for (int n = 0; n < memoryNodes; n += 1001) {
-        wchar_t name[32];
-        swprintf(name, 32, L"folder%07d", n);
-        DiffRecord& folder = engine.root.folders[DiffNameKey(name)];
-        folder.flags = ON_LEFT | ON_RIGHT | IS_FOLDER | EXPANDED;
-        folder.state = FOLDER_BOTH;
-        engine.folderPaths.push_back(name);
-        folder.folderIndex = int32_t(engine.folderPaths.size() - 1);
-        for (int f = 0; f < 1000; ++f) {
-            swprintf(name, 32, L"file%04d.dat", f);
-            DiffRecord& file = folder.files[DiffNameKey(name)];
-            file.flags = ON_LEFT | ON_RIGHT;
-            file.state = f % 3 ? FILE_EQUAL : FILE_COPY_TO_RIGHT;
-            file.folderIndex = folder.folderIndex;
-        }
-    }
-    engine.itemTotal = memoryNodes;
+    BuildTree(engine, memoryNodes);
     const double built = Seconds();
     engine.showMode = SHOW_ALL;
     engine.RebuildRows(true);
