@@ -3,6 +3,7 @@
 // and file system, "NAME ERROR (...)" for a drive without a label, "Unavailable" for a letter
 // with no drive, and the letter at the right.
 #include "tests/app/MainWindowFixture.h"
+#include "tests/cg/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,37 +18,16 @@ constexpr int HEIGHT = 20;
 
 // A 32-bit picture the size of one chooser item, with the chooser's font selected, as the
 // chooser's own drawing context would have it.
-class ItemPicture {
+class ItemPicture : public Canvas {
 public:
-    explicit ItemPicture(HFONT font) : dc(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = WIDTH;
-        info.bmiHeader.biHeight = -HEIGHT;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        pixels = static_cast<const DWORD*>(bits);
-        oldBitmap = SelectObject(dc, bitmap);
-        oldFont = SelectObject(dc, font);
-    }
-    ~ItemPicture() {
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+    // Black until drawn, as a new bitmap is.
+    explicit ItemPicture(HFONT font)
+        : Canvas(WIDTH, HEIGHT, RGB(0, 0, 0)), oldFont(SelectObject(Dc(), font)) {}
+    ~ItemPicture() { SelectObject(Dc(), oldFont); }
     ItemPicture(const ItemPicture&) = delete;
     ItemPicture& operator=(const ItemPicture&) = delete;
 
-    HDC Dc() const { return dc; }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const DWORD p = pixels[y * WIDTH + x];
-        return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
+    COLORREF At(int x, int y) const { return Pixel(x, y); }
     // Whether any pixel of the column differs from the background.
     bool ColumnHasInk(int x, COLORREF background) const {
         for (int y = 0; y < HEIGHT; ++y)
@@ -64,11 +44,7 @@ public:
     }
 
 private:
-    HDC dc;
-    HBITMAP bitmap = nullptr;
-    const DWORD* pixels = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    HGDIOBJ oldFont = nullptr;
+    HGDIOBJ oldFont;
 };
 
 // The file-system name Windows gives a drive; empty when the letter has no drive.
