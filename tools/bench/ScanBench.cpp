@@ -15,22 +15,12 @@
 namespace {
 using Bench::BuildTree;
 using Bench::Seconds;
+using Bench::WriteText;
 
 class BenchEngine : public DiffEngine {
 public:
     ~BenchEngine() override { worker.Wait(); }
 };
-
-bool WriteSmallFile(const std::wstring& path, const std::string& content) {
-    HANDLE h =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
-    CloseHandle(h);
-    return true;
-}
 
 void MakeSide(const std::wstring& root, int folders, int files, bool variant) {
     CreateDirectoryW(root.c_str(), nullptr);
@@ -39,8 +29,7 @@ void MakeSide(const std::wstring& root, int folders, int files, bool variant) {
         CreateDirectoryW(folder.c_str(), nullptr);
         for (int f = 0; f < files; ++f) {
             const bool changed = variant && f % 10 == 0;
-            WriteSmallFile(folder + L"\\file" + std::to_wstring(f) + L".txt",
-                           changed ? "changed" : "content");
+            WriteText(folder + L"\\file" + std::to_wstring(f) + L".txt", changed ? "changed" : "content");
         }
     }
 }

@@ -8,6 +8,7 @@
 // The files are made in a folder under %TEMP% and removed afterwards.
 #include "app/TextDlg.h"
 #include "fs/FilePrimitives.h"
+#include "tools/bench/BenchFixtures.h"
 
 #include <windows.h>
 
@@ -19,15 +20,11 @@
 #include <vector>
 
 namespace {
+using Bench::Seconds;
+using Bench::WriteText;
+
 constexpr double TARGET_RATIO = 25.0;
 constexpr int RUNS = 3;
-
-double Seconds() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 // The best of a few runs: the figure least disturbed by the rest of the machine.
 double BestOf(const std::function<void()>& work) {
@@ -38,18 +35,6 @@ double BestOf(const std::function<void()>& work) {
         best = std::min(best, Seconds() - start);
     }
     return best;
-}
-
-bool WriteText(const std::wstring& path, const std::string& text) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
-    CloseHandle(file);
-    return ok;
 }
 
 // Source-like lines; the right copy has a changed line every 500, an inserted one every 1,000
