@@ -330,6 +330,21 @@ bool AppearsWithin(const TempDir& side, const std::wstring& relative, DWORD time
     }
     return side.Exists(relative);
 }
+
+// Waits up to timeoutMs for a file to hold the expected text: the shell's copy creates the file
+// before it writes into it.
+std::string ContentWithin(const TempDir& side, const std::wstring& relative, const std::string& expected,
+                          DWORD timeoutMs) {
+    std::string content;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
+        content = side.ReadFile(relative);
+        if (content == expected)
+            break;
+        MainWindowFixture::Pump();
+        Sleep(100);
+    }
+    return content;
+}
 } // namespace
 
 TEST_F(ItemCommandsTest, OpeningUsesTheShellOnTheChosenSideOnlyAndSelectsTheNextRow) {
@@ -361,6 +376,6 @@ TEST_F(ItemCommandsTest, OpeningUsesTheShellOnTheChosenSideOnlyAndSelectsTheNext
     // A file on both sides that is not text opens on the clicked side only.
     ClickRow(RowOf(L"c-both.pvopen"), false, true);
     EXPECT_TRUE(AppearsWithin(f.right, L"c-both.pvopen.opened", 30000));
-    EXPECT_EQ(f.right.ReadFile(L"c-both.pvopen.opened"), "right copy");
+    EXPECT_EQ(ContentWithin(f.right, L"c-both.pvopen.opened", "right copy", 30000), "right copy");
     EXPECT_FALSE(AppearsWithin(f.left, L"c-both.pvopen.opened", 2000));
 }
