@@ -57,7 +57,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     DiffEngine engine;
     engine.syncDirection = options.direction;
     engine.timeTolerance = options.fatTimes ? 2 : 0;
-    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), report.notes);
+    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), options.sync, report.notes);
     report.compareContent = engine.settings.compareContent;
     report.leftRoot = engine.leftRoot;
     report.rightRoot = engine.rightRoot;

@@ -17,7 +17,7 @@ bool IsDriveLetter(wchar_t letter) {
 
 // Finds the side's saved drive in the current list and takes its record, as choosing it in the
 // window's drive chooser does.
-std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives,
+std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, bool writing,
                       std::vector<std::wstring>& notes) {
     if (side.letter == FOLDER_LETTER)
         return std::wstring();
@@ -27,6 +27,12 @@ std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives,
     const DriveInfo& found = drives[size_t(index)];
     if (!DriveAvailable(found.letter))
         return DriveNotAvailable(found.letter);
+    // Unattended, nobody sees which drive the letter gave: a sync never writes to a drive of
+    // another name than the saved one (one of the same name, as rotated backup drives are, is
+    // taken with the note below).
+    if (writing && side.volumeLabel[0] && _wcsicmp(found.volumeLabel, side.volumeLabel) != 0)
+        return DriveRoot(found.letter) + L" is not the saved drive \"" + side.volumeLabel +
+               L"\": nothing is written to another drive";
     if (side.volumeLabel[0] &&
         (wcscmp(found.volumeLabel, side.volumeLabel) != 0 || found.serialNumber != side.serialNumber)) {
         notes.push_back(DriveRoot(found.letter) + L" was taken by its letter: no drive has the label \"" +
@@ -66,13 +72,14 @@ std::wstring DriveNotAvailable(wchar_t letter) {
     return DriveRoot(letter) + L" is not available";
 }
 
-std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, std::vector<std::wstring>& notes) {
+std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing,
+                       std::vector<std::wstring>& notes) {
     std::wstring message = engine.Load(path);
     if (!message.empty())
         return message;
     RebuildDriveList(engine.drives);
     for (DriveInfo* side : {&engine.settings.leftDrive, &engine.settings.rightDrive}) {
-        message = FindSide(*side, engine.drives, notes);
+        message = FindSide(*side, engine.drives, writing, notes);
         if (!message.empty())
             return message;
     }

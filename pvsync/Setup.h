@@ -9,9 +9,11 @@
 
 // Loads the setup into the engine, finds its drives, builds the root paths and filters. Empty on
 // success, else the message to show: the settings file's own message, "X:\ is not available" for
-// a drive side, or the same for a side's folder that does not exist. notes gets remarks worth
-// showing (a drive found only by its letter).
-std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, std::vector<std::wstring>& notes);
+// a drive side, or the same for a side's folder that does not exist; when writing (a sync), a
+// drive found by its letter whose label is not the saved one is refused too. notes gets remarks
+// worth showing (a drive found only by its letter).
+std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing,
+                       std::vector<std::wstring>& notes);
 
 // "X:\" with the letter in upper case ("?" for anything that is not a letter).
 std::wstring DriveRoot(wchar_t letter);

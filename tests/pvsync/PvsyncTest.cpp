@@ -436,6 +436,9 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
          L"P:\\ was taken by its letter"},
         {"no such serial, letter unmapped", SavedDrive(L'K', L"BACKUP", 0x9999), 2, nullptr,
          L"K:\\ is not available"},
+        // Another drive at the saved letter is never written to by an unattended sync.
+        {"another drive at the letter", SavedDrive(L'P', L"HOLIDAY", 0x9999), 2, nullptr,
+         L"P:\\ is not the saved drive \"HOLIDAY\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
