@@ -133,6 +133,11 @@ struct LocalMemoryTraits : NullHandleTraits<HLOCAL> {
     static void Close(Type handle) noexcept { LocalFree(handle); }
 };
 
+// A key of the registry that RegOpenKeyExW or RegCreateKeyExW opened.
+struct RegistryKeyTraits : NullHandleTraits<HKEY> {
+    static void Close(Type handle) noexcept { RegCloseKey(handle); }
+};
+
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
@@ -152,5 +157,6 @@ using UniqueImageList = UniqueHandle<ImageListTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueGlobal = UniqueHandle<GlobalMemoryTraits>;
 using UniqueLocal = UniqueHandle<LocalMemoryTraits>;
+using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
 
 } // namespace Sys
