@@ -20,6 +20,16 @@ inline double Seconds() {
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
+// Processor time of this process (user and kernel), seconds.
+inline double CpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 inline double TimeOf(const std::function<void()>& work) {
     const double start = Seconds();
     work();

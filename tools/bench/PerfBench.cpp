@@ -108,15 +108,20 @@ void BenchCompare(const std::wstring& data) {
     BareWalk(base + L"\\L");
     BareWalk(base + L"\\R");
     std::vector<double> ratios;
-    for (int round = 0; round < 7; ++round) {
+    double walkCpu = 1e9, compareCpu = 1e9;
+    for (int round = 0; round < 15; ++round) {
         double walkTime = 0, compareTime = 0;
         auto runWalk = [&] {
+            const double cpu = CpuSeconds();
             walkTime = TimeOf([&] { walked = BareWalk(base + L"\\L") + BareWalk(base + L"\\R"); });
+            walkCpu = std::min(walkCpu, CpuSeconds() - cpu);
         };
         auto runCompare = [&] {
             // Releasing the previous tree is not part of a comparison.
             engine.PrepareComparison();
+            const double cpu = CpuSeconds();
             compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
+            compareCpu = std::min(compareCpu, CpuSeconds() - cpu);
         };
         if (round % 2 == 0) {
             runWalk();
@@ -141,9 +146,10 @@ void BenchCompare(const std::wstring& data) {
     wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s\n", scan, walkStates, rows);
     wprintf(L"  bare walk %.3f s (%lld entries), comparison %.3f s (%d entries, %u rows)\n", walk,
             (long long)walked, compare, engine.itemTotal, unsigned(engine.rows.size()));
-    // The best run of each is the one least disturbed by the rest of the machine.
-    wprintf(L"  median of the rounds' ratios: %.3f\n", Median(ratios));
-    Report(L"comparison / bare walk (best of each)", compare / walk, 1.05);
+    // Each round times both in turn under the same load; the median round is the figure.
+    wprintf(L"  best of each: %.3f; processor time of this process: walk %.3f s, comparison %.3f s\n",
+            compare / walk, walkCpu, compareCpu);
+    Report(L"comparison / bare walk (median of 15 rounds)", Median(ratios), 1.05);
     Report(L"bytes held per entry", perEntry, 250);
 }
 
@@ -239,26 +245,39 @@ void BenchSmallSync(const std::wstring& data) {
     int copied = 0;
     std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
-        DeleteFolderTree(plainTarget.c_str());
-        const double plainTime = TimeOf([&] { CopyLoop(source, plainTarget); });
+        double plainTime = 0, syncTime = 0;
+        auto runPlain = [&] {
+            DeleteFolderTree(plainTarget.c_str());
+            plainTime = TimeOf([&] { CopyLoop(source, plainTarget); });
+        };
+        auto runSync = [&] {
+            DeleteFolderTree(syncTarget.c_str());
+            CreateDirectoryW(syncTarget.c_str(), nullptr);
+            BenchEngine engine;
+            engine.UseFolders(source, syncTarget);
+            engine.syncDirection = RIGHT_LIKE_LEFT;
+            engine.PrepareComparison();
+            engine.RunJob(JOB_COMPARE);
+            copied = CountPlannedActions(engine.root)[SyncCounts::COPY_TO_RIGHT];
+            syncTime = TimeOf([&] { engine.RunJob(JOB_SYNC); });
+        };
+        // Each in turn goes first: the one after pays for writing back what the first wrote.
+        if (round % 2 == 0) {
+            runPlain();
+            runSync();
+        } else {
+            runSync();
+            runPlain();
+        }
         plain = std::min(plain, plainTime);
-        DeleteFolderTree(syncTarget.c_str());
-        CreateDirectoryW(syncTarget.c_str(), nullptr);
-        BenchEngine engine;
-        engine.UseFolders(source, syncTarget);
-        engine.syncDirection = RIGHT_LIKE_LEFT;
-        engine.PrepareComparison();
-        engine.RunJob(JOB_COMPARE);
-        copied = CountPlannedActions(engine.root)[SyncCounts::COPY_TO_RIGHT];
-        const double syncTime = TimeOf([&] { engine.RunJob(JOB_SYNC); });
         sync = std::min(sync, syncTime);
         ratios.push_back(syncTime / plainTime);
     }
     DeleteFolderTree(plainTarget.c_str());
     DeleteFolderTree(syncTarget.c_str());
     wprintf(L"  CopyFileW loop %.3f s, sync %.3f s (%d files planned)\n", plain, sync, copied);
-    wprintf(L"  median of the rounds' ratios: %.3f\n", Median(ratios));
-    Report(L"small-file sync / CopyFileW loop (best of each)", sync / plain, 1.2);
+    wprintf(L"  best of each: %.3f\n", sync / plain);
+    Report(L"small-file sync / CopyFileW loop (median of 5 rounds)", Median(ratios), 1.2);
 }
 
 // --- content ---------------------------------------------------------------------------------
