@@ -153,10 +153,10 @@ void HelpDlg::CreateChildControls() {
                       ID_ENJOY);
     SendMessageW(hwnd, DM_SETDEFID, ID_HELP_AND_TUTORIAL, 0);
 
-    CreateArialFont(font.Ref(), 14);
-    aboutText.SetFont(font.Get());
-    helpButton.SetFont(font.Get());
-    enjoyLabel.SetFont(font.Get());
+    CreateArialFont(font, 14);
+    aboutText.SetFont(font.get());
+    helpButton.SetFont(font.get());
+    enjoyLabel.SetFont(font.get());
 }
 
 void HelpDlg::OnInitDialog(WindowMessage* message) {

@@ -1,8 +1,8 @@
 #pragma once
 // The "Help" dialog: the logo, the about text with the version, and "Help and Tutorial", which
 // opens the help file vantry.chm in the system's viewer and closes the dialog.
-#include "app/FontHandle.h"
 #include "cg/DDBitmap.h"
+#include "fs/UniqueHandle.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/Label.h"
@@ -33,7 +33,7 @@ public:
     Win::Label enjoyLabel;
     CG::DDBitmap logoBitmap;
     CG::DDBitmap helpBitmap;
-    FontHandle font;
+    Sys::UniqueFont font;
 
 private:
     void OpenHelp();
