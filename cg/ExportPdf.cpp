@@ -5,19 +5,12 @@
 #include "cg/PdfDocument.h"
 #include "cg/PdfGdi.h"
 #include "cg/Units.h"
+#include "fs/UniqueHandle.h"
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace CG {
-
-namespace {
-struct FileCloser {
-    void operator()(HANDLE file) const { CloseHandle(file); }
-};
-using OwnedFile = std::unique_ptr<void, FileCloser>;
-} // namespace
 
 bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control) {
     PdfGdi pdf;
@@ -42,12 +35,10 @@ bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control) 
 
     PdfDocument document;
     document.AddPage(pdf.GetPage());
-    OwnedFile file(
+    Sys::UniqueFile file(
         CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
+    if (!file)
         return false;
-    }
     std::string bytes;
     if (!document.Write(path, bytes) || bytes.empty())
         return false;

@@ -5,21 +5,12 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "cg/Metafile.h"
+#include "fs/UniqueHandle.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace CG {
-
-namespace {
-
-struct ScreenDcRelease {
-    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
-};
-using ScreenDc = std::unique_ptr<std::remove_pointer<HDC>::type, ScreenDcRelease>;
-
-} // namespace
 
 bool ExportBmp(Win::IExportableEx& control, int width, int height, const wchar_t* path) {
     DDBitmap bitmap;
@@ -62,7 +53,7 @@ bool ExportEmf(const wchar_t* path, Win::IExportableEx& control, double scale) {
     // Declared first so that it goes only after the control has its own font back.
     Font scaled;
     SavedLook saved(control);
-    ScreenDc screen(GetDC(nullptr));
+    Sys::UniqueScreenDc screen(GetDC(nullptr));
     const int horzSize = GetDeviceCaps(screen.get(), HORZSIZE);
     const int vertSize = GetDeviceCaps(screen.get(), VERTSIZE);
     const int horzRes = GetDeviceCaps(screen.get(), HORZRES);
