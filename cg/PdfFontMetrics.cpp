@@ -1,5 +1,7 @@
 #include "cg/PdfFontMetrics.h"
 
+#include "fs/UniqueHandle.h"
+
 #include <cwchar>
 
 namespace CG {
@@ -38,10 +40,10 @@ bool PdfFontMetrics::Load(HDC dc, int familyIndex) {
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfPitchAndFamily = VARIABLE_PITCH;
     wcsncpy(description.lfFaceName, PdfFontFace(familyIndex), LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&description);
+    Sys::UniqueFont font(CreateFontIndirectW(&description));
     if (!font)
         return false;
-    HGDIOBJ previous = SelectObject(dc, font);
+    HGDIOBJ previous = SelectObject(dc, font.get());
     OUTLINETEXTMETRICW metrics = {};
     metrics.otmSize = sizeof metrics;
     const bool measured = GetOutlineTextMetricsW(dc, sizeof metrics, &metrics) != 0;
@@ -64,8 +66,8 @@ bool PdfFontMetrics::Load(HDC dc, int familyIndex) {
                 widths[i] = ABC{0, (UINT)plain[i], 0};
         }
     }
+    // The font leaves the device context before it is deleted.
     SelectObject(dc, previous);
-    DeleteObject(font);
     return measured;
 }
 
