@@ -9,22 +9,17 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "fs/FilePrimitives.h"
+#include "fs/UniqueHandle.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
-#include <memory>
 
 namespace Win {
 
 namespace {
 bool controlClassRegistered = false;
-
-struct MenuDestroyer {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
-using OwnedMenu = std::unique_ptr<std::remove_pointer<HMENU>::type, MenuDestroyer>;
 
 void AppendString(HMENU menu, UINT command, const wchar_t* caption) {
     MENUITEMINFOW item = {};
@@ -49,10 +44,9 @@ void AppendSeparator(HMENU menu) {
 // succeeded: a save that breaks off (a full disk) must not cost the user the file it replaces.
 bool WriteReplacing(const wchar_t* target, const std::function<bool(const wchar_t* path)>& write) {
     std::wstring temporary;
-    HANDLE file = CreateNewFileBeside(target, L"~pvsave", 1000, GENERIC_WRITE, temporary);
-    if (file == INVALID_HANDLE_VALUE)
+    // Only the name is wanted: the writer opens the file again itself.
+    if (!Sys::UniqueFile(CreateNewFileBeside(target, L"~pvsave", 1000, GENERIC_WRITE, temporary)))
         return false;
-    CloseHandle(file);
     if (write(temporary.c_str()) && MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING))
         return true;
     DeleteFileW(temporary.c_str());
@@ -192,7 +186,7 @@ void Control::OnRButtonDown(WindowMessage* message) {
 }
 
 void Control::ShowMenu(POINT at) {
-    OwnedMenu menu(CreatePopupMenu());
+    Sys::UniqueMenu menu(CreatePopupMenu());
     if (!menu)
         return;
     HMENU m = menu.get();
