@@ -2,6 +2,7 @@
 
 #include "cg/Gdi.h"
 #include "cg/Units.h"
+#include "fs/UniqueHandle.h"
 #include "win/DialogTemplate.h"
 #include "win/HourGlassCursor.h"
 #include "win/PrintCancelDialog.h"
@@ -51,9 +52,7 @@ PrintConnector::~PrintConnector() {
 }
 
 void PrintConnector::ForgetPrinterDc() {
-    if (printerDc)
-        DeleteDC(printerDc);
-    printerDc = nullptr;
+    printerDc.reset();
     printDialog.hDC = nullptr;
 }
 
@@ -102,10 +101,10 @@ void PrintConnector::ReadPageData(HDC printer) {
     }
     // After the page setup there is no printer device context: the chosen printer's information
     // context tells the same.
-    HDC ownIc = printer ? nullptr : CreatePrinterIc(pageSetup.hDevNames, mode);
+    Sys::UniqueDc ownIc(printer ? nullptr : CreatePrinterIc(pageSetup.hDevNames, mode));
     if (mode)
         GlobalUnlock(pageSetup.hDevMode);
-    HDC dc = printer ? printer : ownIc;
+    HDC dc = printer ? printer : ownIc.get();
 
     int logX = 600;
     int logY = 600;
@@ -127,8 +126,7 @@ void PrintConnector::ReadPageData(HDC printer) {
         sizeX = GetDeviceCaps(dc, HORZSIZE);
         sizeY = GetDeviceCaps(dc, VERTSIZE);
     }
-    if (ownIc)
-        DeleteDC(ownIc);
+    ownIc.reset();
 
     const int paperWidth = PixelsToHundredthsMm(physicalWidth, logX);
     const int paperHeight = PixelsToHundredthsMm(physicalHeight, logY);
@@ -183,13 +181,13 @@ bool PrintConnector::ShowPreview(HWND owner, const wchar_t* name, IPrintDoc* pri
     }
     pageSetup.hDevMode = printDialog.hDevMode;
     pageSetup.hDevNames = printDialog.hDevNames;
-    printerDc = printDialog.hDC;
+    printerDc.reset(printDialog.hDC);
     if (!pageSetup.hDevMode) {
         ForgetPrinterDc();
         FreeDeviceHandles();
         return false;
     }
-    ReadPageData(printerDc);
+    ReadPageData(printerDc.get());
     ForgetPrinterDc();
     return BeginDialog(owner) == 1;
 }
@@ -367,18 +365,18 @@ bool PrintConnector::PrintWithDialog() {
         printDialog.hDC = nullptr;
         return false;
     }
-    printerDc = printDialog.hDC;
+    printerDc.reset(printDialog.hDC);
     if (!pageSetup.hDevMode || !printerDc) {
         ForgetPrinterDc();
         return false;
     }
-    ReadPageData(printerDc);
+    ReadPageData(printerDc.get());
     SetText(printerName);
 
     PrintCancelDialog cancelDialog;
     cancelDialog.Create(hwnd, documentName);
     EnableWindow(hwnd, FALSE);
-    SetAbortProc(printerDc, PrintCancelDialog::AbortProcedure);
+    SetAbortProc(printerDc.get(), PrintCancelDialog::AbortProcedure);
     const bool printed = PrintAll();
     EnableWindow(hwnd, TRUE);
     cancelDialog.Destroy();
@@ -392,14 +390,14 @@ bool PrintConnector::PrintAll() {
     DOCINFOW docInfo = {};
     docInfo.cbSize = sizeof(DOCINFOW);
     docInfo.lpszDocName = documentName.c_str();
-    if (StartDocW(printerDc, &docInfo) <= 0)
+    if (StartDocW(printerDc.get(), &docInfo) <= 0)
         return false;
-    const int offsetX = GetDeviceCaps(printerDc, PHYSICALOFFSETX);
-    const int offsetY = GetDeviceCaps(printerDc, PHYSICALOFFSETY);
-    const int physicalWidth = GetDeviceCaps(printerDc, PHYSICALWIDTH);
-    const int physicalHeight = GetDeviceCaps(printerDc, PHYSICALHEIGHT);
+    const int offsetX = GetDeviceCaps(printerDc.get(), PHYSICALOFFSETX);
+    const int offsetY = GetDeviceCaps(printerDc.get(), PHYSICALOFFSETY);
+    const int physicalWidth = GetDeviceCaps(printerDc.get(), PHYSICALWIDTH);
+    const int physicalHeight = GetDeviceCaps(printerDc.get(), PHYSICALHEIGHT);
     PrintPageInfo info = MakePageInfo(-1, 0, 0);
-    CG::Gdi gdi(printerDc, RECT{0, 0, info.printableWidth, info.printableHeight});
+    CG::Gdi gdi(printerDc.get(), RECT{0, 0, info.printableWidth, info.printableHeight});
     gdi.SetMapMode(MM_ANISOTROPIC);
     gdi.SetWindowExt(info.paperWidth, info.paperHeight, nullptr);
     gdi.SetViewportExt(physicalWidth, physicalHeight, nullptr);
@@ -427,42 +425,42 @@ bool PrintConnector::PrintAll() {
                 // A cancelled job prints nothing more, also where the abort procedure was not asked.
                 if (PrintCancelDialog::Cancelled()) {
                     gdi.RestoreState(state);
-                    AbortDoc(printerDc);
+                    AbortDoc(printerDc.get());
                     document->EndPrint(gdi);
                     return false;
                 }
                 wchar_t status[64];
                 swprintf(status, 64, L"Printing page: %d", page);
                 PrintCancelDialog::SetStatus(status);
-                if (StartPage(printerDc) <= 0) {
+                if (StartPage(printerDc.get()) <= 0) {
                     document->EndPrint(gdi);
                     gdi.RestoreState(state);
-                    AbortDoc(printerDc);
+                    AbortDoc(printerDc.get());
                     return false;
                 }
                 info.pageIndex = page - 1;
                 if (!document->PrintPage(gdi, info)) {
                     gdi.RestoreState(state);
-                    EndPage(printerDc);
-                    EndDoc(printerDc);
+                    EndPage(printerDc.get());
+                    EndDoc(printerDc.get());
                     document->EndPrint(gdi);
                     return false;
                 }
-                if (EndPage(printerDc) <= 0) {
+                if (EndPage(printerDc.get()) <= 0) {
                     gdi.RestoreState(state);
-                    AbortDoc(printerDc);
+                    AbortDoc(printerDc.get());
                     document->EndPrint(gdi);
                     return false;
                 }
                 // The spooler asks the abort procedure during EndPage on Windows; Wine's never
                 // does, so the cancel dialog gets its turn here too.
-                if (!PrintCancelDialog::AbortProcedure(printerDc, 0))
+                if (!PrintCancelDialog::AbortProcedure(printerDc.get(), 0))
                     break;
             }
         }
     }
     gdi.RestoreState(state);
-    const bool ended = EndDoc(printerDc) > 0;
+    const bool ended = EndDoc(printerDc.get()) > 0;
     document->EndPrint(gdi);
     return ended;
 }

@@ -3,6 +3,7 @@
 // setup and walk through the pages, and prints the document on a chosen printer with copies,
 // collation and a cancel dialog. Preview and printer draw with the document's same code.
 #include "cg/Font.h"
+#include "fs/UniqueHandle.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/IPrintDoc.h"
@@ -70,7 +71,7 @@ public:
     std::wstring printerName;
     PAGESETUPDLGW pageSetup;
     PRINTDLGW printDialog;
-    HDC printerDc = nullptr;
+    Sys::UniqueDc printerDc;
     bool portrait = true;
     int pageCount = 0;
     int currentPage = 0;
