@@ -184,6 +184,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     FindFiles find;
     if (!find.First(pattern.c_str()))
         return;
+    wchar_t ext[EXTENSION_LENGTH + 1] = {};
+    size_t extLength = 0;
+    std::wstring lastExtension = L"\n"; // no extension is a line break
+    uint8_t lastIcon = 0;
     do {
         const wchar_t* name = find.entry.name;
         const bool isFolder = find.IsFolder();
@@ -207,8 +211,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             continue;
         } else {
             nothingSeen = false;
-            wchar_t ext[EXTENSION_LENGTH + 1];
-            ExtensionOf(name, ext);
+            extLength = ExtensionOf(name, ext);
             if (InSet(excludeExtensionSet, ext) || InSet(excludeFileSet, name) ||
                 (includeFileRestrictive && !WildcardMatch(settings.includeFile, name)))
                 continue;
@@ -234,7 +237,14 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 node.folderIndex = int32_t(folderPaths.size() - 1);
             } else {
                 node.state = FILE_UNRESOLVED;
-                node.icon = uint8_t(IconOfFile(extensionIcons, name));
+                // The files of a folder mostly share a few extensions: the last one's icon is
+                // kept rather than looked up again.
+                const std::wstring_view extension(ext, extLength);
+                if (extension != lastExtension) {
+                    lastIcon = uint8_t(IconOfExtension(extensionIcons, extension));
+                    lastExtension.assign(extension);
+                }
+                node.icon = lastIcon;
                 node.folderIndex = folder.folderIndex;
             }
         }

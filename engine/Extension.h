@@ -34,12 +34,17 @@ inline std::wstring ExtensionOf(const wchar_t* name) {
     return std::wstring(ext, length);
 }
 
+// The icon stored for an extension as ExtensionOf gives it, 0 when it is not listed.
+inline int IconOfExtension(const ExtensionIconMap& icons, std::wstring_view ext) {
+    if (ext.empty())
+        return 0;
+    auto found = icons.find(ext);
+    return found == icons.end() ? 0 : found->second;
+}
+
 // The icon stored for the name's extension, 0 when it is not listed.
 inline int IconOfFile(const ExtensionIconMap& icons, const wchar_t* name) {
     wchar_t ext[EXTENSION_LENGTH + 1];
     size_t length = ExtensionOf(name, ext);
-    if (length == 0)
-        return 0;
-    auto found = icons.find(std::wstring_view(ext, length));
-    return found == icons.end() ? 0 : found->second;
+    return IconOfExtension(icons, std::wstring_view(ext, length));
 }
