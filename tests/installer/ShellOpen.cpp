@@ -34,14 +34,19 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"ShellOpen: the shell could not open the file (error %lu)\n", GetLastError());
         return 1;
     }
+    // The caption the file gives once it is open: its name up to the first ".".
+    std::wstring expected = path;
+    const size_t slash = expected.find_last_of(L"\\/");
+    if (slash != std::wstring::npos)
+        expected.erase(0, slash + 1);
+    expected = expected.substr(0, expected.find(L'.'));
     HWND window = nullptr;
     wchar_t caption[300] = {};
-    // The caption names the file once it is open, a moment after the window appears; without a
-    // file it stays the program's own.
+    // The caption names the file a moment after the window appears, and passes through the
+    // program's own ones on the way; what it shows after 20 seconds is the answer.
     for (int i = 0; i < 200; ++i) {
         window = FindWindowW(L"PAIRVANE", nullptr);
-        if (window && GetWindowTextW(window, caption, 300) > 0 && wcscmp(caption, L"PairVane 1.2") != 0 &&
-            wcscmp(caption, L"PairVane") != 0)
+        if (window && GetWindowTextW(window, caption, 300) > 0 && expected == caption)
             break;
         Sleep(100);
     }
