@@ -155,48 +155,48 @@ std::wstring LongPath(const wchar_t* path) {
 }
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    // Most files of a tree are small, so every call a copy makes counts: small files are neither
-    // pre-sized nor read again for their end, and a target is only made writable when it refuses.
+    // Most files of a tree are small, so every call a copy makes counts: a small file is not
+    // measured, pre-sized or read again for its end, and a target is only made writable when it
+    // refuses.
     Sys::UniqueFile from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!from)
         return false;
-    LARGE_INTEGER fileSize;
-    if (!GetFileSizeEx(from.get(), &fileSize))
-        return false;
-    const uint64_t size = uint64_t(fileSize.QuadPart);
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
     TemporaryFile to(destination);
     if (!to.IsOpen())
         return false;
 
-    // Pre-sizing lets the file system allocate a large file in one go; writing starts at 0 again.
-    if (size > BLOCK_SIZE) {
-        LARGE_INTEGER end, zero = {};
-        end.QuadPart = LONGLONG(size);
-        if (SetFilePointerEx(to.Get(), end, nullptr, FILE_BEGIN))
-            SetEndOfFile(to.Get());
-        if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
-            return false;
-    }
-
-    // One more byte than a small file holds: the first read then ends short, which is its end.
-    const DWORD blockSize = size < BLOCK_SIZE ? DWORD(size) + 1 : BLOCK_SIZE;
-    std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+    // One block for every copy of a thread: a fresh block of this size costs the system a new
+    // memory mapping each time, more than copying a small file does.
+    thread_local std::unique_ptr<char[]> block(new (std::nothrow) char[BLOCK_SIZE]);
     if (!block)
         return false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         DWORD read = 0;
-        if (!ReadFile(from.get(), block.get(), blockSize, &read, nullptr))
+        if (!ReadFile(from.get(), block.get(), BLOCK_SIZE, &read, nullptr))
             return false;
         if (read == 0)
             break;
+        // A file that fills its first block is large: pre-sizing lets the file system allocate
+        // it in one go (nothing is written yet, so writing starts at 0).
+        if (first && read == BLOCK_SIZE) {
+            LARGE_INTEGER size, zero = {};
+            if (!GetFileSizeEx(from.get(), &size))
+                return false;
+            if (size.QuadPart > LONGLONG(BLOCK_SIZE)) {
+                if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
+                    SetEndOfFile(to.Get());
+                if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
+                    return false;
+            }
+        }
         DWORD written = 0;
         if (!WriteFile(to.Get(), block.get(), read, &written, nullptr) || written != read)
             return false;
         // A short read of a disk file is its end.
-        if (read < blockSize)
+        if (read < BLOCK_SIZE)
             break;
     }
 
