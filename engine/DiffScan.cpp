@@ -186,7 +186,8 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         return;
     wchar_t ext[EXTENSION_LENGTH + 1] = {};
     size_t extLength = 0;
-    std::wstring lastExtension = L"\n"; // no extension is a line break
+    // No extension has no icon.
+    std::wstring lastExtension;
     uint8_t lastIcon = 0;
     do {
         const wchar_t* name = find.entry.name;

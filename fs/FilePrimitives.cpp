@@ -19,8 +19,14 @@ HANDLE OpenForReading(const wchar_t* path) {
                        nullptr);
 }
 
-std::unique_ptr<char[]> NewBlock() {
-    return std::unique_ptr<char[]>(new (std::nothrow) char[BLOCK_SIZE]);
+// One of the thread's two blocks for copies and comparisons, null when there is no memory for
+// it. They are kept for the thread's next file: a fresh block of this size costs the system a new
+// memory mapping each time, more than copying or comparing a small file does.
+char* ThreadBlock(int which) {
+    thread_local std::unique_ptr<char[]> blocks[2];
+    if (!blocks[which])
+        blocks[which].reset(new (std::nothrow) char[BLOCK_SIZE]);
+    return blocks[which].get();
 }
 
 bool ClearAttributes(const std::wstring& longPath) {
@@ -168,14 +174,12 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
     if (!to.IsOpen())
         return false;
 
-    // One block for every copy of a thread: a fresh block of this size costs the system a new
-    // memory mapping each time, more than copying a small file does.
-    thread_local std::unique_ptr<char[]> block(new (std::nothrow) char[BLOCK_SIZE]);
+    char* block = ThreadBlock(0);
     if (!block)
         return false;
     for (bool first = true;; first = false) {
         DWORD read = 0;
-        if (!ReadFile(from.get(), block.get(), BLOCK_SIZE, &read, nullptr))
+        if (!ReadFile(from.get(), block, BLOCK_SIZE, &read, nullptr))
             return false;
         if (read == 0)
             break;
@@ -193,7 +197,7 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
             }
         }
         DWORD written = 0;
-        if (!WriteFile(to.Get(), block.get(), read, &written, nullptr) || written != read)
+        if (!WriteFile(to.Get(), block, read, &written, nullptr) || written != read)
             return false;
         // A short read of a disk file is its end.
         if (read < BLOCK_SIZE)
@@ -224,18 +228,18 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second) {
     if (sizeA.QuadPart != sizeB.QuadPart)
         return 0;
 
-    std::unique_ptr<char[]> blockA = NewBlock();
-    std::unique_ptr<char[]> blockB = NewBlock();
+    char* blockA = ThreadBlock(0);
+    char* blockB = ThreadBlock(1);
     if (!blockA || !blockB)
         return -1;
     for (;;) {
         DWORD readA = 0, readB = 0;
-        if (!ReadFile(a.get(), blockA.get(), BLOCK_SIZE, &readA, nullptr) ||
-            !ReadFile(b.get(), blockB.get(), BLOCK_SIZE, &readB, nullptr) || readA != readB)
+        if (!ReadFile(a.get(), blockA, BLOCK_SIZE, &readA, nullptr) ||
+            !ReadFile(b.get(), blockB, BLOCK_SIZE, &readB, nullptr) || readA != readB)
             return -1;
         if (readA == 0)
             return 1;
-        if (memcmp(blockA.get(), blockB.get(), readA) != 0)
+        if (memcmp(blockA, blockB, readA) != 0)
             return 0;
     }
 }
