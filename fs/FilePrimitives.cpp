@@ -33,6 +33,47 @@ bool ClearAttributes(const std::wstring& longPath) {
     return SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
+// The system's own form of a path (\??\C:\... or \??\UNC\server\...), made full as any other
+// call would make it; empty for a path that has no such form.
+std::wstring SystemPath(const wchar_t* path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(path, DWORD(full.size()), &full[0], nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(path, DWORD(full.size()), &full[0], nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return std::wstring();
+    full.resize(length);
+    if (full.compare(0, 4, L"\\\\?\\") == 0)
+        return L"\\??\\" + full.substr(4);
+    if (full.compare(0, 4, L"\\\\.\\") == 0)
+        return std::wstring();
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\??\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\??\\" + full;
+    return std::wstring();
+}
+
+// Puts an open file, opened with delete access, in the place of the target, replacing it.
+bool RenameOpenFile(HANDLE file, const wchar_t* target) {
+    const std::wstring name = SystemPath(target);
+    if (name.empty())
+        return false;
+    const size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[sizeof(FILE_RENAME_INFO) + nameBytes]);
+    if (!buffer)
+        return false;
+    FILE_RENAME_INFO* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.get());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = DWORD(nameBytes);
+    memcpy(info->FileName, name.c_str(), nameBytes + sizeof(wchar_t));
+    return SetFileInformationByHandle(file, FileRenameInfo, info,
+                                      DWORD(sizeof(FILE_RENAME_INFO) + nameBytes)) != 0;
+}
+
 // A new file beside a target, under a name no other file has, that is deleted again unless it
 // replaces the target.
 class TemporaryFile {
@@ -44,8 +85,9 @@ public:
             // A short name beside a destination at the very edge of the limit can still pass it.
             if (path.size() >= MAX_PATH)
                 path = LongPath(path.c_str());
-            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            // Delete access lets the open file be renamed onto the target in one call.
+            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file.reset(handle);
                 return;
@@ -76,6 +118,13 @@ public:
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
     // target that cannot be replaced keeps its content and its attributes.
     bool Replace(const wchar_t* target) {
+        // Renaming the open file costs the system one call where a move by name costs several
+        // opens; whatever that refuses (a read-only target, another file system) goes the long way.
+        if (RenameOpenFile(file.get(), target)) {
+            file.reset();
+            path.clear();
+            return true;
+        }
         file.reset();
         if (MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
             path.clear();

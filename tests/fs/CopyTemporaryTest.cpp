@@ -116,4 +116,49 @@ TEST(CopyTemporary, CopiesToDestinationsAtThePlainLimitLeaveOnlyTheDestination) 
     }
 }
 
+// The copy puts its temporary in the destination's place by the system's own form of the path:
+// every form a caller may spell the destination in must end in that one file, replaced, with the
+// source's time and nothing left beside it.
+TEST(CopyTemporary, CopiesReplaceTheDestinationWhicheverFormItsPathTakes) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"source.txt", "new content"));
+    ASSERT_TRUE(dir.SetWriteTime(L"source.txt", 1300000000));
+    ASSERT_TRUE(dir.MakeFolder(L"to"));
+    std::wstring deep = dir.Path();
+    while (deep.size() < MAX_PATH + 20) {
+        deep += L"\\" + std::wstring(40, L'd');
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+    }
+    std::wstring slashed = dir / L"to\\dst.txt";
+    for (wchar_t& c : slashed)
+        c = c == L'\\' ? L'/' : c;
+
+    const struct {
+        const wchar_t* form;
+        std::wstring folder, destination;
+    } cases[] = {
+        {L"plain", dir / L"to", dir / L"to\\dst.txt"},
+        {L"with /", dir / L"to", slashed},
+        {L"relative", dir / L"to", L"to\\dst.txt"},
+        {L"with . and ..", dir / L"to", dir / L"to\\.\\..\\to\\dst.txt"},
+        {L"trailing dot", dir / L"to", dir / L"to\\dst.txt."},
+        {L"long-path prefix", dir / L"to", L"\\\\?\\" + (dir / L"to\\dst.txt")},
+        {L"past the plain limit", L"\\\\?\\" + deep, L"\\\\?\\" + deep + L"\\dst.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::wstring target = c.folder + L"\\dst.txt";
+        ASSERT_TRUE(WriteBytes(target, "old"));
+        wchar_t current[MAX_PATH];
+        ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, current));
+        ASSERT_TRUE(SetCurrentDirectoryW(dir.Path().c_str()));
+        const bool copied = CopyFileWithTimes((dir / L"source.txt").c_str(), c.destination.c_str());
+        SetCurrentDirectoryW(current);
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(ReadBytes(target), "new content");
+        EXPECT_EQ(WriteTimeOf(target), 1300000000);
+        EXPECT_EQ(EntryNames(c.folder), std::vector<std::wstring>{L"dst.txt"});
+    }
+}
+
 } // namespace
