@@ -1,12 +1,15 @@
 #pragma once
-// Enumeration of a folder with the system's find functions, with the search handle owned so that
-// every exit path closes it. Short names are not asked for and results come in large batches:
-// the scan of a whole drive is mostly this loop.
+// Enumeration of a folder, with every handle owned so that every exit path closes it. A folder's
+// whole listing is read through the folder's own handle in large batches, without short names:
+// the scan of a whole drive is mostly this loop, and that costs less than the find functions.
+// Patterns other than "all entries", and file systems that cannot list that way, go through the
+// find functions.
 #include "fs/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 class FindFiles {
 public:
@@ -19,31 +22,16 @@ public:
     };
 
     FindFiles() = default;
+    ~FindFiles();
     FindFiles(const FindFiles&) = delete;
     FindFiles& operator=(const FindFiles&) = delete;
 
     // Starts with the pattern (for example "C:\Data\*"); false when nothing can be enumerated.
     // On success entry holds the first entry.
-    bool First(const wchar_t* pattern) {
-        Close();
-        search.reset(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                      FIND_FIRST_EX_LARGE_FETCH));
-        // Systems before Windows 7 know neither the basic level nor the large fetch.
-        if (!search && GetLastError() == ERROR_INVALID_PARAMETER)
-            search.reset(FindFirstFileW(pattern, &data));
-        if (!search)
-            return false;
-        Fill();
-        return true;
-    }
+    bool First(const wchar_t* pattern);
     // The next entry into entry; false at the end.
-    bool Next() {
-        if (!search || !FindNextFileW(search.get(), &data))
-            return false;
-        Fill();
-        return true;
-    }
-    void Close() { search.reset(); }
+    bool Next();
+    void Close();
 
     bool IsFolder() const { return (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A reparse point: a junction or a symbolic link.
@@ -56,17 +44,19 @@ public:
     Entry entry;
 
 private:
-    void Fill() {
-        entry.name = data.cFileName;
-        entry.attrib = data.dwFileAttributes;
-        entry.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        // 100-nanosecond steps since 1601 to whole seconds since 1970, rounded down.
-        const int64_t ticks = int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                      data.ftLastWriteTime.dwLowDateTime) -
-                              116444736000000000LL;
-        entry.time_write = ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
-    }
+    bool FirstByFolder(const wchar_t* pattern, bool& listed);
+    bool FirstByFind(const wchar_t* pattern);
+    bool ReadBatch();
+    void FillFromBatch();
+    void FillFromFind();
 
+    // Listing through the folder's handle.
+    Sys::UniqueFile folder;
+    std::unique_ptr<char[]> batch;
+    size_t at = 0;
+    bool atRoot = false;
+    wchar_t name[MAX_PATH] = {};
+    // Listing through the find functions.
     Sys::UniqueFind search;
     WIN32_FIND_DATAW data = {};
 };

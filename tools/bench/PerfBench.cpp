@@ -149,6 +149,10 @@ void BenchCompare(const std::wstring& data) {
     // Each round times both in turn under the same load; the median round is the figure.
     wprintf(L"  best of each: %.3f; processor time of this process: walk %.3f s, comparison %.3f s\n",
             compare / walk, walkCpu, compareCpu);
+    wprintf(L"  rounds (walk first, comparison first, ...):");
+    for (double ratio : ratios)
+        wprintf(L" %.2f", ratio);
+    wprintf(L"\n");
     Report(L"comparison / bare walk (median of 15 rounds)", Median(ratios), 1.05);
     Report(L"bytes held per entry", perEntry, 250);
 }

@@ -1,0 +1,166 @@
+#include "fs/FindFiles.h"
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <string>
+
+namespace {
+
+// Room for a few thousand entries: a typical folder is listed in one call.
+constexpr DWORD BATCH_SIZE = 256 * 1024;
+
+// 100-nanosecond steps since 1601 to whole seconds since 1970, rounded down.
+int64_t UnixSeconds(int64_t fileTime) {
+    const int64_t ticks = fileTime - 116444736000000000LL;
+    return ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
+}
+
+// The thread's spare batch: a fresh block of this size costs the system a new memory mapping,
+// more than listing a small folder does. A listing inside another one gets a block of its own.
+std::unique_ptr<char[]>& SpareBatch() {
+    thread_local std::unique_ptr<char[]> spare;
+    return spare;
+}
+
+// The folder, with its closing separator, of a pattern that lists it completely ("...\*" or
+// "...\*.*"); false for any other pattern.
+bool FolderOfPattern(const wchar_t* pattern, std::wstring& folder) {
+    const size_t length = wcslen(pattern);
+    for (const wchar_t* all : {L"\\*", L"\\*.*"}) {
+        const size_t tail = wcslen(all);
+        if (length > tail && wcscmp(pattern + length - tail, all) == 0) {
+            folder.assign(pattern, length - tail + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A drive's or a share's root, which the find functions list without "." and "..".
+bool IsRootFolder(const std::wstring& folder) {
+    std::wstring rest = folder;
+    if (rest.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        rest = L"\\\\" + rest.substr(8);
+    else if (rest.compare(0, 4, L"\\\\?\\") == 0)
+        rest = rest.substr(4);
+    if (rest.size() == 3 && rest[1] == L':')
+        return true;
+    if (rest.compare(0, 2, L"\\\\") != 0)
+        return false;
+    // "\\server\share\": two more separators, the last one closing the path.
+    const size_t server = rest.find(L'\\', 2);
+    return server != std::wstring::npos && rest.find(L'\\', server + 1) == rest.size() - 1;
+}
+
+bool IsDotName(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+} // namespace
+
+FindFiles::~FindFiles() {
+    Close();
+}
+
+bool FindFiles::First(const wchar_t* pattern) {
+    Close();
+    bool listed = false;
+    if (FirstByFolder(pattern, listed))
+        return true;
+    // An empty listing is the answer; anything else the find functions may still list.
+    if (listed)
+        return false;
+    return FirstByFind(pattern);
+}
+
+bool FindFiles::Next() {
+    if (search) {
+        if (!FindNextFileW(search.get(), &data))
+            return false;
+        FillFromFind();
+        return true;
+    }
+    if (!folder)
+        return false;
+    do {
+        const auto* current = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.get() + at);
+        if (current->NextEntryOffset != 0) {
+            at += current->NextEntryOffset;
+        } else if (!ReadBatch()) {
+            return false;
+        }
+        FillFromBatch();
+    } while (atRoot && IsDotName(name));
+    return true;
+}
+
+void FindFiles::Close() {
+    search.reset();
+    folder.reset();
+    if (batch && !SpareBatch())
+        SpareBatch() = std::move(batch);
+    batch.reset();
+}
+
+bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed) {
+    std::wstring path;
+    if (!FolderOfPattern(pattern, path))
+        return false;
+    folder.reset(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder)
+        return false;
+    batch = std::move(SpareBatch());
+    if (!batch)
+        batch.reset(new (std::nothrow) char[BATCH_SIZE]);
+    atRoot = IsRootFolder(path);
+    if (batch && ReadBatch()) {
+        FillFromBatch();
+        if (!atRoot || !IsDotName(name) || Next())
+            return true;
+    }
+    listed = batch && GetLastError() == ERROR_NO_MORE_FILES;
+    Close();
+    return false;
+}
+
+bool FindFiles::FirstByFind(const wchar_t* pattern) {
+    search.reset(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                  FIND_FIRST_EX_LARGE_FETCH));
+    // Systems before Windows 7 know neither the basic level nor the large fetch.
+    if (!search && GetLastError() == ERROR_INVALID_PARAMETER)
+        search.reset(FindFirstFileW(pattern, &data));
+    if (!search)
+        return false;
+    FillFromFind();
+    return true;
+}
+
+bool FindFiles::ReadBatch() {
+    at = 0;
+    return GetFileInformationByHandleEx(folder.get(), FileFullDirectoryInfo, batch.get(), BATCH_SIZE) != 0;
+}
+
+void FindFiles::FillFromBatch() {
+    const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.get() + at);
+    // As the find functions give it: at most MAX_PATH - 1 characters.
+    size_t length = info->FileNameLength / sizeof(wchar_t);
+    if (length > MAX_PATH - 1)
+        length = MAX_PATH - 1;
+    memcpy(name, info->FileName, length * sizeof(wchar_t));
+    name[length] = 0;
+    entry.name = name;
+    entry.attrib = info->FileAttributes;
+    entry.size = uint64_t(info->EndOfFile.QuadPart);
+    entry.time_write = UnixSeconds(info->LastWriteTime.QuadPart);
+}
+
+void FindFiles::FillFromFind() {
+    entry.name = data.cFileName;
+    entry.attrib = data.dwFileAttributes;
+    entry.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.time_write = UnixSeconds(
+        int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime));
+}
