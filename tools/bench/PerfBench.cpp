@@ -248,7 +248,7 @@ void BenchSmallSync(const std::wstring& data) {
     double plain = 1e9, sync = 1e9;
     int copied = 0;
     std::vector<double> ratios;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
         double plainTime = 0, syncTime = 0;
         auto runPlain = [&] {
             DeleteFolderTree(plainTarget.c_str());
@@ -281,7 +281,11 @@ void BenchSmallSync(const std::wstring& data) {
     DeleteFolderTree(syncTarget.c_str());
     wprintf(L"  CopyFileW loop %.3f s, sync %.3f s (%d files planned)\n", plain, sync, copied);
     wprintf(L"  best of each: %.3f\n", sync / plain);
-    Report(L"small-file sync / CopyFileW loop (median of 5 rounds)", Median(ratios), 1.2);
+    wprintf(L"  rounds (loop first, sync first, ...):");
+    for (double ratio : ratios)
+        wprintf(L" %.2f", ratio);
+    wprintf(L"\n");
+    Report(L"small-file sync / CopyFileW loop (median of 9 rounds)", Median(ratios), 1.2);
 }
 
 // --- content ---------------------------------------------------------------------------------
