@@ -29,6 +29,15 @@ void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<
         }
 }
 
+// A letter no drive has, 0 when every letter is taken.
+wchar_t UnusedDriveLetter() {
+    const DWORD drives = GetLogicalDrives();
+    for (int letter = 'Z' - 'A'; letter >= 'D' - 'A'; --letter)
+        if ((drives & (1u << letter)) == 0)
+            return wchar_t(L'A' + letter);
+    return 0;
+}
+
 } // namespace
 
 TEST(CompactNames, CopiesMovesAndEmptyNamesKeepTheirCharacters) {
@@ -69,23 +78,27 @@ TEST(CompactNames, ANodesNameStaysPutWhileOthersComeAndGo) {
 // Scans of real folders whose shapes a different tree layout could get wrong, described node by
 // node and compared with what they must give.
 TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
+    enum RightSide { FOLDER, MISSING, UNAVAILABLE_DRIVE };
     struct Case {
         const char* what;
         std::vector<const wchar_t*> leftFiles, rightFiles;
-        bool rightMissing;
+        RightSide right;
         std::vector<std::wstring> expected;
     };
+    const std::wstring longest(255, L'n');
     const std::vector<Case> cases = {
         {"a missing side",
          {L"a.txt", L"sub\\b.txt"},
          {},
-         true,
+         MISSING,
          {L"sub\\|1|1", L"sub\\b.txt|1|16", L"a.txt|1|16"}},
-        {"an empty side", {}, {L"a.txt"}, false, {L"a.txt|2|16"}},
+        {"an unavailable drive", {L"a.txt"}, {}, UNAVAILABLE_DRIVE, {L"a.txt|1|16"}},
+        {"an empty side", {}, {L"a.txt"}, FOLDER, {L"a.txt|2|16"}},
+        {"the longest name a disk holds", {longest.c_str()}, {longest.c_str()}, FOLDER, {longest + L"|3|16"}},
         {"a folder on one side only",
          {L"only\\deep\\x.bin", L"both.txt"},
          {L"both.txt"},
-         false,
+         FOLDER,
          {L"only\\|1|1", L"only\\deep\\|1|1", L"only\\deep\\x.bin|1|16", L"both.txt|3|16"}},
     };
     for (const Case& c : cases) {
@@ -98,8 +111,12 @@ TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
             ASSERT_TRUE(dir.WriteFile(std::wstring(L"L\\") + file, "x"));
         for (const wchar_t* file : c.rightFiles)
             ASSERT_TRUE(dir.WriteFile(std::wstring(L"R\\") + file, "x"));
-        if (c.rightMissing) {
+        if (c.right == MISSING)
             wcscpy(engine.settings.rightPath, (dir / L"missing").c_str());
+        if (c.right == UNAVAILABLE_DRIVE) {
+            engine.settings.rightDrive.letter = UnusedDriveLetter();
+            ASSERT_NE(engine.settings.rightDrive.letter, 0);
+            engine.settings.rightPath[0] = 0;
         }
         UnstoppableJob job;
         engine.PrepareComparison();
