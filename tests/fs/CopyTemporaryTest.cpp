@@ -81,21 +81,6 @@ TEST(CopyTemporary, TheTemporaryStaysBesideItsDestinationAndWithinTheLimits) {
     EXPECT_NE(CopyTemporaryPath(folder + L"\\a", 0, true), CopyTemporaryPath(folder + L"\\a", 1, true));
 }
 
-// Number of entries in a folder other than "." and "..".
-int EntryCount(const std::wstring& folder) {
-    int count = 0;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return -1;
-    do {
-        const std::wstring name = found.cFileName;
-        count += (name != L"." && name != L"..") ? 1 : 0;
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return count;
-}
-
 // A destination whose name is as long as the plain limit allows, and one whose path ends right at
 // it: the copy works and leaves only the destination.
 TEST(CopyTemporary, CopiesToDestinationsAtThePlainLimitLeaveOnlyTheDestination) {
@@ -111,7 +96,7 @@ TEST(CopyTemporary, CopiesToDestinationsAtThePlainLimitLeaveOnlyTheDestination) 
         ASSERT_EQ(destination.size(), size_t(MAX_PATH - 1));
         EXPECT_TRUE(CopyFileWithTimes((dir / L"source.txt").c_str(), destination.c_str()));
         EXPECT_EQ(ReadBytes(destination), "content");
-        EXPECT_EQ(EntryCount(to), 1);
+        EXPECT_EQ(EntryNames(to), std::vector<std::wstring>{name});
         EXPECT_TRUE(DeleteOneFile(destination.c_str()));
     }
 }
