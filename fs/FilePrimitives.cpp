@@ -45,15 +45,12 @@ std::wstring SystemPath(const wchar_t* path) {
     if (length == 0 || length >= full.size())
         return std::wstring();
     full.resize(length);
-    if (full.compare(0, 4, L"\\\\?\\") == 0)
-        return L"\\??\\" + full.substr(4);
+    // A full path is a drive's, a share's or already the long form; a device's has none.
     if (full.compare(0, 4, L"\\\\.\\") == 0)
         return std::wstring();
-    if (full.compare(0, 2, L"\\\\") == 0)
-        return L"\\??\\UNC\\" + full.substr(2);
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
-        return L"\\??\\" + full;
-    return std::wstring();
+    std::wstring system = LongPath(full.c_str());
+    system[1] = L'?'; // "\\?\" becomes "\??\"
+    return system;
 }
 
 // Puts an open file, opened with delete access, in the place of the target, replacing it.

@@ -53,10 +53,6 @@ bool IsRootFolder(const std::wstring& folder) {
     return server != std::wstring::npos && rest.find(L'\\', server + 1) == rest.size() - 1;
 }
 
-bool IsDotName(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
 } // namespace
 
 FindFiles::~FindFiles() {
@@ -91,7 +87,7 @@ bool FindFiles::Next() {
             return false;
         }
         FillFromBatch();
-    } while (atRoot && IsDotName(name));
+    } while (atRoot && IsDotEntry());
     return true;
 }
 
@@ -118,7 +114,7 @@ bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed) {
     atRoot = IsRootFolder(path);
     if (batch && ReadBatch()) {
         FillFromBatch();
-        if (!atRoot || !IsDotName(name) || Next())
+        if (!atRoot || !IsDotEntry() || Next())
             return true;
     }
     listed = batch && GetLastError() == ERROR_NO_MORE_FILES;

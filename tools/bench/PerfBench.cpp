@@ -84,6 +84,14 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// Each round's ratio, in the order the rounds ran.
+void PrintRounds(const wchar_t* order, const std::vector<double>& ratios) {
+    wprintf(L"  rounds (%ls, ...):", order);
+    for (double ratio : ratios)
+        wprintf(L" %.2f", ratio);
+    wprintf(L"\n");
+}
+
 void Report(const wchar_t* name, double value, double target) {
     results.push_back({name, value, target});
     wprintf(L"  %-52ls %10.3f  (target <= %.2f)%ls\n", name, value, target,
@@ -149,10 +157,7 @@ void BenchCompare(const std::wstring& data) {
     // Each round times both in turn under the same load; the median round is the figure.
     wprintf(L"  best of each: %.3f; processor time of this process: walk %.3f s, comparison %.3f s\n",
             compare / walk, walkCpu, compareCpu);
-    wprintf(L"  rounds (walk first, comparison first, ...):");
-    for (double ratio : ratios)
-        wprintf(L" %.2f", ratio);
-    wprintf(L"\n");
+    PrintRounds(L"walk first, comparison first", ratios);
     Report(L"comparison / bare walk (median of 15 rounds)", Median(ratios), 1.05);
     Report(L"bytes held per entry", perEntry, 250);
 }
@@ -281,10 +286,7 @@ void BenchSmallSync(const std::wstring& data) {
     DeleteFolderTree(syncTarget.c_str());
     wprintf(L"  CopyFileW loop %.3f s, sync %.3f s (%d files planned)\n", plain, sync, copied);
     wprintf(L"  best of each: %.3f\n", sync / plain);
-    wprintf(L"  rounds (loop first, sync first, ...):");
-    for (double ratio : ratios)
-        wprintf(L" %.2f", ratio);
-    wprintf(L"\n");
+    PrintRounds(L"loop first, sync first", ratios);
     Report(L"small-file sync / CopyFileW loop (median of 9 rounds)", Median(ratios), 1.2);
 }
 
