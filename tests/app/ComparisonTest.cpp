@@ -2,8 +2,7 @@
 // drive check, and what an edit of the setup does to a result.
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
-
-#include "fs/Volume.h"
+#include "tests/support/MissingDrive.h"
 
 #include <commctrl.h>
 
@@ -63,13 +62,6 @@ struct BalloonSpy {
 constexpr int SELECTION_COMMANDS[] = {ID_OPEN_LEFT,    ID_COPY_RIGHT_TO_LEFT, ID_DELETE_LEFT,
                                       ID_DELETE_RIGHT, ID_COPY_LEFT_TO_RIGHT, ID_OPEN_RIGHT};
 
-// A drive letter that no volume answers for.
-wchar_t MissingLetter() {
-    for (wchar_t letter = L'Y'; letter >= L'D'; --letter)
-        if (!DriveAvailable(letter))
-            return letter;
-    return 0;
-}
 } // namespace
 
 // A window whose two sides are the folders of MakeSides.
@@ -348,7 +340,7 @@ TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
 }
 
 TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
-    wchar_t missing = MissingLetter();
+    wchar_t missing = MissingDriveLetter();
     ASSERT_NE(missing, 0);
     TempDir folder;
     struct Case {

@@ -4,6 +4,7 @@
 // with no drive, and the letter at the right.
 #include "tests/app/MainWindowFixture.h"
 #include "tests/cg/Canvas.h"
+#include "tests/support/MissingDrive.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -54,16 +55,6 @@ std::wstring FileSystemOf(wchar_t letter) {
     if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH))
         return L"";
     return name;
-}
-
-// The first letter from D: on with no drive behind it.
-wchar_t LetterWithoutDrive() {
-    for (wchar_t letter = L'D'; letter <= L'Z'; ++letter) {
-        const wchar_t root[] = {letter, L':', L'\\', 0};
-        if (GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)
-            return letter;
-    }
-    return 0;
 }
 
 struct Expected {
@@ -119,7 +110,7 @@ TEST_F(DriveChooserDrawing, ItemsShowLabelOrStateInTheirColoursAndTheLetterAtThe
     const std::wstring noLabelSystem = FileSystemOf(L'R');
     ASSERT_FALSE(backupSystem.empty()) << "the test drive P: is missing";
     ASSERT_FALSE(noLabelSystem.empty()) << "the test drive R: is missing";
-    const wchar_t none = LetterWithoutDrive();
+    const wchar_t none = MissingDriveLetter();
     ASSERT_NE(none, 0) << "every letter has a drive here";
 
     const COLORREF list = RGB(220, 225, 235);

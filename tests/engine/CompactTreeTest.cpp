@@ -4,6 +4,7 @@
 
 #include "app/FileTypes.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/support/MissingDrive.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,6 @@ void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<
                           std::to_wstring(node.second.state));
             Describe(node.second, path, out);
         }
-}
-
-// A letter no drive has, 0 when every letter is taken.
-wchar_t UnusedDriveLetter() {
-    const DWORD drives = GetLogicalDrives();
-    for (int letter = 'Z' - 'A'; letter >= 'D' - 'A'; --letter)
-        if ((drives & (1u << letter)) == 0)
-            return wchar_t(L'A' + letter);
-    return 0;
 }
 
 } // namespace
@@ -114,7 +106,7 @@ TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
         if (c.right == MISSING)
             wcscpy(engine.settings.rightPath, (dir / L"missing").c_str());
         if (c.right == UNAVAILABLE_DRIVE) {
-            engine.settings.rightDrive.letter = UnusedDriveLetter();
+            engine.settings.rightDrive.letter = MissingDriveLetter();
             ASSERT_NE(engine.settings.rightDrive.letter, 0);
             engine.settings.rightPath[0] = 0;
         }

@@ -108,12 +108,7 @@ bool MakeFolders(const std::wstring& folder) {
 void PutFile(const std::wstring& path, const std::string& content, int64_t time = OLDER) {
     ASSERT_TRUE(MakeFolders(path.substr(0, path.find_last_of(L'\\'))));
     ASSERT_TRUE(WriteBytes(path, content));
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const ULONGLONG ticks = ULONGLONG(time + 11644473600LL) * 10000000ULL;
-    const FILETIME stamp = {DWORD(ticks), DWORD(ticks >> 32)};
-    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp));
-    CloseHandle(file);
+    ASSERT_TRUE(SetWriteTimeOf(path, time));
 }
 
 bool Exists(const std::wstring& path) {

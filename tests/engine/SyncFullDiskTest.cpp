@@ -4,6 +4,7 @@
 
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixTime.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,7 @@ protected:
         if (h == INVALID_HANDLE_VALUE)
             return false;
         DWORD written = 0;
-        const ULONGLONG stamp = ULONGLONG(time + 11644473600LL) * 10000000ULL;
-        const FILETIME modified = {DWORD(stamp), DWORD(stamp >> 32)};
+        const FILETIME modified = FileTimeFromSeconds(time);
         const bool ok = WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr) &&
                         written == content.size() && SetFileTime(h, nullptr, nullptr, &modified);
         CloseHandle(h);

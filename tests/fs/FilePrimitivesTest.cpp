@@ -2,6 +2,7 @@
 #include "tests/support/HeldFile.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixTime.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -48,11 +49,6 @@ bool WriteTimes(const std::wstring& path, const FileTimes& times) {
     BOOL ok = SetFileTime(h, &times.created, &times.accessed, &times.modified);
     CloseHandle(h);
     return ok != 0;
-}
-
-FILETIME FromSeconds(int64_t unixSeconds) {
-    ULONGLONG t = ULONGLONG(unixSeconds + 11644473600LL) * 10000000ULL;
-    return FILETIME{DWORD(t), DWORD(t >> 32)};
 }
 
 bool Same(const FILETIME& a, const FILETIME& b) {
@@ -108,7 +104,8 @@ TEST(CopyFileWithTimes, CopiesContentAcrossBlockBoundaries) {
 TEST(CopyFileWithTimes, DestinationCarriesTheSourceTimes) {
     TempDir dir;
     ASSERT_TRUE(dir.WriteFile(L"src.txt", "hello"));
-    const FileTimes set = {FromSeconds(1000000000), FromSeconds(1200000000), FromSeconds(1100000000)};
+    const FileTimes set = {FileTimeFromSeconds(1000000000), FileTimeFromSeconds(1200000000),
+                           FileTimeFromSeconds(1100000000)};
     ASSERT_TRUE(WriteTimes(dir / L"src.txt", set));
 
     ASSERT_TRUE(CopyFileWithTimes((dir / L"src.txt").c_str(), (dir / L"sub.txt").c_str()));

@@ -3,6 +3,7 @@
 #include "fs/FindFiles.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixTime.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@ namespace {
 
 using Listing = std::set<std::tuple<std::wstring, DWORD, uint64_t, int64_t>>;
 
-int64_t Seconds(const FILETIME& time) {
-    const int64_t ticks =
-        int64_t((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) - 116444736000000000LL;
-    return ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
-}
-
 // What the plain find functions list, or nothing when they cannot.
 bool ListByFind(const std::wstring& pattern, Listing& listing) {
     WIN32_FIND_DATAW data;
@@ -31,7 +26,7 @@ bool ListByFind(const std::wstring& pattern, Listing& listing) {
     do {
         listing.emplace(data.cFileName, data.dwFileAttributes,
                         (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
-                        Seconds(data.ftLastWriteTime));
+                        SecondsFromFileTime(data.ftLastWriteTime));
     } while (FindNextFileW(find, &data));
     FindClose(find);
     return true;

@@ -1,4 +1,5 @@
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixTime.h"
 
 #include <windows.h>
 
@@ -60,16 +61,7 @@ bool TempDir::MakeFolder(const std::wstring& relative) const {
 }
 
 bool TempDir::SetWriteTime(const std::wstring& relative, int64_t unixSeconds) const {
-    std::wstring full = *this / relative;
-    HANDLE h = CreateFileW(full.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    ULONGLONG t = (ULONGLONG)(unixSeconds + 11644473600LL) * 10000000ULL;
-    FILETIME ft{(DWORD)t, (DWORD)(t >> 32)};
-    BOOL ok = SetFileTime(h, nullptr, nullptr, &ft);
-    CloseHandle(h);
-    return ok != 0;
+    return SetWriteTimeOf(*this / relative, unixSeconds);
 }
 
 bool TempDir::Exists(const std::wstring& relative) const {
@@ -132,8 +124,16 @@ int64_t WriteTimeOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         return -1;
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = data.ftLastWriteTime.dwLowDateTime;
-    ticks.HighPart = data.ftLastWriteTime.dwHighDateTime;
-    return int64_t(ticks.QuadPart / 10000000ULL) - 11644473600LL;
+    return SecondsFromFileTime(data.ftLastWriteTime);
+}
+
+bool SetWriteTimeOf(const std::wstring& path, int64_t unixSeconds) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const FILETIME time = FileTimeFromSeconds(unixSeconds);
+    const BOOL ok = SetFileTime(h, nullptr, nullptr, &time);
+    CloseHandle(h);
+    return ok != 0;
 }

@@ -40,3 +40,5 @@ std::vector<std::wstring> EntryNames(const std::wstring& folder);
 
 // The last-write time of a file as seconds since 1970, -1 when it cannot be read.
 int64_t WriteTimeOf(const std::wstring& path);
+// Sets the last-write time of a file or folder, given as seconds since 1970 in UTC.
+bool SetWriteTimeOf(const std::wstring& path, int64_t unixSeconds);
