@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks the built help file with chmls: it is a CHM that holds every page of the help folder,
 names each page as a topic, in the table of contents and in the index, has every picture and
-every link of the pages, and opens on the welcome page with the title "PairVane Help".
+every link of the pages, shows every title of the contents, the index and the topics as written
+(no escaped characters), and opens on the welcome page with the title "PairVane Help".
 
 ChmTest.py [--pictures] CHMLS CHM HELPFOLDER
 With --pictures it checks instead that the pictures are real screenshots of the program rather
 than the placeholder of a build that could not make them (exit code 77: skipped, when they are
 all placeholders)."""
+import html
 import html.parser
 import os
 import re
@@ -53,6 +55,18 @@ class PageLinks(html.parser.HTMLParser):
 
 def sitemap_locals(text):
     return set(re.findall(r'<param name="Local" value="([^"]+)"', text, re.IGNORECASE))
+
+
+def sitemap_names(text):
+    return re.findall(r'<param name="Name" value="([^"]*)"', text, re.IGNORECASE)
+
+
+def check_shown_as_written(where, title):
+    # Viewers show the titles of the contents, the index and the topics as they are stored, some
+    # without decoding references: a title holds its characters themselves, never "&#39;" or
+    # "&amp;", and no markup.
+    check(html.unescape(title) == title and not set(title) & set('<>"'),
+          f"{where} title {title!r} is escaped or holds markup; write its characters as they are")
 
 
 def extract(chmls, chm, command):
@@ -118,8 +132,18 @@ def check_file(chmls, chm, help_folder, pictures_only):
     else:
         topics = run(chmls, "printtopics", chm)[1]
         topic_values = set(re.findall(r"Tag value\s*:(\S+?)\(\d+\)", topics))
-        toc = sitemap_locals(extract(chmls, chm, "extracttoc"))
-        index = sitemap_locals(extract(chmls, chm, "extractindex"))
+        toc_text = extract(chmls, chm, "extracttoc")
+        index_text = extract(chmls, chm, "extractindex")
+        toc = sitemap_locals(toc_text)
+        index = sitemap_locals(index_text)
+        toc_names = sitemap_names(toc_text)
+        index_names = sitemap_names(index_text)
+        check(len(toc_names) >= len(toc) and len(index_names) >= len(index),
+              "the contents or the index have entries without a title")
+        for where, names in (("contents", toc_names), ("index", index_names),
+                             ("topic", re.findall(r"Tag name\s*:(.*)\(\d+\)\s*$", topics, re.M))):
+            for name in names:
+                check_shown_as_written(where, name)
         system = run(chmls, "printsystem", chm)[1]
         check(re.search(r"Title from \[options\]\s*:PairVane Help", system) is not None,
               "the title is not PairVane Help")
