@@ -121,6 +121,8 @@ public:
     Win::ImageList syncImages, syncDisabledImages;
     Win::ImageList optionsImages, optionsDisabledImages;
     bool stopRequested = false;
+    // The tree shown is what a stopped comparison left.
+    bool stoppedNotice = false;
 
 private:
     void BuildToolbar(Win::Toolbar& bar, const ToolbarButtons& buttons, Win::ImageList& images,
@@ -163,6 +165,9 @@ private:
     void ShowJobProgress(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.
     void EndJob();
+    // The line above the view that tells that the tree is what a stopped comparison left, and
+    // leaves the view the room below it; hidden again when the tree goes or a job starts.
+    void ShowStoppedNotice(bool show);
 
     bool busy = false;
 };

@@ -13,6 +13,9 @@
 #include <cwctype>
 
 namespace {
+const wchar_t STOPPED_NOTICE[] =
+    L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.";
+
 int AnimationOfSync(SyncDirection direction) {
     switch (direction) {
     case LEFT_LIKE_RIGHT:
@@ -67,6 +70,7 @@ void PairVane::StartComparison() {
         return;
 
     difference.ClearView();
+    ShowStoppedNotice(false);
     SetBusy(true);
     stopRequested = false;
     leftStatus.SetText(L"");
@@ -93,6 +97,7 @@ void PairVane::Synchronize() {
             return;
     }
     SetBusy(true);
+    ShowStoppedNotice(false);
     ShowJobProgress(AnimationOfSync(difference.syncDirection));
     if (!difference.StartSyncJob(hwnd)) {
         EndJob();
@@ -106,6 +111,24 @@ void PairVane::Stop() {
     ShowStatus(L"Trying to stop, please wait...");
     SetTaskbarProgress(TBPF_NOPROGRESS, 0);
     stopRequested = true;
+}
+
+void PairVane::ShowStoppedNotice(bool show) {
+    if (stoppedNotice == show)
+        return;
+    stoppedNotice = show;
+    // While a job runs the status displays are its own; the notice only ever shows when idle.
+    if (show) {
+        leftStatus.SetText(STOPPED_NOTICE);
+        leftStatus.Show(SW_SHOW);
+    } else if (!busy) {
+        leftStatus.SetText(L"");
+        leftStatus.Show(SW_HIDE);
+    }
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    WindowMessage size = {hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom), 0};
+    OnSize(&size);
 }
 
 void PairVane::OnTimer(WindowMessage* message) {
@@ -155,5 +178,8 @@ void PairVane::EndJob() {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
+    // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
+    if (difference.jobMode == JOB_COMPARE && stopRequested)
+        ShowStoppedNotice(true);
     UpdateItemCommands();
 }

@@ -57,10 +57,16 @@ void PairVane::OnSize(WindowMessage* message) {
     Place(rightPath, chooserWidth + hs + half + 4, row2, x - chooserWidth - 10, pathHeight);
 
     int row3 = row2 + gap + tbH;
-    Place(difference, 0, row3, W, H - row3);
-
     int statusHeight = CurrentHeight(leftStatus.hwnd);
-    Place(leftStatus, 0, row3 + 2, half - 5, statusHeight);
+    if (stoppedNotice) {
+        // The notice of a stopped comparison is one line across the window, above the view.
+        Place(leftStatus, 0, row3 + 2, W, statusHeight);
+        int viewTop = row3 + statusHeight + 4;
+        Place(difference, 0, viewTop, W, H - viewTop);
+    } else {
+        Place(leftStatus, 0, row3 + 2, half - 5, statusHeight);
+        Place(difference, 0, row3, W, H - row3);
+    }
     Place(rightStatus, half + 5, row3 + 2, half - 5, statusHeight);
 
     int top = row3 + statusHeight;

@@ -67,6 +67,31 @@ constexpr int SELECTION_COMMANDS[] = {ID_OPEN_LEFT,    ID_COPY_RIGHT_TO_LEFT, ID
 // A window whose two sides are the folders of MakeSides.
 class ComparisonTest : public MainWindowFixture {
 protected:
+    // After a stopped comparison one line across the window says so, above the view and not
+    // covered by it; otherwise the view has the room and no status shows.
+    void ExpectStoppedNotice(bool shown) {
+        RECT client = {}, line = {}, view = {};
+        GetClientRect(window.hwnd, &client);
+        GetWindowRect(window.leftStatus.hwnd, &line);
+        GetWindowRect(window.difference.hwnd, &view);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&line), 2);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&view), 2);
+        EXPECT_FALSE(window.rightStatus.IsVisible());
+        EXPECT_TRUE(window.difference.IsVisible());
+        EXPECT_EQ(window.leftStatus.IsVisible(), shown);
+        if (!shown) {
+            EXPECT_LT(view.top, line.bottom) << "the view starts at its own place";
+            return;
+        }
+        EXPECT_EQ(
+            window.leftStatus.GetText(),
+            L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.");
+        EXPECT_EQ(line.left, client.left);
+        EXPECT_EQ(line.right, client.right);
+        EXPECT_LE(line.bottom, view.top);
+        EXPECT_EQ(view.bottom, client.bottom);
+    }
+
     void UseMadeSides() {
         MakeSides(f);
         UseFolders(f.left.Path(), f.right.Path());
@@ -225,8 +250,33 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
         EXPECT_FALSE(SyncEnabled());
         EXPECT_FALSE(StopEnabled());
         EXPECT_TRUE(window.difference.IsVisible());
-        EXPECT_FALSE(window.leftStatus.IsVisible());
         EXPECT_TRUE(window.leftPath.IsEnabled());
+        ExpectStoppedNotice(true);
+    }
+}
+
+TEST_F(ComparisonTest, TheStoppedNoticeStaysWithTheStoppedTreeOnly) {
+    UseMadeSides();
+    struct Case {
+        const char* name;
+        std::function<void()> after; // what follows the stopped comparison
+        bool notice;
+    } cases[] = {
+        {"a show mode keeps the stopped tree", [this] { Command(ID_SHOW_ALL); }, true},
+        {"a comparison that runs to its end", [this] { ASSERT_TRUE(Compare(ID_BOTH_EQUAL)); }, false},
+        {"a changed path clears the tree",
+         [this] { SetWindowTextW(window.leftPath.hwnd, (f.left.Path() + L"\\").c_str()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFolders(f.left.Path(), f.right.Path());
+        Command(ID_BOTH_EQUAL);
+        Command(ID_STOP);
+        ASSERT_TRUE(WaitForJobEnd());
+        ExpectStoppedNotice(true);
+        c.after();
+        Pump();
+        ExpectStoppedNotice(c.notice);
     }
 }
 
