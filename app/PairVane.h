@@ -23,6 +23,8 @@
 
 #include <shobjidl.h>
 
+#include <string>
+
 struct ToolbarButtons;
 
 // Background of the window, the animation and the status displays.
@@ -133,8 +135,12 @@ private:
     void DrawDriveItem(const DRAWITEMSTRUCT& item);
     // Selects the side's saved drive (or the folder entry) in its chooser.
     void SelectSavedDrive(Win::DropDownList& chooser, const DriveInfo& saved);
-    // Checks that a drive side can be compared; shows the balloon tip on its path box otherwise.
-    bool CheckSide(const DriveInfo& side, Win::Textbox& path);
+    // Checks that a drive side can be compared, then that a side's root is a folder; otherwise
+    // shows why on the side's path box.
+    bool CheckDrive(const DriveInfo& side, Win::Textbox& path);
+    bool CheckRoot(bool left);
+    // An error balloon on a path box, or a message box where the system shows no balloon.
+    void ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text);
     // The status displays of the side(s) the direction changes.
     void ShowStatus(const wchar_t* text);
     // Taskbar button progress; nothing without the taskbar interface.

@@ -3,6 +3,7 @@
 #include "app/PairVane.h"
 
 #include "app/SyncInfoDlg.h"
+#include "engine/RootFolder.h"
 #include "engine/SyncCounts.h"
 #include "fs/Volume.h"
 #include "resources/ResourceIds.h"
@@ -28,13 +29,43 @@ int AnimationOfSync(SyncDirection direction) {
 }
 } // namespace
 
-bool PairVane::CheckSide(const DriveInfo& side, Win::Textbox& path) {
+void PairVane::ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text) {
+    // Where the system shows no balloon (the call says so) the user must still learn why nothing
+    // was compared.
+    if (!path.ShowBalloonTip(title, text.c_str(), TTI_ERROR))
+        MessageBox(text.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
+}
+
+bool PairVane::CheckDrive(const DriveInfo& side, Win::Textbox& path) {
     if (side.letter == FOLDER_LETTER || DriveAvailable(side.letter))
         return true;
     wchar_t text[32];
     _snwprintf(text, 31, L"%lc:\\ is not available:", wchar_t(towupper(side.letter)));
     text[31] = 0;
-    path.ShowBalloonTip(L"Storage Drive Error", text, TTI_ERROR);
+    ShowSideError(path, L"Storage Drive Error", text);
+    return false;
+}
+
+bool PairVane::CheckRoot(bool left) {
+    const Settings& settings = difference.settings;
+    wchar_t root[ROOT_PATH_SIZE];
+    BuildRootPath(left ? settings.leftDrive.letter : settings.rightDrive.letter,
+                  left ? settings.leftPath : settings.rightPath, root);
+    std::wstring text;
+    switch (CheckRootFolder(root)) {
+    case RootFolder::FOLDER:
+        return true;
+    case RootFolder::NO_PATH:
+        text = left ? L"The left side has no folder" : L"The right side has no folder";
+        break;
+    case RootFolder::MISSING:
+        text = ShownRoot(root) + L" does not exist";
+        break;
+    case RootFolder::NOT_A_FOLDER:
+        text = ShownRoot(root) + L" is a file, not a folder";
+        break;
+    }
+    ShowSideError(left ? leftPath : rightPath, L"Folder Error", text);
     return false;
 }
 
@@ -64,10 +95,16 @@ void PairVane::ShowJobProgress(int clip) {
 
 void PairVane::StartComparison() {
     ReadSettingsFromControls();
-    // Left first: with both drives missing only the left path box shows the tip.
-    if (!CheckSide(difference.settings.leftDrive, leftPath) ||
-        !CheckSide(difference.settings.rightDrive, rightPath))
+    // Left first: with both drives missing only the left path box shows the tip. A side that is
+    // not there would be compared as an empty one, and its plan would empty the other side.
+    if (!CheckDrive(difference.settings.leftDrive, leftPath) ||
+        !CheckDrive(difference.settings.rightDrive, rightPath) || !CheckRoot(true) || !CheckRoot(false)) {
+        // An earlier result describes sides that are no longer there: nothing stays to sync.
+        difference.ClearView();
+        EnableButton(syncBar, ID_SYNCHRONIZE, false);
+        UpdateSelectionCommands();
         return;
+    }
 
     difference.ClearView();
     ShowStoppedNotice(false);

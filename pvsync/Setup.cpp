@@ -1,6 +1,6 @@
 #include "pvsync/Setup.h"
 
-#include "fs/FilePrimitives.h"
+#include "engine/RootFolder.h"
 #include "fs/Volume.h"
 
 #include <windows.h>
@@ -45,20 +45,17 @@ std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, boo
 // A root that is not an existing folder: a missing folder side, or a path that is gone from its
 // drive. Comparing against it would plan to delete or copy everything.
 std::wstring CheckRoot(const DiffEngine& engine, bool left) {
-    const wchar_t* side = left ? L"left" : L"right";
-    if (!engine.HasRoot(left))
-        return std::wstring(L"The ") + side + L" side has no folder";
-    std::wstring root = left ? engine.leftRoot : engine.rightRoot;
-    if (root.size() == 2 && root[1] == L':')
-        root += L'\\';
-    // Long roots need the prefix; a relative one (taken from the current folder, as the window
-    // takes it) cannot have it.
-    DWORD attributes = GetFileAttributesW(root.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        attributes = GetFileAttributesW(LongPath(root.c_str()).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return root + L" is not available";
-    return std::wstring();
+    const wchar_t* root = left ? engine.leftRoot : engine.rightRoot;
+    switch (CheckRootFolder(root)) {
+    case RootFolder::FOLDER:
+        return std::wstring();
+    case RootFolder::NO_PATH:
+        return std::wstring(L"The ") + (left ? L"left" : L"right") + L" side has no folder";
+    case RootFolder::MISSING:
+    case RootFolder::NOT_A_FOLDER:
+        break;
+    }
+    return ShownRoot(root) + L" is not available";
 }
 
 } // namespace

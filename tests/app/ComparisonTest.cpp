@@ -2,6 +2,7 @@
 // drive check, and what an edit of the setup does to a result.
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/ModalAnswers.h"
 #include "tests/support/MissingDrive.h"
 
 #include <commctrl.h>
@@ -39,6 +40,9 @@ struct BalloonSpy {
             spy->titles.push_back(tip->pszTitle ? tip->pszTitle : L"");
             spy->texts.push_back(tip->pszText ? tip->pszText : L"");
             spy->icons.push_back(tip->ttiIcon);
+            LRESULT shown = CallWindowProcW(spy->original, hwnd, message, wParam, lParam);
+            spy->shown.push_back(shown != FALSE);
+            return shown;
         }
         return CallWindowProcW(spy->original, hwnd, message, wParam, lParam);
     }
@@ -56,7 +60,20 @@ struct BalloonSpy {
     std::vector<std::wstring> titles;
     std::vector<std::wstring> texts;
     std::vector<INT> icons;
+    std::vector<bool> shown; // what the system answered: false where it shows no balloon
 };
+
+// The error the user saw for one side: the text of its balloon, or of the message box that stands
+// in where the system shows no balloon. Empty when there was none, or more than one.
+std::wstring SideError(const BalloonSpy& spy, const ModalAnswers& answers) {
+    if (spy.texts.size() != 1)
+        return L"";
+    if (spy.shown[0])
+        return answers.seen.empty() ? spy.texts[0] : L"";
+    if (answers.seen.size() != 1 || answers.seen[0].caption != L"PairVane" || !answers.seen[0].ok)
+        return L"";
+    return answers.seen[0].text == spy.texts[0] ? spy.texts[0] : L"";
+}
 
 // The item commands that act on the selected row.
 constexpr int SELECTION_COMMANDS[] = {ID_OPEN_LEFT,    ID_COPY_RIGHT_TO_LEFT, ID_DELETE_LEFT,
@@ -404,6 +421,8 @@ TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
     for (const Case& c : cases) {
         BalloonSpy leftSpy(window.leftPath.hwnd);
         BalloonSpy rightSpy(window.rightPath.hwnd);
+        ModalAnswers answers;
+        answers.Always(L"PairVane", ModalAnswers::Press(IDOK));
         window.leftDrive.SetSelectedIndex(c.leftMissing ? missing - L'C' : FOLDER_INDEX);
         window.rightDrive.SetSelectedIndex(c.rightMissing ? missing - L'C' : FOLDER_INDEX);
         SetWindowTextW(window.leftPath.hwnd, c.leftMissing ? L"" : folder.Path().c_str());
@@ -415,9 +434,77 @@ TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
         ASSERT_EQ(rightSpy.titles.size(), c.rightTip ? 1u : 0u);
         BalloonSpy& shown = c.leftTip ? leftSpy : rightSpy;
         EXPECT_EQ(shown.titles[0], L"Storage Drive Error");
-        EXPECT_EQ(shown.texts[0], std::wstring(1, missing) + L":\\ is not available:");
+        EXPECT_EQ(SideError(shown, answers), std::wstring(1, missing) + L":\\ is not available:");
         EXPECT_EQ(shown.icons[0], TTI_ERROR);
     }
+}
+
+// A side that is not a folder would be compared as an empty one: made left like a mistyped right,
+// the plan would delete everything on the left. Each stops before anything is compared, with a
+// message naming the path, and leaves no result to sync, also when the last comparison had one.
+TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
+    UseMadeSides();
+    ASSERT_TRUE(f.left.WriteFile(L"plain.txt", "a file"));
+    const std::wstring typo = f.right.Path() + L"typo";
+    const wchar_t missing = MissingDriveLetter();
+    ASSERT_NE(missing, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> setUp; // after a completed comparison of the two folders
+        bool left;
+        std::wstring message;
+        const wchar_t* title = L"Folder Error";
+    } cases[] = {
+        {"mistyped right folder", [&] { SetWindowTextW(window.rightPath.hwnd, typo.c_str()); }, false,
+         typo + L" does not exist"},
+        {"file as the right side",
+         [&] { SetWindowTextW(window.rightPath.hwnd, (f.left / L"plain.txt").c_str()); }, false,
+         f.left / L"plain.txt is a file, not a folder"},
+        {"left folder side without a path", [&] { SetWindowTextW(window.leftPath.hwnd, L""); }, true,
+         L"The left side has no folder"},
+        {"missing folder on an available drive",
+         [&] {
+             window.rightDrive.SetSelectedIndex(0);
+             SetWindowTextW(window.rightPath.hwnd, L"no such folder of PairVane");
+         },
+         false, L"C:\\no such folder of PairVane does not exist"},
+        // Nothing typed: the folder went away after the comparison, and the old result with it.
+        {"right folder gone since the comparison",
+         [&] { ASSERT_TRUE(MoveFileW(f.right.Path().c_str(), typo.c_str())); }, false,
+         f.right.Path() + L" does not exist"},
+        {"unavailable left drive", [&] { window.leftDrive.SetSelectedIndex(missing - L'C'); }, true,
+         std::wstring(1, missing) + L":\\ is not available:", L"Storage Drive Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFolders(f.left.Path(), f.right.Path());
+        ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
+        ASSERT_FALSE(window.difference.rows.empty());
+        ASSERT_TRUE(SyncEnabled());
+        c.setUp();
+
+        BalloonSpy leftSpy(window.leftPath.hwnd);
+        BalloonSpy rightSpy(window.rightPath.hwnd);
+        ModalAnswers answers;
+        answers.Always(L"PairVane", ModalAnswers::Press(IDOK));
+        Command(ID_LEFT_LIKE_RIGHT);
+        Pump();
+        EXPECT_FALSE(window.IsBusy());
+        BalloonSpy& spy = c.left ? leftSpy : rightSpy;
+        EXPECT_EQ((c.left ? rightSpy : leftSpy).texts.size(), 0u);
+        EXPECT_EQ(SideError(spy, answers), c.message);
+        ASSERT_EQ(spy.titles.size(), 1u);
+        EXPECT_EQ(spy.titles[0], c.title);
+        EXPECT_EQ(spy.icons[0], TTI_ERROR);
+        EXPECT_TRUE(window.difference.IsVisible());
+        EXPECT_TRUE(window.difference.rows.empty());
+        EXPECT_TRUE(window.difference.root.files.empty());
+        EXPECT_TRUE(window.difference.root.folders.empty());
+        EXPECT_FALSE(SyncEnabled());
+        MoveFileW(typo.c_str(), f.right.Path().c_str());
+    }
+    EXPECT_TRUE(f.left.Exists(L"new.txt"));
+    EXPECT_TRUE(f.right.Exists(L"sub\\x.txt"));
 }
 
 TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
