@@ -61,9 +61,76 @@ int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection directi
     }
 }
 
+// Whether a side's file differs from what the history recorded of that side.
+bool ChangedOnLeft(const DiffRecord& file, const HistoryItem& was) {
+    return file.sizeLeft != was.sizeLeft || file.timeLeft != was.timeLeft;
+}
+bool ChangedOnRight(const DiffRecord& file, const HistoryItem& was) {
+    return file.sizeRight != was.sizeRight || file.timeRight != was.timeRight;
+}
+
+// "Make Both Sides Equal" for a file the history holds, after the plain rules gave it its state.
+// A file on one side only that is unchanged there was deleted on the other side; one that
+// changed there wins over the deletion. On both sides, the side that changed wins even when it
+// is older; changes on both sides are left alone as a warning.
+void HistoryFileRule(DiffRecord& file, const HistoryItem& was, int64_t tolerance) {
+    if (file.state == FILE_EQUAL)
+        return;
+    const bool left = file.Has(ON_LEFT);
+    const bool right = file.Has(ON_RIGHT);
+    if (left && !right) {
+        if (!ChangedOnLeft(file, was))
+            file.state = FILE_DELETE_LEFT;
+        file.flags |= BY_HISTORY;
+        return;
+    }
+    if (right && !left) {
+        if (!ChangedOnRight(file, was))
+            file.state = FILE_DELETE_RIGHT;
+        file.flags |= BY_HISTORY;
+        return;
+    }
+    const bool leftChanged = ChangedOnLeft(file, was);
+    const bool rightChanged = ChangedOnRight(file, was);
+    const bool leftNewer = TimesDiffer(file, tolerance) && file.timeLeft > file.timeRight;
+    const bool rightNewer = TimesDiffer(file, tolerance) && file.timeRight > file.timeLeft;
+    if (leftChanged && rightChanged)
+        file.state = FILE_UNRESOLVED;
+    else if (leftChanged)
+        file.state = leftNewer ? FILE_COPY_TO_RIGHT : FILE_OVERWRITE_NEWER_RIGHT;
+    else if (rightChanged)
+        file.state = rightNewer ? FILE_COPY_TO_LEFT : FILE_OVERWRITE_NEWER_LEFT;
+    else
+        return; // neither side is as recorded: the plain rules keep their say
+    file.flags |= BY_HISTORY;
+}
+
+// A folder on one side only that the history holds goes from that side when all of its content
+// goes: every file a deletion, every sub-folder a deletion, nothing left out of the tree.
+// Otherwise it is created on the other side for what changed inside it.
+void HistoryFolderRule(DiffRecord& folder) {
+    const bool left = folder.Has(ON_LEFT);
+    if (left == folder.Has(ON_RIGHT))
+        return;
+    const int8_t fileDeletion = left ? FILE_DELETE_LEFT : FILE_DELETE_RIGHT;
+    const int8_t folderDeletion = left ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT;
+    bool allGo = !folder.Has(HOLDS_UNLISTED);
+    for (const DiffNode& node : folder.files)
+        allGo = allGo && node.second.state == fileDeletion;
+    for (const DiffNode& node : folder.folders)
+        allGo = allGo && node.second.state == folderDeletion;
+    if (allGo)
+        folder.state = folderDeletion;
+    folder.flags |= BY_HISTORY;
+}
+
 } // namespace
 
 void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
+    CompareFolder(folder, job, HistoryCursor());
+}
+
+void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor history) {
     if (!job.KeepRunning())
         return;
     job.PublishProgress(itemDone, itemTotal);
@@ -75,26 +142,40 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
             continue;
         // A file of a side that is the other side's folder is itself: equal without reading it.
         const bool byContent = settings.compareContent && !sameFolder;
+        int comparison = 1;
         if (byContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
-            const int comparison =
-                CompareFileContents(EntryPath(entry, true).c_str(), EntryPath(entry, false).c_str());
+            comparison = CompareFileContents(EntryPath(entry, true).c_str(), EntryPath(entry, false).c_str());
             file.state = ContentRule(comparison, file, syncDirection, timeTolerance);
         } else {
             file.state = FileRule(file, syncDirection, byContent, timeTolerance);
         }
+        // A file that cannot be read stays unresolved whatever the history says.
+        if (!history.AtEnd() && comparison >= 0)
+            if (const HistoryItem* was = history.Find(false, entry.first.name))
+                HistoryFileRule(file, *was, timeTolerance);
     }
     for (auto& entry : folder.folders) {
         ++itemDone;
         DiffRecord& sub = entry.second;
         sub.flags &= ~(EXPANDED | AGGREGATE_FLAGS);
         sub.state = FolderRule(sub, syncDirection);
-        CompareFolder(sub, job);
+        const HistoryItem* was = history.AtEnd() ? nullptr : history.Find(true, entry.first.name);
+        if (!was) {
+            CompareFolder(sub, job, HistoryCursor());
+            continue;
+        }
+        CompareFolder(sub, job, HistoryCursor::Inside(*was));
+        HistoryFolderRule(sub);
     }
 }
 
 void DiffEngine::ScanAndCompare(IJobControl& job) {
+    LoadHistory();
     itemTotal = ScanFolder(root, 0, true, true, job);
     itemDone = 0;
     if (itemTotal > 0 && job.KeepRunning())
-        CompareFolder(root, job);
+        CompareFolder(root, job, HistoryDecides() ? historyTop : HistoryCursor());
+    // A comparison cut short knows too little of the trees to say what is equal now.
+    if (job.KeepRunning())
+        UpdateHistory();
 }

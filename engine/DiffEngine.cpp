@@ -24,7 +24,8 @@ bool FileVisible(ShowMode mode, const DiffRecord& file) {
         return file.state != FILE_EQUAL;
     case SHOW_WARNINGS:
         return file.state == FILE_DELETE_LEFT || file.state == FILE_DELETE_RIGHT ||
-               file.state == FILE_OVERWRITE_NEWER_LEFT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
+               file.state == FILE_OVERWRITE_NEWER_LEFT || file.state == FILE_OVERWRITE_NEWER_RIGHT ||
+               IsEditedOnBothSides(file);
     }
     return true;
 }
@@ -78,6 +79,8 @@ void MarkAggregates(DiffRecord& folder) {
         switch (file.second.state) {
         case FILE_UNRESOLVED:
             folder.flags |= HAS_UNRESOLVED;
+            if (IsEditedOnBothSides(file.second))
+                folder.flags |= HAS_WARNING;
             break;
         case FILE_COPY_TO_LEFT:
         case FILE_COPY_TO_RIGHT:

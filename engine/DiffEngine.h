@@ -10,6 +10,7 @@
 #include "engine/DiffTree.h"
 #include "engine/Extension.h"
 #include "engine/JobControl.h"
+#include "engine/SyncHistory.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
 #include "mt/IThread.h"
@@ -114,11 +115,45 @@ public:
     int32_t ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight, IJobControl& job);
 
     // --- Comparison (DiffCompare.cpp) ----------------------------------------------------------
-    // Gives every node below the folder its state for syncDirection and compareContent.
+    // Gives every node below the folder its state for syncDirection and compareContent; with a
+    // history cursor over the folder's entries (BOTH_EQUAL only), the history decides as well.
     void CompareFolder(DiffRecord& folder, IJobControl& job);
+    void CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor history);
     // The comparison job proper: scan from the root, itemTotal and itemDone set, then the walk
     // when there is something to compare and no stop was asked.
     void ScanAndCompare(IJobControl& job);
+
+    // --- Sync history (DiffHistory.cpp) -----------------------------------------------------------
+    // Where the history files are kept; empty: no history is read or kept (the window and pvsync
+    // set it to %LOCALAPPDATA%\PairVane\History).
+    std::wstring historyFolder;
+    // "Make Both Sides Equal" follows the history. Off, and in the other directions, it is only
+    // kept up to date, so that turning it on starts from the last sync.
+    bool useHistory = true;
+    // Why the history of this pair could not be read or written; empty when all went well. Set by
+    // the comparison and the sync, read by the starter after the job.
+    std::wstring historyNote;
+    // The pair's key and file, set by PrepareComparison; empty when the pair has none (a side
+    // whose drive cannot be queried, a folder side without a path).
+    std::wstring historyKey;
+    std::wstring historyPath;
+    // The checked history of the pair, in its stored form, and the cursor over its top level.
+    std::string historyBytes;
+    HistoryCursor historyTop;
+    // The key of the two sides of the settings: a drive side by its label, serial number and path
+    // on the drive, a folder side by its path, letters and paths in upper case.
+    std::wstring MakeHistoryKey() const;
+    // Sets historyKey and historyPath from the settings and the root paths, and forgets the history
+    // of an earlier pair.
+    void PrepareHistory();
+    // Reads and checks the pair's history (historyNote tells of a damaged or unreadable one).
+    void LoadHistory();
+    // The history after a completed comparison or a sync: what is equal now with its sizes and
+    // times, what is not equal as it was, what is gone from both sides dropped. Written to its
+    // file and kept as the current history.
+    void UpdateHistory();
+    // The history takes part in this comparison.
+    bool HistoryDecides() const;
 
     // --- Settings file (DiffEngineSettings.cpp) --------------------------------------------------
     // Defaults, tree and root paths cleared, filePath emptied, saved set. No cursor: a window

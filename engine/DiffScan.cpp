@@ -132,6 +132,7 @@ void DiffEngine::PrepareComparison() {
     BuildRootPath(settings.leftDrive.letter, settings.leftPath, leftRoot);
     BuildRootPath(settings.rightDrive.letter, settings.rightPath, rightRoot);
     FindNestedRoots();
+    PrepareHistory();
     SplitInto(settings.excludeFile, excludeFileSet);
     SplitInto(settings.excludeExtension, excludeExtensionSet);
     SplitInto(settings.excludeMainFolder, excludeMainFolderSet);
@@ -199,12 +200,11 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             nothingSeen = false;
             // A folder link (junction or symbolic link) is left out: following it can loop for
             // ever, and a sync through it would change files outside the compared folder.
-            if (find.IsLink())
+            if (find.IsLink() || IsNestedRoot(folderPath, name) || InSet(excludeFolders, name) ||
+                (folderRestrictive && !WildcardMatch(folderPattern, name))) {
+                folder.flags |= HOLDS_UNLISTED;
                 continue;
-            if (IsNestedRoot(folderPath, name))
-                continue;
-            if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name)))
-                continue;
+            }
         } else if (IsCopyTemporaryName(name)) {
             // What a copy cut short left behind is no file of the user's: never shown, copied or
             // counted, and removed when the sync writes into this folder.
@@ -214,8 +214,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             nothingSeen = false;
             extLength = ExtensionOf(name, ext);
             if (InSet(excludeExtensionSet, ext) || InSet(excludeFileSet, name) ||
-                (includeFileRestrictive && !WildcardMatch(settings.includeFile, name)))
+                (includeFileRestrictive && !WildcardMatch(settings.includeFile, name))) {
+                folder.flags |= HOLDS_UNLISTED;
                 continue;
+            }
         }
 
         DiffTree& map = isFolder ? folder.folders : folder.files;

@@ -18,6 +18,12 @@ enum DiffFlag : uint16_t {
     HAS_WARNING = 0x0080,
     EMPTY_FOLDER = 0x0100,
     HAS_UNRESOLVED = 0x0200,
+    // The scan left entries of this folder out of the tree (filters, folder links, the inner
+    // root): deleting the folder as a tree would take them too.
+    HOLDS_UNLISTED = 0x2000,
+    // The sync history decided the state (a deletion on the other side, an edit that wins over
+    // an older copy, an edit on both sides).
+    BY_HISTORY = 0x4000,
 };
 constexpr uint16_t AGGREGATE_FLAGS = HAS_COPY | HAS_WARNING | HAS_UNRESOLVED;
 
@@ -132,3 +138,8 @@ struct DiffRecord {
     // and size.
     void TakeOtherSide(bool toLeft);
 };
+
+// A file the history found edited on both sides since the last sync: unresolved, and a warning.
+inline bool IsEditedOnBothSides(const DiffRecord& file) {
+    return file.state == FILE_UNRESOLVED && file.Has(BY_HISTORY) && !file.IsFolder();
+}

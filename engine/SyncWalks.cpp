@@ -41,6 +41,8 @@ void DiffEngine::SyncTree(IJobControl& job) {
         ProcessFiles(root, job);
     if (job.KeepRunning())
         DeleteFolders(root, job);
+    // Also after a stop: the tree shows exactly what was done, and what was not keeps its entry.
+    UpdateHistory();
 }
 
 void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {

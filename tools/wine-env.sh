@@ -11,6 +11,9 @@ export LC_ALL=C.UTF-8
 
 # Folders that the tests map as extra drives P to S, each with a label and a serial (hex).
 PV_TEST_DRIVES="p:BACKUP:00001234 q:BACKUP:00005678 r::0000abcd s:DATA:0badf00d t:SMALL:00000512"
+# U: is P: itself under another letter (the same folder, label and serial), as a USB drive that
+# Windows gave another letter.
+PV_TEST_ALIASES="u:p"
 
 # T: is a real, nearly full disk for the full-disk tests: a 512 KB tmpfs over its folder, mounted
 # for one test run. Mounting needs root (as in CI) or sudo without a password; when neither
@@ -62,6 +65,9 @@ pv_map_test_drives() {
         printf '%s' "$serial" >"$base/$letter/.windows-serial"
         ln -sfn "$(cd "$base/$letter" && pwd)" "$WINEPREFIX/dosdevices/$letter:"
     done
+    for drive in $PV_TEST_ALIASES; do
+        ln -sfn "$(cd "$base/${drive#*:}" && pwd)" "$WINEPREFIX/dosdevices/${drive%%:*}:"
+    done
 }
 
 # S:\links holds real folder links, as a user's tree may: "inner\loop" points back to its own
@@ -94,7 +100,7 @@ pv_wine_ready() {
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
     local need_restart=0 drive
-    for drive in $PV_TEST_DRIVES; do
+    for drive in $PV_TEST_DRIVES $PV_TEST_ALIASES; do
         [ -L "$WINEPREFIX/dosdevices/${drive%%:*}:" ] || need_restart=1
     done
     if [ $need_restart = 1 ]; then

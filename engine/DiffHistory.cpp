@@ -1,0 +1,157 @@
+// The sync history of the pair being compared: its key and file, reading it before the comparison
+// and writing it anew after a completed comparison or a sync.
+#include "engine/DiffEngine.h"
+
+#include "fs/Volume.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+std::wstring Upper(std::wstring text) {
+    if (!text.empty())
+        CharUpperBuffW(&text[0], DWORD(text.size()));
+    return text;
+}
+
+std::wstring Hex(uint64_t value, int digits) {
+    wchar_t text[17] = {};
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[i] = L"0123456789abcdef"[value & 15];
+    return text;
+}
+
+// One side's part of the key; empty when the side has none.
+std::wstring SideKey(wchar_t letter, const wchar_t* root) {
+    if (!root[0])
+        return std::wstring();
+    if (letter == FOLDER_LETTER)
+        return L"folder\n" + Upper(root);
+    // The volume as it is now, not as the settings remember it: a rotated backup drive of the same
+    // label has its own history.
+    DriveInfo drive = ClearedDrive(letter);
+    if (!QueryDrive(drive))
+        return std::wstring();
+    const wchar_t* pathOnDrive = wcslen(root) >= 2 ? root + 2 : L"";
+    return std::wstring(L"drive\n") + drive.volumeLabel + L"\n" + Hex(drive.serialNumber, 8) + L"\n" +
+           Upper(pathOnDrive);
+}
+
+// Creates the folder and any missing folder above it.
+bool MakeFolders(const std::wstring& folder) {
+    for (size_t at = folder.find(L'\\', 3);; at = folder.find(L'\\', at + 1)) {
+        const std::wstring part = folder.substr(0, at);
+        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+        if (at == std::wstring::npos)
+            break;
+    }
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool BothSides(const DiffRecord& record) {
+    return record.Has(ON_LEFT) && record.Has(ON_RIGHT);
+}
+
+// The entries of one folder of the new history: the tree's folder merged with the old history's.
+void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out) {
+    for (const DiffNode& node : folder.files) {
+        const DiffRecord& file = node.second;
+        const HistoryItem* old = was.Find(false, node.first.name);
+        if (file.state == FILE_EQUAL && BothSides(file))
+            out.File(node.first.name, file.sizeLeft, file.sizeRight, file.timeLeft, file.timeRight);
+        else if (old)
+            out.File(node.first.name, old->sizeLeft, old->sizeRight, old->timeLeft, old->timeRight);
+    }
+    for (const DiffNode& node : folder.folders) {
+        const DiffRecord& sub = node.second;
+        const HistoryItem* old = was.Find(true, node.first.name);
+        if (!BothSides(sub) && !old)
+            continue;
+        out.BeginFolder(node.first.name);
+        MergeFolder(sub, old ? HistoryCursor::Inside(*old) : HistoryCursor(), out);
+        out.EndFolder();
+    }
+}
+
+} // namespace
+
+std::wstring DiffEngine::MakeHistoryKey() const {
+    const std::wstring left = SideKey(settings.leftDrive.letter, leftRoot);
+    const std::wstring right = SideKey(settings.rightDrive.letter, rightRoot);
+    if (left.empty() || right.empty())
+        return std::wstring();
+    return L"left\n" + left + L"\nright\n" + right;
+}
+
+void DiffEngine::PrepareHistory() {
+    historyBytes.clear();
+    historyTop = HistoryCursor();
+    historyKey = historyFolder.empty() ? std::wstring() : MakeHistoryKey();
+    historyPath.clear();
+    if (historyKey.empty())
+        return;
+    const uint64_t hash =
+        HistoryChecksum(reinterpret_cast<const char*>(historyKey.data()), historyKey.size() * 2);
+    historyPath = historyFolder + L"\\" + Hex(hash, 16) + L".pvh";
+}
+
+bool DiffEngine::HistoryDecides() const {
+    return useHistory && syncDirection == BOTH_EQUAL && !historyBytes.empty();
+}
+
+void DiffEngine::LoadHistory() {
+    historyBytes.clear();
+    historyTop = HistoryCursor();
+    historyNote.clear();
+    if (historyPath.empty())
+        return;
+    std::string bytes;
+    std::wstring why;
+    if (!ReadHistoryFile(historyPath, bytes, why)) {
+        if (!why.empty())
+            historyNote = L"The sync history of these two sides is not used: " + why + L".";
+        return;
+    }
+    historyBytes.swap(bytes);
+    switch (CheckHistory(historyBytes, historyKey, historyTop)) {
+    case HISTORY_GOOD:
+        return;
+    case HISTORY_DAMAGED:
+        historyNote = L"The sync history of these two sides is damaged and is not used.";
+        break;
+    case HISTORY_OTHER_VERSION:
+        historyNote = L"The sync history of these two sides is of another version and is not used.";
+        break;
+    case HISTORY_OTHER_KEY:
+        historyNote = L"The sync history file of these two sides belongs to other sides and is not used.";
+        break;
+    }
+    historyBytes.clear();
+    historyNote += L" It is made anew from this comparison.";
+}
+
+void DiffEngine::UpdateHistory() {
+    if (historyPath.empty())
+        return;
+    HistoryWriter out(historyKey);
+    MergeFolder(root, historyBytes.empty() ? HistoryCursor() : historyTop, out);
+    std::string bytes = out.Finish();
+    std::wstring why;
+    const size_t end = historyPath.find_last_of(L'\\');
+    if (end == std::wstring::npos || !MakeFolders(historyPath.substr(0, end)))
+        why = L"its folder cannot be made";
+    else
+        WriteHistoryFile(historyPath, bytes, why);
+    if (!why.empty()) {
+        if (!historyNote.empty())
+            historyNote += L" ";
+        historyNote += L"The sync history of these two sides could not be saved: " + why + L".";
+    }
+    // The new history stands for the tree as it is now, written or not.
+    historyBytes.swap(bytes);
+    historyTop = TopOfWritten(historyBytes);
+}

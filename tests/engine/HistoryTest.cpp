@@ -1,0 +1,503 @@
+// "Make Both Sides Equal" with the sync history: what was equal at the last comparison or sync
+// decides deletions and edits, on real files in real folders.
+#include "engine/SyncCounts.h"
+#include "engine/SyncHistory.h"
+
+#include "tests/engine/EngineSides.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int64_t T = 1500000000;
+
+struct Edit {
+    const wchar_t* path; // "L\..." or "R\..."
+    const char* content; // nullptr: delete the file or folder tree
+    int64_t time;
+};
+
+struct Expect {
+    const wchar_t* path;
+    bool folder;
+    int state;
+    bool byHistory;
+};
+
+struct OnDisk {
+    const wchar_t* path;
+    const char* content; // nullptr: must not exist
+};
+
+struct Case {
+    const char* name;
+    std::vector<const wchar_t*> synced; // on both sides with "base" at T; "\" at the end: a folder
+    std::vector<Edit> edits;
+    std::vector<Expect> planned;
+    std::vector<OnDisk> afterSync;
+};
+
+class HistorySides : public EngineSides {
+public:
+    HistorySides() { engine.historyFolder = dir / L"History"; }
+
+    void Synced(const std::wstring& path) {
+        if (!path.empty() && path.back() == L'\\') {
+            dir.MakeFolder(L"L\\" + path.substr(0, path.size() - 1));
+            dir.MakeFolder(L"R\\" + path.substr(0, path.size() - 1));
+            return;
+        }
+        File(L"L\\" + path, "base", T);
+        File(L"R\\" + path, "base", T);
+    }
+    void Apply(const Edit& edit) {
+        if (edit.content) {
+            File(edit.path, edit.content, edit.time);
+            return;
+        }
+        const std::wstring full = dir / edit.path;
+        if (GetFileAttributesW(full.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveTree(full);
+        else
+            DeleteFileW(full.c_str());
+    }
+    bool ByHistory(const std::wstring& path, bool folder = false) {
+        DiffRecord* record = Node(path, folder);
+        return record && record->Has(BY_HISTORY);
+    }
+    std::string HistoryBytes() { return ReadBytes(engine.historyPath); }
+};
+
+bool PlansNothing(const DiffRecord& root) {
+    const SyncCounts counts = CountPlannedActions(root);
+    for (int i = 0; i < SyncCounts::COUNT; ++i)
+        if (counts[i] != 0)
+            return false;
+    return true;
+}
+
+class HistoryTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HistoryTable, DecidesAndSettles) {
+    const Case& c = GetParam();
+    HistorySides sides;
+    for (const wchar_t* path : c.synced)
+        sides.Synced(path);
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_TRUE(PlansNothing(sides.engine.root));
+    ASSERT_TRUE(sides.engine.historyNote.empty()) << c.name;
+
+    for (const Edit& edit : c.edits)
+        sides.Apply(edit);
+    sides.Compare(BOTH_EQUAL);
+    for (const Expect& e : c.planned) {
+        EXPECT_EQ(e.state, sides.State(e.path, e.folder))
+            << c.name << " " << std::string(e.path, e.path + wcslen(e.path));
+        EXPECT_EQ(e.byHistory, sides.ByHistory(e.path, e.folder)) << c.name;
+    }
+
+    sides.Sync();
+    for (const OnDisk& d : c.afterSync) {
+        if (d.content)
+            EXPECT_EQ(d.content, sides.dir.ReadFile(d.path)) << c.name;
+        else
+            EXPECT_FALSE(sides.dir.Exists(d.path)) << c.name;
+    }
+    // A third comparison plans nothing; a file edited on both sides stays unresolved.
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_TRUE(PlansNothing(sides.engine.root)) << c.name;
+    for (const Expect& e : c.planned) {
+        if (e.state == FILE_UNRESOLVED) {
+            EXPECT_EQ(FILE_UNRESOLVED, sides.State(e.path, e.folder)) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HistoryTable,
+    ::testing::Values(
+        Case{"deleted on the right",
+             {L"a", L"b"},
+             {{L"R\\a", nullptr, 0}},
+             {{L"a", false, FILE_DELETE_LEFT, true}, {L"b", false, FILE_EQUAL, false}},
+             {{L"L\\a", nullptr}, {L"R\\a", nullptr}, {L"L\\b", "base"}}},
+        Case{"deleted on the left",
+             {L"a"},
+             {{L"L\\a", nullptr, 0}},
+             {{L"a", false, FILE_DELETE_RIGHT, true}},
+             {{L"L\\a", nullptr}, {L"R\\a", nullptr}}},
+        Case{"deleted on the right, edited on the left",
+             {L"a"},
+             {{L"R\\a", nullptr, 0}, {L"L\\a", "edit", T + 50}},
+             {{L"a", false, FILE_COPY_TO_RIGHT, true}},
+             {{L"R\\a", "edit"}}},
+        Case{"deleted on the left, edited on the right",
+             {L"a"},
+             {{L"L\\a", nullptr, 0}, {L"R\\a", "edited", T}},
+             {{L"a", false, FILE_COPY_TO_LEFT, true}},
+             {{L"L\\a", "edited"}}},
+        Case{"edited on the left, newer",
+             {L"a"},
+             {{L"L\\a", "edit", T + 50}},
+             {{L"a", false, FILE_COPY_TO_RIGHT, true}},
+             {{L"R\\a", "edit"}}},
+        Case{"edited on the left to an older copy",
+             {L"a"},
+             {{L"L\\a", "older", T - 500}},
+             {{L"a", false, FILE_OVERWRITE_NEWER_RIGHT, true}},
+             {{L"R\\a", "older"}}},
+        Case{"edited on the right to an older copy",
+             {L"a"},
+             {{L"R\\a", "older", T - 500}},
+             {{L"a", false, FILE_OVERWRITE_NEWER_LEFT, true}},
+             {{L"L\\a", "older"}}},
+        Case{"edited on the right, same time, other size",
+             {L"a"},
+             {{L"R\\a", "longer edit", T}},
+             {{L"a", false, FILE_OVERWRITE_NEWER_LEFT, true}},
+             {{L"L\\a", "longer edit"}}},
+        Case{"edited on both sides",
+             {L"a"},
+             {{L"L\\a", "left edit", T + 10}, {L"R\\a", "right edit", T + 20}},
+             {{L"a", false, FILE_UNRESOLVED, true}},
+             {{L"L\\a", "left edit"}, {L"R\\a", "right edit"}}},
+        Case{"edited on both sides the same way",
+             {L"a"},
+             {{L"L\\a", "same", T + 10}, {L"R\\a", "same", T + 10}},
+             {{L"a", false, FILE_EQUAL, false}},
+             {{L"L\\a", "same"}, {L"R\\a", "same"}}},
+        Case{"new files the history does not hold",
+             {L"a"},
+             {{L"L\\b", "new", T}, {L"R\\c", "new", T}, {L"L\\d", "newer", T + 9}, {L"R\\d", "new", T}},
+             {{L"a", false, FILE_EQUAL, false},
+              {L"b", false, FILE_COPY_TO_RIGHT, false},
+              {L"c", false, FILE_COPY_TO_LEFT, false},
+              {L"d", false, FILE_COPY_TO_RIGHT, false}},
+             {{L"R\\b", "new"}, {L"L\\c", "new"}, {L"R\\d", "newer"}}},
+        Case{"folder deleted on the right",
+             {L"F\\x", L"F\\G\\y", L"F\\E\\"},
+             {{L"R\\F", nullptr, 0}},
+             {{L"F", true, FOLDER_DELETE_LEFT, true},
+              {L"F\\x", false, FILE_DELETE_LEFT, true},
+              {L"F\\G", true, FOLDER_DELETE_LEFT, true},
+              {L"F\\G\\y", false, FILE_DELETE_LEFT, true},
+              {L"F\\E", true, FOLDER_DELETE_LEFT, true}},
+             {{L"L\\F", nullptr}, {L"R\\F", nullptr}}},
+        Case{"folder deleted on the left",
+             {L"F\\x"},
+             {{L"L\\F", nullptr, 0}},
+             {{L"F", true, FOLDER_DELETE_RIGHT, true}, {L"F\\x", false, FILE_DELETE_RIGHT, true}},
+             {{L"L\\F", nullptr}, {L"R\\F", nullptr}}},
+        Case{
+            "folder deleted on the right while a file was added to it on the left",
+            {L"F\\x", L"F\\G\\y"},
+            {{L"R\\F", nullptr, 0}, {L"L\\F\\G\\new", "n", T}},
+            {{L"F", true, FOLDER_CREATE_RIGHT, true},
+             {L"F\\x", false, FILE_DELETE_LEFT, true},
+             {L"F\\G", true, FOLDER_CREATE_RIGHT, true},
+             {L"F\\G\\y", false, FILE_DELETE_LEFT, true},
+             {L"F\\G\\new", false, FILE_COPY_TO_RIGHT, false}},
+            {{L"L\\F\\x", nullptr}, {L"L\\F\\G\\y", nullptr}, {L"R\\F\\G\\new", "n"}, {L"R\\F\\x", nullptr}}},
+        Case{"folder deleted on the right still holding a file the filters leave out",
+             {L"F\\x"},
+             {{L"R\\F", nullptr, 0}, {L"L\\F\\Thumbs.db", "thumbs", T}},
+             {{L"F", true, FOLDER_CREATE_RIGHT, true}, {L"F\\x", false, FILE_DELETE_LEFT, true}},
+             {{L"L\\F\\Thumbs.db", "thumbs"}, {L"L\\F\\x", nullptr}}}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(History, FirstComparisonOtherDirectionsAndHistoryOffFollowThePlainRules) {
+    HistorySides sides;
+    sides.File(L"L\\a", "base", T);
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a")); // no history yet
+    EXPECT_TRUE(sides.engine.historyNote.empty());
+
+    // Recorded by a comparison in another direction, which does not use it.
+    sides.File(L"R\\a", "base", T);
+    sides.Compare(RIGHT_LIKE_LEFT);
+    ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
+    DeleteFileW((sides.dir / L"R\\a").c_str());
+    sides.Compare(RIGHT_LIKE_LEFT);
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_FALSE(sides.ByHistory(L"a"));
+    sides.Compare(LEFT_LIKE_RIGHT);
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    EXPECT_FALSE(sides.ByHistory(L"a"));
+
+    sides.engine.useHistory = false;
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_FALSE(sides.ByHistory(L"a"));
+
+    // Comparisons that found a not equal did not forget what was equal before.
+    sides.engine.useHistory = true;
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    EXPECT_TRUE(sides.ByHistory(L"a"));
+}
+
+TEST(History, ByContentAnEditDecidesAndEqualContentIsEqual) {
+    HistorySides sides;
+    sides.Synced(L"a");
+    sides.Synced(L"b");
+    sides.Compare(BOTH_EQUAL, true);
+    sides.File(L"L\\a", "olde", T - 500); // an older edit of the same size
+    sides.File(L"R\\b", "base", T + 100); // touched, content as it was
+    sides.Compare(BOTH_EQUAL, true);
+    EXPECT_EQ(FILE_OVERWRITE_NEWER_RIGHT, sides.State(L"a"));
+    EXPECT_TRUE(sides.ByHistory(L"a"));
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"b"));
+    sides.Sync();
+    EXPECT_EQ("olde", sides.dir.ReadFile(L"R\\a"));
+    // Equal by content with two times: each side's time is what the history now holds.
+    sides.Compare(BOTH_EQUAL, true);
+    EXPECT_TRUE(PlansNothing(sides.engine.root));
+    DeleteFileW((sides.dir / L"L\\b").c_str());
+    sides.Compare(BOTH_EQUAL, true);
+    EXPECT_EQ(FILE_DELETE_RIGHT, sides.State(L"b"));
+}
+
+TEST(History, EditedOnBothSidesIsAWarningInEveryShowMode) {
+    HistorySides sides;
+    sides.Synced(L"Sub\\a");
+    sides.Compare(BOTH_EQUAL);
+    sides.File(L"L\\Sub\\a", "left", T + 1);
+    sides.File(L"R\\Sub\\a", "right", T + 2);
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_EQ(FILE_UNRESOLVED, sides.State(L"Sub\\a"));
+    EXPECT_TRUE(sides.Node(L"Sub", true)->Has(HAS_WARNING));
+    sides.engine.showMode = SHOW_WARNINGS;
+    sides.engine.OpenAllFolders();
+    EXPECT_NE(-1, sides.RowOf(sides.Node(L"Sub\\a")));
+}
+
+// Damage a stored history the way a crash, a bad disk or another program's file would.
+struct Damage {
+    const char* name;
+    void (*apply)(std::string& bytes);
+};
+
+void Rechecksum(std::string& bytes) {
+    const uint64_t sum = HistoryChecksum(bytes.data(), bytes.size() - 8);
+    memcpy(&bytes[bytes.size() - 8], &sum, 8);
+}
+
+const Damage DAMAGES[] = {
+    {"cut", [](std::string& b) { b.resize(b.size() / 2); }},
+    {"empty", [](std::string& b) { b.clear(); }},
+    {"random bytes",
+     [](std::string& b) {
+         uint32_t seed = 12345;
+         for (char& c : b) {
+             seed = seed * 1103515245 + 12345;
+             c = char(seed >> 16);
+         }
+     }},
+    {"one byte flipped", [](std::string& b) { b[b.size() / 2] ^= 0x20; }},
+    {"other version",
+     [](std::string& b) {
+         b[4] = 2;
+         Rechecksum(b);
+     }},
+};
+
+TEST(History, ADamagedHistoryPlansNoDeletionAndIsReplacedByTheNextSync) {
+    for (const Damage& damage : DAMAGES) {
+        HistorySides sides;
+        sides.Synced(L"a");
+        sides.Synced(L"F\\b");
+        sides.Compare(BOTH_EQUAL);
+        std::string bytes = sides.HistoryBytes();
+        ASSERT_FALSE(bytes.empty());
+        damage.apply(bytes);
+        ASSERT_TRUE(WriteBytes(sides.engine.historyPath, bytes));
+
+        DeleteFileW((sides.dir / L"R\\a").c_str());
+        RemoveTree(sides.dir / L"L\\F");
+        sides.Compare(BOTH_EQUAL);
+        EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a")) << damage.name;
+        EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"F", true)) << damage.name;
+        EXPECT_FALSE(sides.engine.historyNote.empty()) << damage.name;
+        sides.Sync();
+
+        HistoryCursor top;
+        EXPECT_EQ(HISTORY_GOOD, CheckHistory(sides.HistoryBytes(), sides.engine.historyKey, top))
+            << damage.name;
+        DeleteFileW((sides.dir / L"R\\a").c_str());
+        sides.Compare(BOTH_EQUAL);
+        EXPECT_TRUE(sides.engine.historyNote.empty()) << damage.name;
+        EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a")) << damage.name;
+    }
+}
+
+// Histories whose check sum is right but whose entries break the layout: each is refused whole.
+TEST(History, EntriesThatBreakTheLayoutAreRefused) {
+    const std::wstring key = L"key";
+    struct Bad {
+        const char* name;
+        void (*write)(HistoryWriter& w);
+    };
+    const Bad bad[] = {
+        {"files out of order",
+         [](HistoryWriter& w) {
+             w.File(L"b", 1, 1, T, T);
+             w.File(L"a", 1, 1, T, T);
+         }},
+        {"the same name twice, in other case",
+         [](HistoryWriter& w) {
+             w.File(L"a", 1, 1, T, T);
+             w.File(L"A", 1, 1, T, T);
+         }},
+        {"a file after a folder",
+         [](HistoryWriter& w) {
+             w.BeginFolder(L"F");
+             w.EndFolder();
+             w.File(L"a", 1, 1, T, T);
+         }},
+        {"a name with a separator", [](HistoryWriter& w) { w.File(L"..\\a", 1, 1, T, T); }},
+        {"a name that climbs", [](HistoryWriter& w) { w.BeginFolder(L".."); }},
+        {"an empty name", [](HistoryWriter& w) { w.File(L"", 1, 1, T, T); }},
+    };
+    for (const Bad& b : bad) {
+        HistoryWriter writer(key);
+        b.write(writer);
+        HistoryCursor top;
+        EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(writer.Finish(), key, top)) << b.name;
+    }
+
+    // A folder whose length reaches past its parent, and a count that does not match.
+    HistoryWriter writer(key);
+    writer.BeginFolder(L"F");
+    writer.File(L"a", 1, 1, T, T);
+    writer.EndFolder();
+    const std::string good = writer.Finish();
+    HistoryCursor top;
+    ASSERT_EQ(HISTORY_GOOD, CheckHistory(good, key, top));
+    EXPECT_EQ(HISTORY_OTHER_KEY, CheckHistory(good, L"another key", top));
+    const size_t entries = 4 + 4 + 4 + key.size() * 2 + 4;
+    std::string longer = good;
+    longer[entries + 4 + 2 + 0] = char(200); // the folder's content length
+    Rechecksum(longer);
+    EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(longer, key, top));
+    std::string counted = good;
+    counted[entries - 4] = 3;
+    Rechecksum(counted);
+    EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(counted, key, top));
+}
+
+// Counts the stop checks and stops at one of them.
+class StoppingJob : public IJobControl {
+public:
+    explicit StoppingJob(int stopAt) : stopAt(stopAt) {}
+    bool KeepRunning() override { return ++checks < stopAt; }
+    void PublishProgress(int32_t, int32_t) override {}
+
+private:
+    int stopAt;
+    int checks = 0;
+};
+
+TEST(History, StoppedJobsUpdateNothingTheyDidNotFinish) {
+    HistorySides sides;
+    sides.Synced(L"kept");
+    sides.Compare(BOTH_EQUAL);
+    const std::string before = sides.HistoryBytes();
+
+    // A comparison stopped during its scan says nothing of what is equal.
+    sides.File(L"L\\a", "a", T);
+    sides.File(L"L\\b", "b", T);
+    sides.engine.PrepareComparison();
+    StoppingJob stoppedScan(2);
+    sides.engine.ScanAndCompare(stoppedScan);
+    EXPECT_EQ(before, sides.HistoryBytes());
+
+    // A sync stopped after its first copy records that copy only.
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"b"));
+    sides.engine.rows.clear();
+    StoppingJob afterFirstCopy(7);
+    sides.engine.SyncTree(afterFirstCopy);
+    ASSERT_EQ("a", sides.dir.ReadFile(L"R\\a"));
+    ASSERT_FALSE(sides.dir.Exists(L"R\\b"));
+
+    DeleteFileW((sides.dir / L"R\\a").c_str());
+    DeleteFileW((sides.dir / L"R\\kept").c_str());
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"kept"));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"b"));
+    EXPECT_FALSE(sides.ByHistory(L"b"));
+}
+
+TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
+    HistorySides sides;
+    sides.Synced(L"a");
+    sides.Compare(BOTH_EQUAL);
+    const std::wstring path = sides.engine.historyPath;
+    ASSERT_EQ(0u, path.rfind(sides.engine.historyFolder + L"\\", 0));
+    EXPECT_FALSE(ReadBytes(path).empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"a"}), EntryNames(sides.dir / L"L"));
+    EXPECT_EQ((std::vector<std::wstring>{L"a"}), EntryNames(sides.dir / L"R"));
+    // One file per pair: the sides swapped are another pair.
+    std::swap(sides.engine.settings.leftPath, sides.engine.settings.rightPath);
+    sides.engine.PrepareComparison();
+    EXPECT_NE(path, sides.engine.historyPath);
+    // A history that cannot be written is a note, not a failure of the comparison.
+    std::swap(sides.engine.settings.leftPath, sides.engine.settings.rightPath);
+    sides.engine.historyFolder = sides.dir / L"L\\a\\cannot";
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"a"));
+    EXPECT_NE(std::wstring::npos, sides.engine.historyNote.find(L"could not be saved"));
+}
+
+// The drive side's key is its label, serial and path: the same drive under another letter (U: is
+// P: itself) keeps its history, another drive of the same label (Q:) has none.
+TEST(History, ADriveKeepsItsHistoryUnderAnotherLetterButNotAnotherSerial) {
+    if (GetDriveTypeW(L"U:\\") == DRIVE_NO_ROOT_DIR)
+        GTEST_SKIP() << "U: is not mapped (tools/wine-env.sh maps it as P: under another letter)";
+    HistorySides sides;
+    const std::wstring folder = L"pvhistory_" + std::to_wstring(GetCurrentProcessId());
+    struct Cleanup {
+        std::wstring folder;
+        ~Cleanup() {
+            RemoveTree(L"P:\\" + folder);
+            RemoveTree(L"Q:\\" + folder);
+        }
+    } cleanup{folder};
+    for (const wchar_t* drive : {L"P:\\", L"Q:\\"}) {
+        ASSERT_TRUE(CreateDirectoryW((drive + folder).c_str(), nullptr));
+        ASSERT_TRUE(WriteBytes(drive + folder + L"\\a", "base"));
+        ASSERT_TRUE(SetWriteTimeOf(drive + folder + L"\\a", T));
+    }
+    sides.File(L"R\\a", "base", T);
+    Settings& settings = sides.engine.settings;
+    settings.leftDrive.letter = L'P';
+    wcscpy(settings.leftPath, folder.c_str());
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
+    const std::wstring historyOfP = sides.engine.historyPath;
+
+    DeleteFileW((sides.dir / L"R\\a").c_str());
+    settings.leftDrive.letter = L'U';
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(historyOfP, sides.engine.historyPath);
+    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+
+    settings.leftDrive.letter = L'Q';
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_NE(historyOfP, sides.engine.historyPath);
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_FALSE(sides.ByHistory(L"a"));
+}
+
+} // namespace
