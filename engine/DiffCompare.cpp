@@ -162,10 +162,17 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         const HistoryItem* was = history.AtEnd() ? nullptr : history.Find(true, entry.first.name);
         if (!was) {
             CompareFolder(sub, job, HistoryCursor());
-            continue;
+        } else {
+            CompareFolder(sub, job, HistoryCursor::Inside(*was));
+            HistoryFolderRule(sub);
         }
-        CompareFolder(sub, job, HistoryCursor::Inside(*was));
-        HistoryFolderRule(sub);
+        // A folder holding what the tree does not list stays, and so does every folder above it;
+        // its listed content is still deleted.
+        if (sub.Has(HOLDS_UNLISTED)) {
+            folder.flags |= HOLDS_UNLISTED;
+            if (sub.state == FOLDER_DELETE_LEFT || sub.state == FOLDER_DELETE_RIGHT)
+                sub.state = FOLDER_NONE;
+        }
     }
 }
 

@@ -180,3 +180,16 @@ std::wstring DiffEngine::EntryPath(const DiffNode& node, bool left) const {
     }
     return path;
 }
+
+std::wstring DiffEngine::RelativePath(const DiffNode& node) const {
+    const int32_t index = node.second.folderIndex;
+    std::wstring path;
+    if (index >= 0 && size_t(index) < folderPaths.size())
+        path = folderPaths[size_t(index)];
+    if (!node.second.IsFolder()) {
+        if (!path.empty())
+            path += L'\\';
+        path += node.first.name;
+    }
+    return path;
+}

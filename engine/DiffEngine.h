@@ -13,6 +13,7 @@
 #include "engine/SyncHistory.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
+#include "fs/FileStamp.h"
 #include "mt/IThread.h"
 #include "mt/ThreadObject.h"
 #include "settings/Settings.h"
@@ -105,6 +106,8 @@ public:
     std::wstring EntryPath(const DiffNode& node, bool left) const;
     // Root path, and "\" with the folder's relative path unless folderIndex is -1.
     std::wstring FolderPath(int32_t folderIndex, bool left) const;
+    // Path of an entry relative to the roots, as EntryPath without the root and its "\".
+    std::wstring RelativePath(const DiffNode& node) const;
 
     // --- Scan (DiffScan.cpp) -------------------------------------------------------------------
     // At comparison start: both root paths, the four "#" sets, the three restrictive switches;
@@ -191,6 +194,21 @@ public:
     void CreateFolders(DiffRecord& folder, IJobControl& job);
     void ProcessFiles(DiffRecord& folder, IJobControl& job);
     void DeleteFolders(DiffRecord& folder, IJobControl& job);
+    // The sync's three steps that remove or replace what is on a side, each the one place where
+    // that is done (SyncSteps.cpp). Each first makes sure that the entry is still what the
+    // comparison saw, then acts; a failure or a skip ("changed since the comparison") is reported
+    // to the job and the node is left to the caller unchanged. True when the step was done.
+    // A file's deletion, when its size and last-write time are still those of the comparison.
+    bool SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job);
+    // A copy to the other side: the source and a destination that was there must be as the
+    // comparison saw them, and no file may have appeared where none was.
+    bool SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job);
+    // A folder's removal after its listed content went: only an empty folder is removed, so
+    // whatever appeared in it since the comparison stays, and the folder with it.
+    bool SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job);
+    // A folder on one side only that the direction would delete but that stays for what it holds
+    // beyond the tree (HOLDS_UNLISTED); left tells the side.
+    bool KeptForUnlisted(const DiffRecord& folder, bool& left) const;
 
     // Single-item operations on the window's thread; each rebuilds the rows keeping the selection.
     // Copy the file of a row to the other side, creating the missing folders on its path first.
@@ -221,8 +239,10 @@ private:
     // the outer root itself) and the inner root's own name.
     std::wstring nestedParent;
     std::wstring nestedName;
-    // Tells the job of a sync action on one side that failed, with the error its call left.
-    void ReportFailure(const DiffNode& node, bool left, IJobControl& job) const;
+    // Tells the job of a sync action on one side that was not done: with the error the failed
+    // call left (reason empty), or skipped for the reason given.
+    void ReportFailure(const DiffNode& node, bool left, IJobControl& job,
+                       const wchar_t* reason = nullptr) const;
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
     void LayoutRows(DiffRecord& folder);
 };
@@ -237,5 +257,7 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
 // Folds one code unit to lower case for the extension list of the Include/Exclude dialog.
 wchar_t FoldListLower(wchar_t c);
 std::wstring FoldListLower(const std::wstring& text);
+// What the comparison saw of a file on one side: absent, or its size and last-write time.
+FileStamp SeenStamp(const DiffRecord& file, bool left);
 // Aggregate marking of one folder's subtree (run on the root by RebuildRows).
 void MarkAggregates(DiffRecord& folder);

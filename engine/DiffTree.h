@@ -18,8 +18,10 @@ enum DiffFlag : uint16_t {
     HAS_WARNING = 0x0080,
     EMPTY_FOLDER = 0x0100,
     HAS_UNRESOLVED = 0x0200,
-    // The scan left entries of this folder out of the tree (filters, folder links, the inner
-    // root): deleting the folder as a tree would take them too.
+    // The folder holds, here or below, an entry the tree does not (left out by the filters, a
+    // folder link, the inner root, a name that cannot be acted on): it is never removed, since
+    // that would take what the user did not see in the plan (the scan marks the folder itself, the
+    // comparison the folders above it).
     HOLDS_UNLISTED = 0x2000,
     // The sync history decided the state (a deletion on the other side, an edit that wins over
     // an older copy, an edit on both sides).

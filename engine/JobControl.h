@@ -7,16 +7,28 @@
 #include <cstdint>
 #include <string>
 
+// A planned action of a sync that was not done; its node keeps its planned state.
+struct FailedAction {
+    int8_t state;        // the planned action (a folder state 2 to 5, a file state 17 to 22)
+    bool left;           // the side the action changes
+    std::wstring path;   // of the entry, relative to the roots
+    std::wstring reason; // for the user: the system's text of the error, or why it was skipped
+    uint32_t error;      // the system's error code; 0 when the action was skipped on purpose
+};
+
+// Why an action was skipped: the entry is not what the comparison saw.
+extern const wchar_t* const CHANGED_SINCE_COMPARISON;
+
 // The starter's side of a job run on the worker thread. Both calls come on the worker thread.
 // The window answers JobEnded by posting itself the end-of-job message; a console program wakes
 // its waiting thread.
 class IJobReport {
 public:
-    // A planned action of a sync that could not be done; the node keeps its planned state. path
-    // is the path acted on, error the system's error code of the failure (0 when there is none).
-    virtual void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) {
-        (void)node, (void)path, (void)error;
-    }
+    // A planned action of a sync that was not done.
+    virtual void ActionFailed(const FailedAction& failure) { (void)failure; }
+    // Something the job did or left alone that the user should hear of, though nothing failed (a
+    // folder kept for what it holds, a temporary file of an interrupted copy removed).
+    virtual void JobNote(const std::wstring& text) { (void)text; }
     // The job's last step, after the final rows rebuild. The starter then waits for the worker
     // (worker.Wait()) and has the tree to itself again.
     virtual void JobEnded(int32_t result) = 0;
@@ -31,10 +43,9 @@ public:
     virtual bool KeepRunning() = 0;
     // done of total items are finished.
     virtual void PublishProgress(int32_t done, int32_t total) = 0;
-    // As IJobReport::ActionFailed; ignored unless someone asked to hear of it.
-    virtual void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) {
-        (void)node, (void)path, (void)error;
-    }
+    // As IJobReport::ActionFailed and JobNote; ignored unless someone asked to hear of them.
+    virtual void ActionFailed(const FailedAction& failure) { (void)failure; }
+    virtual void JobNote(const std::wstring& text) { (void)text; }
 
 protected:
     ~IJobControl() = default;
@@ -50,9 +61,13 @@ public:
     void PublishProgress(int32_t done, int32_t total) override {
         progressValue.Set(Mt::ProgressOf(done, total));
     }
-    void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) override {
+    void ActionFailed(const FailedAction& failure) override {
         if (report)
-            report->ActionFailed(node, path, error);
+            report->ActionFailed(failure);
+    }
+    void JobNote(const std::wstring& text) override {
+        if (report)
+            report->JobNote(text);
     }
 
 private:

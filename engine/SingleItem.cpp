@@ -62,8 +62,11 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
     }
 
     engine.RemoveStaleCopies(file.folderIndex, toLeft);
-    bool copied =
-        CopyFileWithTimes(engine.EntryPath(node, !toLeft).c_str(), engine.EntryPath(node, toLeft).c_str());
+    // As the sync does: a file edited since the comparison is not written over, nor copied in a
+    // state the user did not see.
+    const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft)};
+    bool copied = CopyFileChecked(engine.EntryPath(node, !toLeft).c_str(),
+                                  engine.EntryPath(node, toLeft).c_str(), check) == COPY_DONE;
     if (copied) {
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
@@ -109,7 +112,9 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
         // The map folds case; the file to delete must carry exactly this name.
         if (it != folder->files.end() && std::wcscmp(it->first.name, name) == 0) {
             std::wstring filePath = FolderPath(folderIndex, left) + L"\\" + name;
-            deleted = DeleteOneFile(filePath.c_str());
+            FileStamp now;
+            deleted = ReadFileStamp(filePath.c_str(), now) && now == SeenStamp(it->second, left) &&
+                      DeleteOneFile(filePath.c_str());
             if (deleted)
                 folder->files.erase(it);
         }

@@ -1,30 +1,10 @@
 // The sync job: folder creations over the whole tree, then file deletions and copies, then folder
 // deletions, deepest first. Each success updates its node at once; a failure leaves the node in
 // its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
-// unwinds without further actions.
+// unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's.
 #include "engine/CreateFolder.h"
 #include "engine/DiffEngine.h"
 #include "engine/SyncCounts.h"
-#include "fs/FilePrimitives.h"
-
-namespace {
-
-// Whether anything below the folder was excluded by the user: such a folder is not deleted as a
-// tree, because the tree deletion would take the excluded entries with it.
-bool HoldsExcluded(const DiffRecord& folder) {
-    for (const DiffTree* map : {&folder.files, &folder.folders})
-        for (const DiffNode& node : *map)
-            if (node.second.Has(EXCLUDED) || HoldsExcluded(node.second))
-                return true;
-    return false;
-}
-
-} // namespace
-
-void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job) const {
-    const DWORD error = GetLastError();
-    job.ActionFailed(node, EntryPath(node, left), error);
-}
 
 bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
     return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
@@ -86,16 +66,13 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         }
         ++itemDone;
         RemoveStaleCopies(file.folderIndex, fromLeft);
-        SetLastError(ERROR_SUCCESS);
-        if (HasRoot(fromLeft) && DeleteOneFile(EntryPath(*it, fromLeft).c_str())) {
+        if (SyncDeleteFile(*it, fromLeft, job)) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             file.flags &= other;
             if (!file.Has(other)) {
                 it = folder.files.erase(it);
                 continue;
             }
-        } else {
-            ReportFailure(*it, fromLeft, job);
         }
         ++it;
     }
@@ -113,12 +90,8 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             continue;
         ++itemDone;
         RemoveStaleCopies(file.folderIndex, toLeft);
-        SetLastError(ERROR_SUCCESS);
-        if (!HasRoot(toLeft) ||
-            !CopyFileWithTimes(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str())) {
-            ReportFailure(node, toLeft, job);
+        if (!SyncCopyFile(node, toLeft, job))
             continue;
-        }
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
     }
@@ -147,13 +120,15 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             return;
         bool fromLeft = sub.state == FOLDER_DELETE_LEFT;
         if (!fromLeft && sub.state != FOLDER_DELETE_RIGHT) {
+            bool keptLeft = false;
+            if (KeptForUnlisted(sub, keptLeft))
+                job.JobNote(std::wstring(L"Folder kept on the ") + (keptLeft ? L"left" : L"right") + L": " +
+                            RelativePath(*it) + L" (it holds entries the comparison did not list)");
             ++it;
             continue;
         }
         ++itemDone;
-        SetLastError(ERROR_SUCCESS);
-        if (HasOwnPath(sub) && HasRoot(fromLeft) && !HoldsExcluded(sub) && !HoldsOtherRoot(sub, fromLeft) &&
-            DeleteFolderTree(EntryPath(*it, fromLeft).c_str())) {
+        if (SyncDeleteFolder(*it, fromLeft, job)) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             sub.flags &= other | IS_FOLDER;
             if (!sub.Has(other)) {
@@ -161,8 +136,6 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
                 continue;
             }
             sub.state = FOLDER_BOTH;
-        } else {
-            ReportFailure(*it, fromLeft, job);
         }
         ++it;
     }

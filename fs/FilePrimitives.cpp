@@ -53,8 +53,9 @@ std::wstring SystemPath(const wchar_t* path) {
     return system;
 }
 
-// Puts an open file, opened with delete access, in the place of the target, replacing it.
-bool RenameOpenFile(HANDLE file, const wchar_t* target) {
+// Puts an open file, opened with delete access, in the place of the target, replacing it when
+// asked to.
+bool RenameOpenFile(HANDLE file, const wchar_t* target, bool replace) {
     const std::wstring name = SystemPath(target);
     if (name.empty())
         return false;
@@ -63,7 +64,7 @@ bool RenameOpenFile(HANDLE file, const wchar_t* target) {
     if (!buffer)
         return false;
     FILE_RENAME_INFO* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.get());
-    info->ReplaceIfExists = TRUE;
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
     info->RootDirectory = nullptr;
     info->FileNameLength = DWORD(nameBytes);
     memcpy(info->FileName, name.c_str(), nameBytes + sizeof(wchar_t));
@@ -113,34 +114,49 @@ public:
     HANDLE Get() const { return file.get(); }
 
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
-    // target that cannot be replaced keeps its content and its attributes.
-    bool Replace(const wchar_t* target) {
+    // target that cannot be replaced keeps its content and its attributes. Without replace, a
+    // target that is there stays as it is and the result is COPY_CHANGED.
+    CopyResult Replace(const wchar_t* target, bool replace) {
         // Renaming the open file costs the system one call where a move by name costs several
         // opens; whatever that refuses (a read-only target, another file system) goes the long way.
-        if (RenameOpenFile(file.get(), target)) {
+        if (RenameOpenFile(file.get(), target, replace)) {
             file.reset();
             path.clear();
-            return true;
+            return COPY_DONE;
         }
         file.reset();
-        if (MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+        if (MoveFileExW(path.c_str(), target, replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
             path.clear();
-            return true;
+            return COPY_DONE;
+        }
+        const DWORD error = GetLastError();
+        if (!replace) {
+            // A file that appeared since; a folder of that name was there all along.
+            const DWORD attributes = GetFileAttributesW(LongPath(target).c_str());
+            const bool file =
+                attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+            SetLastError(error);
+            return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && file ? COPY_CHANGED
+                                                                                         : COPY_FAILED;
         }
         // A read-only target refuses to be replaced: clear its attributes for a second try.
-        if (GetLastError() != ERROR_ACCESS_DENIED)
-            return false;
+        if (error != ERROR_ACCESS_DENIED)
+            return COPY_FAILED;
         const std::wstring longTarget = LongPath(target);
         const DWORD attributes = GetFileAttributesW(longTarget.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
-            return false;
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+            SetLastError(error);
+            return COPY_FAILED;
+        }
         ClearAttributes(longTarget);
         if (!MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+            const DWORD moveError = GetLastError();
             SetFileAttributesW(longTarget.c_str(), attributes);
-            return false;
+            SetLastError(moveError);
+            return COPY_FAILED;
         }
         path.clear();
-        return true;
+        return COPY_DONE;
     }
 
 private:
@@ -206,27 +222,50 @@ std::wstring LongPath(const wchar_t* path) {
     return std::wstring(L"\\\\?\\") + path;
 }
 
-bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
+namespace {
+
+// The destination is what the check says (or there is no check).
+bool DestinationAsSeen(const wchar_t* destination, const CopyCheck* check) {
+    if (!check || !check->destination.exists)
+        return true;
+    FileStamp now;
+    return ReadFileStamp(destination, now) && now == check->destination;
+}
+
+CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check) {
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
     Sys::UniqueFile from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!from)
-        return false;
+    if (!from) {
+        // The file the comparison saw is gone.
+        const DWORD error = GetLastError();
+        return check && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? COPY_CHANGED
+                                                                                         : COPY_FAILED;
+    }
+    if (check) {
+        FileStamp now;
+        if (!ReadFileStamp(from.get(), now))
+            return COPY_FAILED;
+        if (now != check->source || !DestinationAsSeen(destination, check)) {
+            SetLastError(ERROR_SUCCESS);
+            return COPY_CHANGED;
+        }
+    }
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
     TemporaryFile to(destination);
     if (!to.IsOpen())
-        return false;
+        return COPY_FAILED;
 
     char* block = ThreadBlock(0);
     if (!block)
-        return false;
+        return COPY_FAILED;
     for (bool first = true;; first = false) {
         DWORD read = 0;
         if (!ReadFile(from.get(), block, BLOCK_SIZE, &read, nullptr))
-            return false;
+            return COPY_FAILED;
         if (read == 0)
             break;
         // A file that fills its first block is large: pre-sizing lets the file system allocate
@@ -234,17 +273,17 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
         if (first && read == BLOCK_SIZE) {
             LARGE_INTEGER size, zero = {};
             if (!GetFileSizeEx(from.get(), &size))
-                return false;
+                return COPY_FAILED;
             if (size.QuadPart > LONGLONG(BLOCK_SIZE)) {
                 if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
                     SetEndOfFile(to.Get());
                 if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
-                    return false;
+                    return COPY_FAILED;
             }
         }
         DWORD written = 0;
         if (!WriteFile(to.Get(), block, read, &written, nullptr) || written != read)
-            return false;
+            return COPY_FAILED;
         // A short read of a disk file is its end.
         if (read < BLOCK_SIZE)
             break;
@@ -253,12 +292,27 @@ bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
     // The times are read after the content: reading may have moved the last-access time.
     FILETIME created, accessed, modified;
     if (!GetFileTime(from.get(), &created, &accessed, &modified))
-        return false;
+        return COPY_FAILED;
     // Without the source's times the next comparison would see the copy as a different file.
     if (!SetFileTime(to.Get(), &created, &accessed, &modified))
-        return false;
+        return COPY_FAILED;
+    // Edited while the copy ran: the edit stays.
+    if (!DestinationAsSeen(destination, check)) {
+        SetLastError(ERROR_SUCCESS);
+        return COPY_CHANGED;
+    }
     // The source stays open until the swap: a file copied onto itself then cannot be replaced.
-    return to.Replace(destination);
+    return to.Replace(destination, !check || check->destination.exists);
+}
+
+} // namespace
+
+bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
+    return CopyFileCore(source, destination, nullptr) == COPY_DONE;
+}
+
+CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check) {
+    return CopyFileCore(source, destination, &check);
 }
 
 int CompareFileContents(const wchar_t* first, const wchar_t* second) {

@@ -1,6 +1,8 @@
 #pragma once
 // The file operations every change of the two trees goes through. None shows a message; the
 // callers decide what a failure means.
+#include "fs/FileStamp.h"
+
 #include <windows.h>
 
 #include <string>
@@ -16,6 +18,22 @@ std::wstring LongPath(const wchar_t* path);
 // destination is left as it was. A copy cut short by the end of the process leaves the temporary
 // file; the scan knows it by its name and the next sync into that folder removes it.
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
+
+// What a sync's copy must find when it acts: the source as the comparison saw it, and the
+// destination as the comparison saw it, or nothing there when it saw none.
+struct CopyCheck {
+    FileStamp source;
+    FileStamp destination;
+};
+enum CopyResult : int {
+    COPY_DONE,
+    COPY_FAILED,  // the system's error is left for GetLastError
+    COPY_CHANGED, // the source or the destination is not what the check says; nothing was written
+};
+// CopyFileWithTimes with the check: the source is checked once it is open, before it is read; a
+// destination that was there is checked before the copy and again just before it is replaced,
+// and one that was not there is never replaced (something that appeared since stays).
+CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check);
 
 // The temporary file of a copy: the destination's name followed by ".~pvcopy" (and the number
 // when it is not 0), or, in its short form, "~pvcopy" and the number. The short form is used

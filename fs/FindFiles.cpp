@@ -1,5 +1,7 @@
 #include "fs/FindFiles.h"
 
+#include "fs/FileStamp.h"
+
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -9,12 +11,6 @@ namespace {
 
 // Room for a few thousand entries: a typical folder is listed in one call.
 constexpr DWORD BATCH_SIZE = 256 * 1024;
-
-// 100-nanosecond steps since 1601 to whole seconds since 1970, rounded down.
-int64_t UnixSeconds(int64_t fileTime) {
-    const int64_t ticks = fileTime - 116444736000000000LL;
-    return ticks >= 0 ? ticks / 10000000 : -((-ticks + 9999999) / 10000000);
-}
 
 // The thread's spare batch: a fresh block of this size costs the system a new memory mapping,
 // more than listing a small folder does. A listing inside another one gets a block of its own.
@@ -150,13 +146,13 @@ void FindFiles::FillFromBatch() {
     entry.name = name;
     entry.attrib = info->FileAttributes;
     entry.size = uint64_t(info->EndOfFile.QuadPart);
-    entry.time_write = UnixSeconds(info->LastWriteTime.QuadPart);
+    entry.time_write = UnixSecondsOf(info->LastWriteTime.QuadPart);
 }
 
 void FindFiles::FillFromFind() {
     entry.name = data.cFileName;
     entry.attrib = data.dwFileAttributes;
     entry.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    entry.time_write = UnixSeconds(
+    entry.time_write = UnixSecondsOf(
         int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime));
 }

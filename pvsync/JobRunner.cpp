@@ -93,27 +93,17 @@ void JobRunner::ShowProgress(const wchar_t* activity) {
     progress.Write(L"\r" + shown);
 }
 
-void JobRunner::ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) {
-    // Called on the worker; the list is read only after the worker was waited for.
-    failures.push_back({node.second.state, path, error});
+void JobRunner::ActionFailed(const FailedAction& failure) {
+    // Called on the worker; the lists are read only after the worker was waited for.
+    failures.push_back(failure);
+}
+
+void JobRunner::JobNote(const std::wstring& text) {
+    notes.push_back(text);
 }
 
 void JobRunner::JobEnded(int32_t) {
     std::lock_guard<std::mutex> guard(lock);
     ended = true;
     endSignal.notify_all();
-}
-
-std::wstring ErrorText(uint32_t error) {
-    if (error == 0)
-        return L"The action could not be done";
-    wchar_t buffer[512] = {};
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        error, 0, buffer, 512, nullptr);
-    std::wstring text(buffer, length);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty())
-        text = L"Error " + std::to_wstring(error);
-    return text;
 }

@@ -12,12 +12,6 @@
 #include <string>
 #include <vector>
 
-struct FailedAction {
-    int8_t state;      // the planned state the node kept
-    std::wstring path; // the full path acted on
-    uint32_t error;    // the system's error code, 0 when there is none
-};
-
 class JobRunner : public IJobReport {
 public:
     JobRunner(DiffEngine& engine, Output& progress);
@@ -31,10 +25,12 @@ public:
     // Ctrl+C (or Ctrl+Break, or the console closing) was pressed during this run.
     static bool StopRequested();
 
-    // The failed actions of the sync jobs run so far.
+    // The failed actions of the sync jobs run so far, and the notes of every job.
     std::vector<FailedAction> failures;
+    std::vector<std::wstring> notes;
 
-    void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) override;
+    void ActionFailed(const FailedAction& failure) override;
+    void JobNote(const std::wstring& text) override;
     void JobEnded(int32_t result) override;
 
 private:
@@ -47,6 +43,3 @@ private:
     bool ended = false;
     size_t shownLength = 0; // of the progress line on the console
 };
-
-// The system's text for an error code, without the closing line break.
-std::wstring ErrorText(uint32_t error);

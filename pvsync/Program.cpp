@@ -5,6 +5,7 @@
 #include "pvsync/Output.h"
 #include "pvsync/Report.h"
 #include "pvsync/Setup.h"
+#include "fs/SystemError.h"
 #include "settings/File.h"
 
 #include <windows.h>
@@ -18,13 +19,6 @@ std::wstring FullPath(const std::wstring& path) {
     wchar_t buffer[1024];
     const DWORD length = GetFullPathNameW(path.c_str(), 1024, buffer, nullptr);
     return length > 0 && length < 1024 ? std::wstring(buffer, length) : path;
-}
-
-// The path relative to the root it starts with ("" for the root itself).
-std::wstring RelativeTo(const std::wstring& root, const std::wstring& path) {
-    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == L'\\')
-        return path.substr(root.size() + 1);
-    return path == root ? std::wstring() : path;
 }
 
 std::wstring WithCrLf(const std::wstring& text) {
@@ -113,12 +107,13 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
             report.done.push_back(action);
     std::set<PlannedAction> failed;
     for (const FailedAction& failure : runner.failures) {
-        const bool changesLeft = ChangesLeft(failure.state);
-        PlannedAction action{failure.state, changesLeft,
-                             RelativeTo(changesLeft ? engine.leftRoot : engine.rightRoot, failure.path)};
+        PlannedAction action{failure.state, failure.left, failure.path};
         failed.insert(action);
-        report.failed.push_back({action, ErrorText(failure.error)});
+        report.failed.push_back({action, failure.reason});
     }
+    report.notes.insert(report.notes.end(), runner.notes.begin(), runner.notes.end());
+    for (const std::wstring& note : runner.notes)
+        err.Write(L"Note: " + note + L"\n");
     for (const PlannedAction& action : left)
         if (!failed.count(action))
             report.notDone.push_back(action);
@@ -166,7 +161,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
         log = OpenLog(options.logFile);
         if (!log.IsOpen()) {
             const std::wstring message = L"Unable to write the log file " + FullPath(options.logFile) +
-                                         L": " + ErrorText(GetLastError());
+                                         L": " + SystemErrorText(GetLastError());
             err.Write(L"pvsync: " + message + L"\n");
             report.result = message;
             report.exitCode = EXIT_BAD_USAGE;

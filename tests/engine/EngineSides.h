@@ -37,17 +37,20 @@ public:
     }
 };
 
-// The window's report of a job, which also keeps the failed actions it hears of.
+// The window's report of a job, which also keeps the failed actions and the notes it hears of.
 class RecordingReport : public EndOfJobPoster {
 public:
-    struct Failure {
-        std::wstring path;
-        int8_t state;
-        uint32_t error;
-    };
-    std::vector<Failure> failures; // written on the worker, read after the wait
-    void ActionFailed(const DiffNode& node, const std::wstring& path, uint32_t error) override {
-        failures.push_back({path, node.second.state, error});
+    std::vector<FailedAction> failures; // written on the worker, read after the wait
+    std::vector<std::wstring> notes;
+    void ActionFailed(const FailedAction& failure) override { failures.push_back(failure); }
+    void JobNote(const std::wstring& text) override { notes.push_back(text); }
+    // The failed actions as "L\path" or "R\path" with the reason, in the order they came.
+    std::vector<std::wstring> FailureTexts() const {
+        std::vector<std::wstring> texts;
+        for (const FailedAction& failure : failures)
+            texts.push_back(std::wstring(failure.left ? L"L\\" : L"R\\") + failure.path + L": " +
+                            failure.reason);
+        return texts;
     }
 };
 

@@ -94,6 +94,7 @@ TEST(NestedSides, TwoSyncsLeaveTheInnerFolderOneCopyOfTheRestAndNothingOfItself)
 
 // Left "Data", right "Data\Sub\Mirror", left made like right: everything of the left but the
 // right side itself goes; the folder that holds it stays, by the sync and by a single deletion.
+// The plan does not count it as deleted, and the sync says that it stays.
 TEST(NestedSides, AFolderHoldingTheOtherSideIsNotDeletedAsATree) {
     for (bool single : {false, true}) {
         SCOPED_TRACE(single ? "single deletion" : "sync");
@@ -105,13 +106,18 @@ TEST(NestedSides, AFolderHoldingTheOtherSideIsNotDeletedAsATree) {
         wcscpy(sides.engine.settings.leftPath, (sides.dir / L"Data").c_str());
         wcscpy(sides.engine.settings.rightPath, (sides.dir / L"Data\\Sub\\Mirror").c_str());
         sides.Compare(LEFT_LIKE_RIGHT);
-        ASSERT_EQ(sides.State(L"Sub", true), FOLDER_DELETE_LEFT);
+        ASSERT_EQ(sides.State(L"Sub", true), FOLDER_NONE);
+        EXPECT_EQ(CountPlannedActions(sides.engine.root)[SyncCounts::DELETE_FOLDER_LEFT], 0);
         EXPECT_EQ(nullptr, sides.Node(L"Sub\\Mirror", true));
         if (single) {
             EXPECT_FALSE(sides.engine.DeleteFolderOnSide(sides.Node(L"Sub", true)->folderIndex, true));
         } else {
             sides.Sync();
-            EXPECT_EQ(sides.State(L"Sub", true), FOLDER_DELETE_LEFT);
+            EXPECT_EQ(sides.State(L"Sub", true), FOLDER_NONE);
+            EXPECT_TRUE(sides.report.failures.empty());
+            EXPECT_EQ(sides.report.notes,
+                      std::vector<std::wstring>{
+                          L"Folder kept on the left: Sub (it holds entries the comparison did not list)"});
             EXPECT_FALSE(sides.dir.Exists(L"Data\\a.txt"));
             EXPECT_FALSE(sides.dir.Exists(L"Data\\Sub\\b.txt"));
         }

@@ -262,10 +262,11 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
         }
         ASSERT_EQ(c.failures.size(), sides.report.failures.size());
         for (size_t i = 0; i < c.failures.size(); ++i) {
-            const RecordingReport::Failure& failure = sides.report.failures[i];
-            EXPECT_EQ(sides.dir / c.failures[i].path, failure.path);
+            const FailedAction& failure = sides.report.failures[i];
+            EXPECT_EQ(c.failures[i].path, std::wstring(failure.left ? L"L\\" : L"R\\") + failure.path);
             EXPECT_EQ(c.failures[i].state, failure.state);
             EXPECT_NE(0u, failure.error) << i;
+            EXPECT_FALSE(failure.reason.empty()) << i;
         }
     }
 }

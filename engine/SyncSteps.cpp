@@ -1,0 +1,128 @@
+// The steps of a sync that remove or replace what is on a side. Each one is the only place where
+// its kind of change is made, and each first checks that the entry is still the one the plan was
+// made for: a file edited, replaced, added or removed since the comparison is left as it is and
+// reported.
+#include "engine/DiffEngine.h"
+#include "fs/FilePrimitives.h"
+#include "fs/FileStamp.h"
+#include "fs/SystemError.h"
+
+#include <windows.h>
+
+const wchar_t* const CHANGED_SINCE_COMPARISON = L"changed since the comparison";
+
+namespace {
+
+// Whether anything below the folder was excluded by the user: such a folder is not deleted,
+// because the excluded entries would have to go with it.
+bool HoldsExcluded(const DiffRecord& folder) {
+    for (const DiffTree* map : {&folder.files, &folder.folders})
+        for (const DiffNode& node : *map)
+            if (node.second.Has(EXCLUDED) || HoldsExcluded(node.second))
+                return true;
+    return false;
+}
+
+} // namespace
+
+FileStamp SeenStamp(const DiffRecord& file, bool left) {
+    FileStamp stamp;
+    stamp.exists = file.Has(left ? ON_LEFT : ON_RIGHT);
+    if (stamp.exists) {
+        stamp.size = left ? file.sizeLeft : file.sizeRight;
+        stamp.time = left ? file.timeLeft : file.timeRight;
+    }
+    return stamp;
+}
+
+void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job,
+                               const wchar_t* reason) const {
+    const DWORD error = reason ? 0 : GetLastError();
+    job.ActionFailed({node.second.state, left, RelativePath(node),
+                      reason ? std::wstring(reason) : SystemErrorText(error), error});
+}
+
+bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job) {
+    SetLastError(ERROR_SUCCESS);
+    if (!HasRoot(left)) {
+        ReportFailure(node, left, job);
+        return false;
+    }
+    const std::wstring path = EntryPath(node, left);
+    FileStamp now;
+    if (!ReadFileStamp(path.c_str(), now)) {
+        ReportFailure(node, left, job);
+        return false;
+    }
+    if (now != SeenStamp(node.second, left)) {
+        ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    if (!DeleteOneFile(path.c_str())) {
+        ReportFailure(node, left, job);
+        return false;
+    }
+    return true;
+}
+
+bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job) {
+    SetLastError(ERROR_SUCCESS);
+    if (!HasRoot(toLeft) || !HasRoot(!toLeft)) {
+        ReportFailure(node, toLeft, job);
+        return false;
+    }
+    const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft)};
+    switch (CopyFileChecked(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str(), check)) {
+    case COPY_DONE:
+        return true;
+    case COPY_FAILED:
+        ReportFailure(node, toLeft, job);
+        return false;
+    case COPY_CHANGED:
+        ReportFailure(node, toLeft, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    return false;
+}
+
+bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job) {
+    const DiffRecord& folder = node.second;
+    SetLastError(ERROR_SUCCESS);
+    if (!HasOwnPath(folder) || !HasRoot(left) || HoldsExcluded(folder) || HoldsOtherRoot(folder, left)) {
+        ReportFailure(node, left, job);
+        return false;
+    }
+    const std::wstring path = LongPath(EntryPath(node, left).c_str());
+    // A read-only folder refuses to be removed; one that stays keeps its attributes.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (RemoveDirectoryW(path.c_str()))
+        return true;
+    const DWORD error = GetLastError();
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path.c_str(), attributes);
+    // Everything the tree listed in it is gone, yet it is not empty: entries came since.
+    if (error == ERROR_DIR_NOT_EMPTY && folder.files.empty() && folder.folders.empty()) {
+        ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    SetLastError(error);
+    ReportFailure(node, left, job);
+    return false;
+}
+
+bool DiffEngine::KeptForUnlisted(const DiffRecord& folder, bool& left) const {
+    if (!folder.IsFolder() || folder.state != FOLDER_NONE || !folder.Has(HOLDS_UNLISTED) ||
+        folder.Has(EXCLUDED))
+        return false;
+    const bool onLeft = folder.Has(ON_LEFT);
+    const bool onRight = folder.Has(ON_RIGHT);
+    if (onLeft && !onRight && syncDirection == LEFT_LIKE_RIGHT)
+        left = true;
+    else if (onRight && !onLeft && syncDirection == RIGHT_LIKE_LEFT)
+        left = false;
+    else
+        return false;
+    return true;
+}
