@@ -159,6 +159,11 @@ void IncludeExcludeDlg::CreateChildControls() {
     };
     for (Win::Module* control : controls)
         control->SetFont(font.get());
+    // The font may be wider than the widths were made for: no label cuts its text.
+    for (Win::Label* label :
+         {&excludeFileLabel, &excludeExtensionLabel, &excludeMainFolderLabel, &includeFileLabel,
+          &includeMainFolderLabel, &excludeFolderLabel, &includeFolderLabel, &noteLabel})
+        label->FitWidthToText();
 }
 
 void IncludeExcludeDlg::OnInitDialog(WindowMessage* message) {

@@ -111,6 +111,56 @@ void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
     SendMessageW(listHwnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.GetHandle()));
 }
 
+int SyncInfoDlg::DescriptionWidthNeeded(Win::ListView& list) {
+    HWND listHwnd = list.GetHwnd();
+    const SummaryRow* widest = &summaryRows[0];
+    int widestText = 0;
+    for (const SummaryRow& row : summaryRows) {
+        const int width =
+            int(SendMessageW(listHwnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(row.text)));
+        if (width > widestText) {
+            widestText = width;
+            widest = &row;
+        }
+    }
+    // The list knows its own margins around a picture and a text: it is asked to fit its first
+    // column to one row of the widest text, which goes again before the rows are added.
+    const int column = int(SendMessageW(listHwnd, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int probe = list.InsertItem(0, widest->text, widest->image);
+    if (probe < 0)
+        return 0;
+    SendMessageW(listHwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+    const int needed = int(SendMessageW(listHwnd, LVM_GETCOLUMNWIDTH, 0, 0));
+    SendMessageW(listHwnd, LVM_DELETEITEM, WPARAM(probe), 0);
+    SendMessageW(listHwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(column, 0));
+    return needed;
+}
+
+void SyncInfoDlg::Widen(int extra) {
+    // Each list and its heading grow by extra; what stands right of a list moves with it.
+    struct Move {
+        Win::Module& control;
+        int shift;
+        int grow;
+    };
+    const Move moves[] = {
+        {leftList, 0, extra},         {leftHeading, 0, extra},        {rightList, extra, extra},
+        {rightHeading, extra, extra}, {continueButton, 2 * extra, 0}, {cancelButton, 2 * extra, 0},
+    };
+    for (const Move& move : moves) {
+        RECT place = {0, 0, 0, 0};
+        GetWindowRect(move.control.GetHwnd(), &place);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&place), 2);
+        MoveWindow(move.control.GetHwnd(), place.left + move.shift, place.top,
+                   place.right - place.left + move.grow, place.bottom - place.top, TRUE);
+    }
+    // The dialog grows on both sides, so that it stays centred where it was placed.
+    RECT window = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &window);
+    SetWindowPos(hwnd, nullptr, window.left - extra, window.top, window.right - window.left + 2 * extra,
+                 window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void SyncInfoDlg::OnInitDialog(WindowMessage* message) {
     FillImages(leftList, leftImages);
     FillImages(rightList, rightImages);
@@ -118,8 +168,16 @@ void SyncInfoDlg::OnInitDialog(WindowMessage* message) {
     RECT listRect = {0, 0, 0, 0};
     GetWindowRect(leftList.GetHwnd(), &listRect);
     const int descriptionWidth = (listRect.right - listRect.left) - GetSystemMetrics(SM_CXVSCROLL) - 80;
-    for (Win::ListView* list : {&leftList, &rightList}) {
+    for (Win::ListView* list : {&leftList, &rightList})
         list->InsertColumn(0, L"Description", descriptionWidth, LVCFMT_LEFT);
+    // With a larger font the longest text would be cut: the lists grow by what it lacks, so
+    // that the counts keep their column at each list's right.
+    const int lacking = DescriptionWidthNeeded(leftList) - descriptionWidth;
+    if (lacking > 0)
+        Widen(lacking);
+    for (Win::ListView* list : {&leftList, &rightList}) {
+        if (lacking > 0)
+            SendMessageW(list->GetHwnd(), LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(descriptionWidth + lacking, 0));
         list->InsertColumn(1, L"Count", 70, LVCFMT_RIGHT);
     }
 

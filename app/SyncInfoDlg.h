@@ -41,6 +41,11 @@ public:
 
 private:
     void FillImages(Win::ListView& list, Win::ImageList& images);
+    // The width the first column needs for the widest row text with its picture.
+    int DescriptionWidthNeeded(Win::ListView& list);
+    // Makes both lists wider by extra pixels, moving what stands right of them and the dialog's
+    // edges.
+    void Widen(int extra);
 };
 
 // Shows the summary of counts modally over owner: 1 when the user chose "Continue", 0 otherwise

@@ -46,4 +46,24 @@ void Label::SetTransparent(bool isTransparent) {
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+void Label::FitWidthToText() {
+    if (!HasWindow())
+        return;
+    const std::wstring& shown = GetText();
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE extent = {0, 0};
+    const BOOL measured = GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    RECT place = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &place);
+    if (!measured || extent.cx <= place.right - place.left)
+        return;
+    SetWindowPos(hwnd, nullptr, 0, 0, extent.cx, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace Win

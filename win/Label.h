@@ -18,6 +18,9 @@ public:
     void SetTextColor(COLORREF color);
     void SetBackColor(COLORREF color);
     void SetTransparent(bool isTransparent);
+    // Widens the label to the width of its text in its font, so that no word is cut or wrapped
+    // away; a label wide enough already keeps its width.
+    void FitWidthToText();
 
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF backColor = GetSysColor(COLOR_BTNFACE);

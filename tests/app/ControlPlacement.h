@@ -18,16 +18,17 @@ struct PlacedCm {
     double x, y, width, height;
 };
 
-// The control stands where its centimetres put it, to the pixel.
-inline ::testing::AssertionResult StandsAt(HWND dialog, const PlacedCm& place) {
+// The control stands where its centimetres put it, to the pixel, moved right by shift and made
+// wider by grow pixels.
+inline ::testing::AssertionResult StandsAt(HWND dialog, const PlacedCm& place, int shift = 0, int grow = 0) {
     HWND control = GetDlgItem(dialog, place.id);
     if (!control)
         return ::testing::AssertionFailure() << "no control " << place.id;
     RECT rect = {0, 0, 0, 0};
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    const RECT wanted = {CmToPixels(place.x), CmToPixels(place.y),
-                         CmToPixels(place.x) + CmToPixels(place.width),
+    const RECT wanted = {CmToPixels(place.x) + shift, CmToPixels(place.y),
+                         CmToPixels(place.x) + shift + CmToPixels(place.width) + grow,
                          CmToPixels(place.y) + CmToPixels(place.height)};
     if (EqualRect(&rect, &wanted))
         return ::testing::AssertionSuccess();
@@ -38,18 +39,19 @@ inline ::testing::AssertionResult StandsAt(HWND dialog, const PlacedCm& place) {
 }
 
 // The dialog's client area is the size its centimetres give, within one dialog unit (the
-// template is in dialog units).
-inline ::testing::AssertionResult ClientSizeIsCm(HWND dialog, double widthCm, double heightCm) {
+// template is in dialog units), made wider by extraWidth pixels.
+inline ::testing::AssertionResult ClientSizeIsCm(HWND dialog, double widthCm, double heightCm,
+                                                 int extraWidth = 0) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);
     RECT unit = {0, 0, 1, 1};
     MapDialogRect(dialog, &unit);
-    const int dx = std::abs(int(client.right) - CmToPixels(widthCm));
+    const int dx = std::abs(int(client.right) - CmToPixels(widthCm) - extraWidth);
     const int dy = std::abs(int(client.bottom) - CmToPixels(heightCm));
     if (dx <= unit.right + 1 && dy <= unit.bottom + 1)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "client " << client.right << " x " << client.bottom << ", wanted "
-                                         << CmToPixels(widthCm) << " x " << CmToPixels(heightCm);
+                                         << CmToPixels(widthCm) + extraWidth << " x " << CmToPixels(heightCm);
 }
 
 // The control's font: an "Arial" of that height in centimetres.

@@ -3,11 +3,13 @@
 #include "app/IncludeExcludeDlg.h"
 #include "tests/app/ControlPlacement.h"
 #include "tests/app/ScriptedDialog.h"
+#include "tests/app/ShownText.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,22 @@ TEST(IncludeExcludeDlg, ControlsFitTheDialogWithoutOverlapAndEachLabelBesideItsB
     EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
 }
 
+TEST(IncludeExcludeDlg, EveryLabelIsAsWideAsItsTextAndShowsItWhole) {
+    Dialog dialog;
+    dialog.script = [&](HWND window) {
+        for (int label : {1003, 1005, 1008, 1010, 1012, 1015, 1017, 1019}) {
+            SCOPED_TRACE(label);
+            HWND control = GetDlgItem(window, label);
+            RECT client = {0, 0, 0, 0};
+            GetClientRect(control, &client);
+            EXPECT_GE(client.right, TextWidth(control));
+            EXPECT_TRUE(ShowsWholeText(control, WindowText(control)));
+        }
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
 TEST(IncludeExcludeDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirTextsAndStyles) {
     const DWORD BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
     const DWORD GROUP = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
@@ -320,7 +338,11 @@ TEST(IncludeExcludeDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirTextsA
         EXPECT_TRUE(ClientSizeIsCm(window, 13.56783, 11.70517));
         for (const auto& c : controls) {
             HWND control = GetDlgItem(window, c.place.id);
-            EXPECT_TRUE(StandsAt(window, c.place));
+            // A label whose text is wider than its centimetres is as wide as the text.
+            int grow = 0;
+            if (c.style == LABEL)
+                grow = std::max(0, TextWidth(control) - CmToPixels(c.place.width));
+            EXPECT_TRUE(StandsAt(window, c.place, 0, grow));
             EXPECT_TRUE(HasStyles(control, c.style, c.exStyle)) << c.place.id;
             EXPECT_TRUE(HasArialFontCm(control, 0.3175)) << c.place.id;
             if (c.text) {

@@ -3,6 +3,7 @@
 #include "app/SyncInfoDlg.h"
 #include "tests/app/ControlPlacement.h"
 #include "tests/app/ScriptedDialog.h"
+#include "tests/app/ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,45 @@ TEST(SyncInfoDlg, ListsHaveTheirColumnsPicturesAndHeadings) {
     }
 }
 
+// What the lists grew by so that their widest text fits: 0 when the widths of the dialog's
+// centimetres hold it.
+int Widening(HWND window) {
+    HWND list = GetDlgItem(window, LEFT_LIST);
+    const int description = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int planned = CmToPixels(5.9055) - GetSystemMetrics(SM_CXVSCROLL) - 80;
+    return description > planned ? description - planned : 0;
+}
+
+TEST(SyncInfoDlg, EveryTextIsShownWholeAndTheCountsKeepTheirColumn) {
+    Dialog dialog;
+    dialog.counts =
+        Counts({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1000000}});
+    dialog.script = [&](HWND window) {
+        for (int id : {LEFT_LIST, RIGHT_LIST}) {
+            SCOPED_TRACE(id);
+            HWND list = GetDlgItem(window, id);
+            const std::vector<Row> rows = RowsOf(list);
+            ASSERT_FALSE(rows.empty());
+            RECT client = {0, 0, 0, 0};
+            GetClientRect(list, &client);
+            for (int item = 0; item < int(rows.size()); ++item) {
+                EXPECT_TRUE(ShowsWholeText(list, rows[item].text));
+                // The count stays 70 pixels wide inside the list, clear of a vertical scroll bar.
+                RECT count = {LVIR_BOUNDS, 1, 0, 0};
+                SendMessageW(list, LVM_GETSUBITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&count));
+                EXPECT_EQ(count.right - count.left, 70);
+                EXPECT_LE(count.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+                EXPECT_TRUE(ShowsWholeText(list, rows[item].count));
+            }
+            EXPECT_FALSE(GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL);
+        }
+        // Grown or not, the dialog holds its controls apart.
+        EXPECT_TRUE(LayoutIsSound(window));
+        Click(window, CANCEL_BUTTON);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
 TEST(SyncInfoDlg, OnlyContinueGoesOn) {
     struct Ending {
         const char* name;
@@ -241,25 +281,29 @@ TEST(SyncInfoDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirStylesAndFon
     const DWORD LIST = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT;
     const DWORD BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
     const DWORD HEADING = WS_CHILD | WS_VISIBLE | SS_CENTER;
+    // Where the widest text does not fit, each list and its heading grow by what it lacks and
+    // what stands right of them moves along: shift and growth in those widenings.
     const struct {
         PlacedCm place;
         DWORD style;
         DWORD exStyle;
         double fontCm;
+        int shift, grow;
     } controls[] = {
-        {{LEFT_LIST, 0.0635, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175},
-        {{CONTINUE_BUTTON, 12.192, 1.22767, 2.032, 0.59267}, BUTTON, 0, 0.3175},
-        {{CANCEL_BUTTON, 12.192, 1.94733, 2.032, 0.59267}, BUTTON, 0, 0.3175},
-        {{RIGHT_LIST, 6.13833, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175},
-        {{1004, 0.08467, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444},
-        {{1005, 6.11717, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444},
+        {{LEFT_LIST, 0.0635, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175, 0, 1},
+        {{CONTINUE_BUTTON, 12.192, 1.22767, 2.032, 0.59267}, BUTTON, 0, 0.3175, 2, 0},
+        {{CANCEL_BUTTON, 12.192, 1.94733, 2.032, 0.59267}, BUTTON, 0, 0.3175, 2, 0},
+        {{RIGHT_LIST, 6.13833, 1.12183, 5.9055, 5.03767}, LIST, WS_EX_CLIENTEDGE, 0.3175, 1, 1},
+        {{1004, 0.08467, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444, 0, 1},
+        {{1005, 6.11717, 0.0635, 5.9055, 0.9525}, HEADING, 0, 0.564444, 1, 1},
     };
     Dialog dialog;
     dialog.script = [&](HWND window) {
-        EXPECT_TRUE(ClientSizeIsCm(window, 14.32983, 6.26533));
+        const int widening = Widening(window);
+        EXPECT_TRUE(ClientSizeIsCm(window, 14.32983, 6.26533, 2 * widening));
         for (const auto& c : controls) {
             HWND control = GetDlgItem(window, c.place.id);
-            EXPECT_TRUE(StandsAt(window, c.place));
+            EXPECT_TRUE(StandsAt(window, c.place, c.shift * widening, c.grow * widening));
             EXPECT_TRUE(HasStyles(control, c.style, c.exStyle)) << c.place.id;
             EXPECT_TRUE(HasArialFontCm(control, c.fontCm)) << c.place.id;
         }
