@@ -1,5 +1,6 @@
 #include "win/ProgressBar.h"
 
+#include "cg/Brush.h"
 #include "cg/Color.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
@@ -44,21 +45,32 @@ void ProgressBar::ShadeBand(CG::IGdi& gdi, int from, int to, COLORREF color) {
     if (half <= 0)
         return;
     const double step = (0.95 - lightness) / half;
-    for (int i = 0; i < half; ++i) {
+    auto shadeAt = [&](int i) {
         Sys::Color shade(color);
         shade.SetLightness(lightness + step * i);
-        CG::Pen pen;
-        pen.Create(1, shade.Get());
-        gdi.SelectPen(pen);
-        if (vertical) {
-            gdi.Line(i, from, i, to);
-            gdi.Line(width - i - 1, from, width - i - 1, to);
-        } else {
-            gdi.Line(from, i, to, i);
-            gdi.Line(from, height - i - 1, to, height - i - 1);
-        }
-        // The pen is deleted at the end of this pass; it must not stay selected.
-        gdi.SelectNullPen();
+        return shade.Get();
+    };
+    // The band lightens from both edges towards its middle, one shade per line. Lines of one
+    // shade side by side are filled as one frame, each inside the one before: a page thousands of
+    // pixels high gets a few hundred shapes instead of a line per pixel, the screen the same
+    // pixels as line by line.
+    gdi.SelectNullPen();
+    int runStart = 0;
+    COLORREF runShade = shadeAt(0);
+    for (int i = 1; i <= half; ++i) {
+        const COLORREF shade = i < half ? shadeAt(i) : runShade;
+        if (i < half && shade == runShade)
+            continue;
+        CG::Brush brush;
+        brush.Create(runShade);
+        gdi.SelectBrush(brush);
+        RECT frame = vertical ? RECT{runStart, from, width - runStart, to}
+                              : RECT{from, runStart, to, height - runStart};
+        gdi.FillRect(frame, brush.GetHandle());
+        // The brush is deleted at the end of this pass; it must not stay selected.
+        gdi.SelectNullBrush();
+        runStart = i;
+        runShade = shade;
     }
     CG::Pen outline;
     outline.Create(1, color);

@@ -1,9 +1,11 @@
 // Writes the exports of two real drawn controls into the folder named on the command line, for
 // the checks with the PDF tools (PdfToolsTest.sh): a progress bar at 40 percent with its text and
-// a colour display with centred text, each as a PDF and as a BMP file. Exits with 0 when every
-// export reported success.
+// a colour display with centred text, each as a PDF and as a BMP file, and the bar once more as a
+// BMP file of the size its PDF page shows it at the display's resolution (written to dpi.txt).
+// Exits with 0 when every export reported success.
 #include "cg/Export.h"
 #include "cg/Font.h"
+#include "cg/Units.h"
 #include "win/ColorDisplay.h"
 #include "win/ProgressBar.h"
 
@@ -49,6 +51,16 @@ int wmain(int argc, wchar_t** argv) {
     };
     check(CG::ExportPdf((folder + L"\\bar.pdf").c_str(), 1.0, bar), "bar.pdf");
     check(CG::ExportBmp(bar, bar.width, bar.height, (folder + L"\\bar.bmp").c_str()), "bar.bmp");
+    // The bar at the size its PDF page shows it at the display's resolution: Letter in landscape
+    // less 1 cm on every side; the resolution goes beside it for the renderer.
+    const int dpi = GetDisplayDpi();
+    check(CG::ExportBmp(bar, int((279.4 - 20) / 25.4 * dpi), int((215.9 - 20) / 25.4 * dpi),
+                        (folder + L"\\bar-page.bmp").c_str()),
+          "bar-page.bmp");
+    FILE* dpiFile = _wfopen((folder + L"\\dpi.txt").c_str(), L"w");
+    check(dpiFile && fprintf(dpiFile, "%d\n", dpi) > 0, "dpi.txt");
+    if (dpiFile)
+        fclose(dpiFile);
     check(CG::ExportPdf((folder + L"\\display.pdf").c_str(), 1.0, display), "display.pdf");
     check(CG::ExportBmp(display, display.width, display.height, (folder + L"\\display.bmp").c_str()),
           "display.bmp");

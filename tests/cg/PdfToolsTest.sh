@@ -2,7 +2,8 @@
 # The PDF export read back by real PDF tools: a progress bar and a colour display exported by a
 # Windows program under Wine pass qpdf's check, give their texts back through pdftotext, are one
 # Letter page in landscape, and, rendered coarsely with pdftoppm, show their picture where the
-# BMP export of the same control shows it.
+# BMP export of the same control shows it; the bar's page is under 100 KB and, rendered at the
+# display's resolution, matches the BMP of the same size pixel by pixel.
 set -euo pipefail
 samples=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,6 +22,12 @@ for name in bar display; do
     pdftoppm -r 18 -singlefile "$out/$name.pdf" "$out/$name" 2>"$out/$name.render" || fail "pdftoppm $name.pdf"
     [ ! -s "$out/$name.render" ] || { cat "$out/$name.render" >&2; fail "pdftoppm complained about $name.pdf"; }
 done
+# A drawn control's page stays small: the bar's shading is a few hundred filled shapes.
+size=$(stat -c %s "$out/bar.pdf")
+[ "$size" -lt 102400 ] || fail "bar.pdf is $size bytes, not under 100 KB"
+dpi=$(tr -d '\r\n' <"$out/dpi.txt")
+pdftoppm -r "$dpi" -singlefile "$out/bar.pdf" "$out/bar-page" 2>"$out/bar-page.render" || fail "pdftoppm -r $dpi bar.pdf"
+
 # The page's text on one line (pdftotext ends the page with a form feed).
 text() { pdftotext "$1" - | tr '\n\f' '  ' | tr -s ' ' | sed 's/^ //; s/ $//'; }
 [ "$(text "$out/bar.pdf")" = "Copying 40%" ] || fail "bar.pdf text: $(text "$out/bar.pdf")"
@@ -64,9 +71,9 @@ def near(c, want, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(c, want))
 
 errors = []
-# The printable area of the page: 1 cm in from each edge.
+# The printable area of the page: 1 cm in from each edge of the 27.94 x 21.59 cm page.
 def area(w, h):
-    mx, my = w * 2.54 / 27.94, h * 2.54 / 21.59
+    mx, my = w / 27.94, h / 21.59
     return mx, my, w - mx, h - my
 
 # Progress bar: the green bar covers the same share of the width in both pictures.
@@ -84,6 +91,34 @@ if not green(page[y][int(left) + 2]) or green(page[y][int(right) - 2]):
     errors.append('bar: the band is not where the BMP has it')
 if not near(page[y][1], (255, 255, 255), 10) or not near(page[2][pw // 2], (255, 255, 255), 10):
     errors.append('bar: the margins are not white')
+
+# Progress bar at the display's resolution: wherever the BMP of the same size shows an even
+# colour (not at the edges of the band, the bar and the letters, which the renderer smooths), the
+# page shows that colour within a few steps of 255.
+bw, bh, bmp = read_bmp(out + '/bar-page.bmp')
+pw, ph, page = read_ppm(out + '/bar-page.ppm')
+left, top, right, bottom = area(pw, ph)
+sx, sy = (right - left) / bw, (bottom - top) / bh
+compared = wrong = 0
+worst = (0, None)
+near_by = [(dx, dy) for dy in range(-2, 3) for dx in range(-2, 3)]
+for y in range(2, bh - 2, 2):
+    for x in range(2, bw - 2, 2):
+        c = bmp[y][x]
+        if any(not near(bmp[y + dy][x + dx], c, 6) for dx, dy in near_by):
+            continue
+        p = page[int(top + (y + 0.5) * sy)][int(left + (x + 0.5) * sx)]
+        compared += 1
+        difference = max(abs(a - b) for a, b in zip(p, c))
+        if difference > 6:
+            wrong += 1
+            if difference > worst[0]:
+                worst = (difference, (x, y, c, p))
+if compared < bw * bh / 4 * 0.9:
+    errors.append('bar page: only %d of %d pixels have even neighbours' % (compared, bw * bh // 4))
+if wrong:
+    errors.append('bar page: %d of %d pixels differ from the BMP by more than 6, worst %d at %s'
+                  % (wrong, compared, worst[0], worst[1]))
 
 # Colour display: its background fills the printable area as it fills the bitmap.
 dw, dh, bmp = read_bmp(out + '/display.bmp')
