@@ -20,7 +20,8 @@ bool ReadDirection(const std::wstring& value, SyncDirection& direction) {
 
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
-           L"              [--list] [--json] [--fat-times] [--log FILE]\n"
+           L"              [--list] [--json] [--fat-times] [--no-history]\n"
+           L"              [--log FILE]\n"
            L"\n"
            L"Compares the two sides of a saved PairVane setup and shows what a synchronization would do.\n"
            L"  --direction both   make both sides equal (the default)\n"
@@ -31,6 +32,7 @@ const wchar_t* UsageText() {
            L"  --list             one line per planned action\n"
            L"  --json             one JSON object on standard output\n"
            L"  --fat-times        last-write times at most 2 seconds apart count as equal\n"
+           L"  --no-history       make both sides equal without the sync history of the sides\n"
            L"  --log FILE         append one dated entry per run to FILE\n"
            L"\n"
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
@@ -101,6 +103,8 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.json = true;
         } else if (arg == L"--fat-times") {
             options.fatTimes = true;
+        } else if (arg == L"--no-history") {
+            options.noHistory = true;
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             options.help = true;
         } else if (arg.size() > 1 && arg[0] == L'-') {

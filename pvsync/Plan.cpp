@@ -1,5 +1,7 @@
 #include "pvsync/Plan.h"
 
+#include "engine/HistoryReason.h"
+
 #include <tuple>
 
 namespace {
@@ -69,7 +71,8 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
     auto visit = [&](const DiffNode& node) {
         const int8_t state = node.second.state;
         if (node.second.IsFolder() ? IsPlannedFolder(state) : IsPlannedFile(state))
-            actions.push_back({state, ChangesLeft(state), RelativePath(engine, node)});
+            actions.push_back(
+                {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
     };
     Walk(engine.root, visit);
     return actions;
@@ -79,6 +82,16 @@ std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine) {
     std::vector<std::wstring> paths;
     auto visit = [&](const DiffNode& node) {
         if (!node.second.IsFolder() && node.second.state == FILE_UNRESOLVED)
+            paths.push_back(RelativePath(engine, node));
+    };
+    Walk(engine.root, visit);
+    return paths;
+}
+
+std::vector<std::wstring> CollectEditedOnBothSides(const DiffEngine& engine) {
+    std::vector<std::wstring> paths;
+    auto visit = [&](const DiffNode& node) {
+        if (IsEditedOnBothSides(node.second))
             paths.push_back(RelativePath(engine, node));
     };
     Walk(engine.root, visit);

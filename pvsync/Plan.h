@@ -11,6 +11,9 @@ struct PlannedAction {
     int8_t state;      // the node's planned state, 2 to 5 or 17 to 22
     bool left;         // the side whose content the action changes
     std::wstring path; // relative to the roots
+    // Why the sync history planned it (HistoryReason); null when the plain rules did. Not part
+    // of the action's identity.
+    const wchar_t* reason = nullptr;
 
     bool operator<(const PlannedAction& other) const;
     bool operator==(const PlannedAction& other) const;
@@ -21,6 +24,8 @@ struct PlannedAction {
 std::vector<PlannedAction> CollectActions(const DiffEngine& engine);
 // Relative paths of the files the comparison left unresolved (the sync leaves them alone).
 std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine);
+// Those of them that the history found edited on both sides since the last sync.
+std::vector<std::wstring> CollectEditedOnBothSides(const DiffEngine& engine);
 
 // "Copy file", "Overwrite NEWER file", "Delete file", "Delete folder" or "Create folder".
 const wchar_t* ActionText(int8_t state);

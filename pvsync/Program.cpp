@@ -1,5 +1,7 @@
 #include "pvsync/Program.h"
 
+#include "fs/LocalAppData.h"
+
 #include "pvsync/JobRunner.h"
 #include "pvsync/Options.h"
 #include "pvsync/Output.h"
@@ -46,12 +48,28 @@ bool AppendLog(Sys::File& log, const std::wstring& entry) {
     return log.Write(bytes.data(), int(bytes.size())) == int(bytes.size());
 }
 
+// A note of the engine's on the history (damaged, not saved), once.
+void NoteHistory(const DiffEngine& engine, RunReport& report, Output& err) {
+    if (engine.historyNote.empty() ||
+        std::find(report.notes.begin(), report.notes.end(), engine.historyNote) != report.notes.end())
+        return;
+    report.notes.push_back(engine.historyNote);
+    err.Write(L"Note: " + engine.historyNote + L"\n");
+}
+
 // Compares, and with --sync synchronizes; fills the report and returns the exit code.
 int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     DiffEngine engine;
     engine.syncDirection = options.direction;
     engine.timeTolerance = options.fatTimes ? 2 : 0;
+    // The same history as the window's, kept per user; with --no-history it is only kept up to
+    // date, so that a later run with it starts from this one.
+    engine.historyFolder = LocalAppDataFolder(L"History");
+    engine.useHistory = !options.noHistory;
     const std::wstring problem = OpenSetup(engine, options.setup.c_str(), options.sync, report.notes);
+    if (engine.historyFolder.empty() && engine.useHistory && options.direction == BOTH_EQUAL)
+        report.notes.push_back(
+            L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written");
     report.compareContent = engine.settings.compareContent;
     report.leftRoot = engine.leftRoot;
     report.rightRoot = engine.rightRoot;
@@ -68,15 +86,21 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
         return EXIT_STOPPED;
     }
     report.compared = true;
+    report.historyUsed = engine.HistoryDecides();
+    NoteHistory(engine, report, err);
     report.counts = CountPlannedActions(engine.root);
     report.planned = CollectActions(engine);
     report.unresolved = CollectUnresolved(engine);
+    report.editedOnBothSides = CollectEditedOnBothSides(engine);
     if (!options.json) {
         out.Write(SummaryText(report));
         if (options.list) {
             out.Write(ActionLines(report.planned));
+            const std::set<std::wstring> edited(report.editedOnBothSides.begin(),
+                                                report.editedOnBothSides.end());
             for (const std::wstring& path : report.unresolved)
-                out.Write(L"Unresolved file       Both  " + path + L"\n");
+                out.Write(L"Unresolved file       Both  " + path +
+                          (edited.count(path) ? L"  (changed on both sides since the last sync)\n" : L"\n"));
         }
     }
 
@@ -100,6 +124,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     engine.rows.clear();
     const bool ran = runner.Run(JOB_SYNC, L"Synchronizing");
     report.synchronized = ran;
+    NoteHistory(engine, report, err);
     const std::vector<PlannedAction> left = CollectActions(engine);
     const std::set<PlannedAction> remaining(left.begin(), left.end());
     for (const PlannedAction& action : report.planned)

@@ -16,6 +16,13 @@ std::wstring ActionLine(const PlannedAction& action) {
     return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + action.path;
 }
 
+std::wstring ListedAction(const PlannedAction& action) {
+    std::wstring line = ActionLine(action);
+    if (action.reason)
+        line += std::wstring(L"  (") + action.reason + L")";
+    return line;
+}
+
 std::wstring MethodText(const RunReport& report) {
     std::wstring text = report.compareContent ? L"file content" : L"modified time";
     if (report.fatTimes)
@@ -30,6 +37,9 @@ void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<Planned
         json.String(L"action", ActionText(action.state));
         json.String(L"side", SideText(action.left));
         json.String(L"path", action.path);
+        json.Bool(L"history", action.reason != nullptr);
+        if (action.reason)
+            json.String(L"reason", action.reason);
         json.EndObject();
     }
     json.EndArray();
@@ -64,13 +74,16 @@ std::wstring SummaryText(const RunReport& report) {
     }
     if (!report.unresolved.empty())
         text += L"Unresolved files (left alone): " + Count(int32_t(report.unresolved.size())) + L"\n";
+    if (!report.editedOnBothSides.empty())
+        text += L"Of them edited on both sides since the last sync: " +
+                Count(int32_t(report.editedOnBothSides.size())) + L"\n";
     return text;
 }
 
 std::wstring ActionLines(const std::vector<PlannedAction>& actions) {
     std::wstring text;
     for (const PlannedAction& action : actions)
-        text += ActionLine(action) + L"\n";
+        text += ListedAction(action) + L"\n";
     return text;
 }
 
@@ -90,6 +103,7 @@ std::wstring JsonText(const RunReport& report) {
     json.String(L"direction", DirectionName(report.direction));
     json.String(L"method", report.compareContent ? L"content" : L"time");
     json.Bool(L"fatTimes", report.fatTimes);
+    json.Bool(L"history", report.historyUsed);
     json.Bool(L"sync", report.sync);
     json.Bool(L"compared", report.compared);
     json.Bool(L"synchronized", report.synchronized);
@@ -105,6 +119,10 @@ std::wstring JsonText(const RunReport& report) {
     json.EndObject();
     json.BeginArray(L"unresolved");
     for (const std::wstring& path : report.unresolved)
+        json.String(nullptr, path);
+    json.EndArray();
+    json.BeginArray(L"editedOnBothSides");
+    for (const std::wstring& path : report.editedOnBothSides)
         json.String(nullptr, path);
     json.EndArray();
     // Without a sync the actions are the plan; after one, what was done.

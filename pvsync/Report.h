@@ -34,6 +34,8 @@ struct RunReport {
     bool synchronized = false; // the sync job ran
     SyncCounts counts;
     std::vector<std::wstring> unresolved;
+    std::vector<std::wstring> editedOnBothSides; // unresolved by the history: edits on both sides
+    bool historyUsed = false;                    // the sync history took part in the plan
     std::vector<PlannedAction> planned;
     std::vector<PlannedAction> done;    // after a sync
     std::vector<FailedItem> failed;     // after a sync
@@ -48,7 +50,8 @@ std::wstring Count(int32_t value);
 // "Left"/"Right" headings with the Sync Summary's rows that are not 0 and their counts, and the
 // number of unresolved files. Lines end in "\n".
 std::wstring SummaryText(const RunReport& report);
-// One line per action: its text, the side it changes and the relative path.
+// One line per action: its text, the side it changes and the relative path, and in brackets why
+// the sync history planned it when it did.
 std::wstring ActionLines(const std::vector<PlannedAction>& actions);
 // One line per failed item, with the error text.
 std::wstring FailureLines(const std::vector<FailedItem>& failed);

@@ -1,8 +1,13 @@
 // The test programs' entry: GoogleTest's, with two outcomes that ctest must tell from a pass.
 // A program whose tests all passed but some were skipped exits with SKIPPED_EXIT, which ctest
 // reports as skipped; a program that ran no test at all (a filter matching nothing, every test
-// disabled) fails.
+// disabled) fails. What the program keeps per user (%LOCALAPPDATA%) goes to a folder of the
+// program's own run, for it and the programs it starts, and goes with it: no run sees what an
+// earlier one, or the prefix's real user, kept.
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -12,6 +17,8 @@ constexpr int SKIPPED_EXIT = 77;
 } // namespace
 
 int main(int argc, char** argv) {
+    TempDir localAppData;
+    SetEnvironmentVariableW(L"LOCALAPPDATA", localAppData.Path().c_str());
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (result != 0 || GTEST_FLAG_GET(list_tests))

@@ -1,0 +1,191 @@
+// pvsync with the sync history of the two sides: deletions and edits since the last run decide
+// "--direction both", the JSON tells which actions the history planned, and --no-history,
+// the other directions and a damaged history plan as without it.
+#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncProcess.h"
+#include "tests/pvsync/SetupFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
+JsonValue Json(const PvsyncResult& run) {
+    JsonValue value;
+    JsonParser parser;
+    EXPECT_TRUE(parser.Parse(run.out, value)) << Narrow(run.out) << Narrow(run.err);
+    return value;
+}
+
+// action, side, path, whether the history planned it, its reason
+using Action = std::tuple<std::wstring, std::wstring, std::wstring, bool, std::wstring>;
+
+std::set<Action> Actions(const JsonValue& json) {
+    std::set<Action> actions;
+    for (const JsonValue& item : json[L"actions"].items)
+        actions.insert({item[L"action"].text, item[L"side"].text, item[L"path"].text,
+                        item[L"history"].boolean, item[L"reason"].text});
+    return actions;
+}
+
+std::vector<std::wstring> Strings(const JsonValue& array) {
+    std::vector<std::wstring> texts;
+    for (const JsonValue& item : array.items)
+        texts.push_back(item.text);
+    return texts;
+}
+
+// The history files of this test program's own user folder (TestMain sets %LOCALAPPDATA%).
+std::set<std::wstring> HistoryFiles() {
+    wchar_t local[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+    const std::wstring folder = std::wstring(local) + L"\\PairVane\\History";
+    std::set<std::wstring> files;
+    for (const std::wstring& name : EntryNames(folder))
+        files.insert(folder + L"\\" + name);
+    return files;
+}
+
+TEST(PvsyncHistory, ADeletionIsFollowedOnlyWithAllowDeleteAndThenNothingIsLeftToDo) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    f.File(L"R\\a", "a");
+    f.File(L"L\\Sub\\b", "b");
+    f.File(L"R\\Sub\\b", "b");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+
+    DeleteFileW((f.dir / L"L\\a").c_str());
+    RemoveTree(f.dir / L"R\\Sub");
+    const PvsyncResult plan = RunPvsync({setup, L"--json"});
+    EXPECT_EQ(1u, plan.exitCode);
+    const JsonValue json = Json(plan);
+    EXPECT_TRUE(json[L"history"].boolean);
+    const std::set<Action> expected = {
+        {L"Delete file", L"Right", L"a", true, L"deleted on the left since the last sync"},
+        {L"Delete folder", L"Left", L"Sub", true, L"deleted on the right since the last sync"},
+        {L"Delete file", L"Left", L"Sub\\b", true, L"deleted on the right since the last sync"},
+    };
+    EXPECT_EQ(expected, Actions(json)) << Narrow(plan.out);
+
+    const PvsyncResult list = RunPvsync({setup, L"--list"});
+    EXPECT_NE(std::wstring::npos,
+              list.out.find(L"Delete file           Right a  (deleted on the left since the last sync)\n"))
+        << Narrow(list.out);
+
+    EXPECT_EQ(3u, RunPvsync({setup, L"--sync"}).exitCode);
+    EXPECT_TRUE(f.dir.Exists(L"R\\a"));
+    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
+    EXPECT_FALSE(f.dir.Exists(L"R\\a"));
+    EXPECT_FALSE(f.dir.Exists(L"L\\Sub"));
+    const PvsyncResult after = RunPvsync({setup, L"--json"});
+    EXPECT_EQ(0u, after.exitCode) << Narrow(after.out);
+    EXPECT_TRUE(Json(after)[L"actions"].items.empty());
+}
+
+TEST(PvsyncHistory, EditsOnBothSidesAreLeftAloneAndNamed) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    f.File(L"R\\a", "a");
+    f.File(L"L\\b", "b");
+    f.File(L"R\\b", "b");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+
+    f.File(L"L\\a", "left edit", T0 + 10);
+    f.File(L"R\\a", "right edit", T0 + 20);
+    f.File(L"L\\b", "older edit", T0 - 100); // older than the right's, and still the one to keep
+    const PvsyncResult run = RunPvsync({setup, L"--json", L"--sync", L"--allow-delete"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.out);
+    const JsonValue json = Json(run);
+    EXPECT_EQ(std::vector<std::wstring>{L"a"}, Strings(json[L"editedOnBothSides"]));
+    EXPECT_EQ(std::vector<std::wstring>{L"a"}, Strings(json[L"unresolved"]));
+    const std::set<Action> done = {
+        {L"Overwrite NEWER file", L"Right", L"b", true, L"changed on the left since the last sync"}};
+    EXPECT_EQ(done, Actions(json));
+    EXPECT_EQ("left edit", f.dir.ReadFile(L"L\\a"));
+    EXPECT_EQ("right edit", f.dir.ReadFile(L"R\\a"));
+    EXPECT_EQ("older edit", f.dir.ReadFile(L"R\\b"));
+
+    const PvsyncResult summary = RunPvsync({setup, L"--list"});
+    EXPECT_NE(std::wstring::npos, summary.out.find(L"Of them edited on both sides since the last sync: 1\n"));
+    EXPECT_NE(
+        std::wstring::npos,
+        summary.out.find(L"Unresolved file       Both  a  (changed on both sides since the last sync)\n"))
+        << Narrow(summary.out);
+}
+
+TEST(PvsyncHistory, NoHistoryAndTheOtherDirectionsPlanAsWithoutIt) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    f.File(L"R\\a", "a");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup, L"--no-history"}).exitCode);
+    DeleteFileW((f.dir / L"L\\a").c_str());
+
+    struct Case {
+        std::vector<std::wstring> args;
+        Action action;
+    } cases[] = {
+        {{L"--no-history"}, {L"Copy file", L"Left", L"a", false, L""}},
+        {{L"--direction", L"right"}, {L"Delete file", L"Right", L"a", false, L""}},
+        {{L"--direction", L"left"}, {L"Copy file", L"Left", L"a", false, L""}},
+        // Kept up to date by the runs above, which did not use it.
+        {{}, {L"Delete file", L"Right", L"a", true, L"deleted on the left since the last sync"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> args = {setup, L"--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const JsonValue json = Json(RunPvsync(args));
+        EXPECT_EQ(std::set<Action>{c.action}, Actions(json)) << Narrow(args.back());
+        EXPECT_EQ(c.args.empty(), json[L"history"].boolean);
+    }
+}
+
+TEST(PvsyncHistory, ADamagedHistoryPlansNoDeletionSaysSoAndIsMadeAnew) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    f.File(L"R\\a", "a");
+    const std::wstring setup = f.Save();
+    const std::set<std::wstring> before = HistoryFiles();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+    std::set<std::wstring> made;
+    for (const std::wstring& file : HistoryFiles())
+        if (!before.count(file))
+            made.insert(file);
+    ASSERT_EQ(1u, made.size());
+    const std::wstring history = *made.begin();
+    std::string bytes = ReadBytes(history);
+    bytes.resize(bytes.size() - 3);
+    ASSERT_TRUE(WriteBytes(history, bytes));
+
+    DeleteFileW((f.dir / L"L\\a").c_str());
+    const PvsyncResult run = RunPvsync({setup, L"--json", L"--sync", L"--allow-delete"});
+    EXPECT_EQ(0u, run.exitCode);
+    const JsonValue json = Json(run);
+    EXPECT_EQ((std::set<Action>{{L"Copy file", L"Left", L"a", false, L""}}), Actions(json));
+    const std::vector<std::wstring> notes = Strings(json[L"notes"]);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_NE(std::wstring::npos, notes[0].find(L"damaged")) << Narrow(notes[0]);
+    EXPECT_NE(std::wstring::npos, run.err.find(L"Note: The sync history")) << Narrow(run.err);
+    EXPECT_EQ("a", f.dir.ReadFile(L"L\\a"));
+
+    // Replaced: the next deletion is followed again, without a note.
+    DeleteFileW((f.dir / L"L\\a").c_str());
+    const JsonValue next = Json(RunPvsync({setup, L"--json"}));
+    EXPECT_TRUE(next[L"notes"].items.empty());
+    EXPECT_EQ((std::set<Action>{
+                  {L"Delete file", L"Right", L"a", true, L"deleted on the left since the last sync"}}),
+              Actions(next));
+}
+
+} // namespace
