@@ -24,8 +24,14 @@ bool LinesSimilar(const std::wstring& a, const std::wstring& b);
 bool IsSignificant(const std::wstring& line);
 // The smallest k with from + k < to and lines[from + k] equal to line; -1 when there is none.
 int FindExact(const std::wstring& line, const std::vector<std::wstring>& lines, int from, int to);
+// How far ahead a line similar to an unmatched line is looked for. Equal lines are found anywhere
+// ahead (through an index), but similar ones only this close: otherwise two wholly different
+// files would cost the square of their length, with the window's thread waiting.
+constexpr int SIMILAR_SEARCH_LINES = 2000;
+
 // What to do with L[i] and R[j] when they are neither equal nor similar: 1 left line alone, 2
-// right line alone, -1 pair them as changed.
+// right line alone, -1 pair them as changed. Equal lines are looked for up to the ends, similar
+// ones up to SIMILAR_SEARCH_LINES ahead.
 int ChooseGap(const std::vector<std::wstring>& left, int i, int leftCount,
               const std::vector<std::wstring>& right, int j, int rightCount);
 

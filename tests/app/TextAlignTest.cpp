@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,50 @@ std::vector<std::wstring> Align(const Lines& left, const Lines& right) {
         pairs.push_back(std::wstring(1, marks[leftPane[k].kind]) + L" " + leftPane[k].text + L"|" +
                         rightPane[k].text);
     }
+    return pairs;
+}
+
+// The alignment as plain searches to the ends of both files, line by line: what the viewer must
+// still show for files that differ in a few places.
+std::vector<std::wstring> AlignBySearching(const Lines& left, const Lines& right) {
+    const int n = int(left.size()), m = int(right.size());
+    auto similarAhead = [](const std::wstring& line, const Lines& lines, int from) {
+        for (int k = from; k < int(lines.size()); ++k)
+            if (LinesSimilar(lines[size_t(k)], line))
+                return k - from;
+        return -1;
+    };
+    auto alone = [](int backOnRight, int backOnLeft) {
+        if (backOnLeft >= 0)
+            return backOnRight >= 0 && backOnRight <= backOnLeft ? 2 : 1;
+        return backOnRight >= 0 ? 2 : -1;
+    };
+    std::vector<std::wstring> pairs;
+    int i = 0, j = 0;
+    for (; i < n && j < m;) {
+        const std::wstring& l = left[size_t(i)];
+        const std::wstring& r = right[size_t(j)];
+        int step = -1;
+        wchar_t mark = L'~';
+        if (l == r)
+            mark = L'=';
+        else if (!LinesSimilar(l, r) && (IsSignificant(l) || IsSignificant(r))) {
+            step = alone(IsSignificant(l) ? FindExact(l, right, j, m) : -1,
+                         IsSignificant(r) ? FindExact(r, left, i, n) : -1);
+            if (step < 0)
+                step = alone(similarAhead(l, right, j), similarAhead(r, left, i));
+        }
+        if (step == 1)
+            pairs.push_back(L"< " + left[size_t(i++)] + L"|");
+        else if (step == 2)
+            pairs.push_back(L"> |" + right[size_t(j++)]);
+        else
+            pairs.push_back(std::wstring(1, mark) + L" " + left[size_t(i++)] + L"|" + right[size_t(j++)]);
+    }
+    for (; i < n; ++i)
+        pairs.push_back(L"< " + left[size_t(i)] + L"|");
+    for (; j < m; ++j)
+        pairs.push_back(L"> |" + right[size_t(j)]);
     return pairs;
 }
 
@@ -169,6 +215,89 @@ TEST(TextAlign, RealFilesWithInsertedDeletedAndChangedLines) {
         L"= }|}",
     };
     EXPECT_EQ(Align(FileLines(dir / L"left.c"), FileLines(dir / L"right.c")), expected);
+}
+
+// Source-like files of some thousand lines with a few changed, inserted, deleted and moved lines,
+// among them a block that comes back farther ahead than similar lines are looked for: the viewer
+// pairs them exactly as searching both files to their ends does.
+TEST(TextAlign, FilesWithFewDifferencesAlignAsSearchingToTheEnds) {
+    Lines base;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    const wchar_t* shapes[] = {L"    total_%u = compute(value_%u, %u);",
+                               L"    if (flag_%u > %u) {",
+                               L"        log(\"step %u of %u\");",
+                               L"    }",
+                               L"",
+                               L"// part %u, %u"};
+    for (int k = 0; k < 6000; ++k) {
+        wchar_t line[96];
+        swprintf(line, 96, shapes[next(6)], next(90000), next(90000), next(90000));
+        base.push_back(line);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(Lines&, Lines&)> edit;
+    } cases[] = {
+        {"changed lines",
+         [](Lines&, Lines& right) {
+             for (size_t k = 100; k < right.size(); k += 700)
+                 right[k] += L" // changed";
+         }},
+        {"inserted and deleted lines",
+         [](Lines& left, Lines& right) {
+             right.insert(right.begin() + 300, {L"    added_line = 1;", L"    }", L"    another_one = 2;"});
+             right.erase(right.begin() + 2500, right.begin() + 2510);
+             left.erase(left.begin() + 4000);
+             left.insert(left.begin() + 5000, L"    only_on_the_left(3);");
+         }},
+        {"a block moved farther than the similar search",
+         [](Lines&, Lines& right) {
+             const Lines block(right.begin() + 200, right.begin() + 260);
+             right.erase(right.begin() + 200, right.begin() + 260);
+             right.insert(right.begin() + 200 + SIMILAR_SEARCH_LINES + 1500, block.begin(), block.end());
+         }},
+        {"an inserted line before one changed at its start",
+         [](Lines& left, Lines& right) {
+             for (int k = 5150; k >= 150; k -= 1000) {
+                 const std::wstring tail =
+                     L" is said with the same long ending on both sides, " + std::to_wstring(k);
+                 left[size_t(k)] = L"first words" + tail;
+                 right[size_t(k)] = L"other start" + tail;
+                 right.insert(right.begin() + k, L"#define EXTRA_SETTING " + std::to_wstring(k));
+             }
+         }},
+        {"the right file cut short", [](Lines&, Lines& right) { right.resize(4321); }},
+    };
+    for (const Case& c : cases) {
+        Lines left = base, right = base;
+        c.edit(left, right);
+        EXPECT_EQ(Align(left, right), AlignBySearching(left, right)) << c.what;
+    }
+}
+
+// Two wholly different files: a line similar to an unmatched one is not looked for beyond the
+// search window, so such files open without a search through both of them for every line.
+TEST(TextAlign, SimilarLinesAreLookedForOnlyWithinTheWindow) {
+    for (const int distance : {SIMILAR_SEARCH_LINES - 1, SIMILAR_SEARCH_LINES}) {
+        Lines left = {L"value = 10;"};
+        Lines right(size_t(distance), L"unrelated text");
+        right.push_back(L"value = 12;");
+        const int expected = distance < SIMILAR_SEARCH_LINES ? 2 : -1;
+        EXPECT_EQ(ChooseGap(left, 0, 1, right, 0, int(right.size())), expected) << distance;
+        EXPECT_EQ(Align(left, right).front()[0], expected == 2 ? L'>' : L'~') << distance;
+    }
+    // An equal line is found however far ahead it comes back.
+    Lines left = {L"first line", L"gamma=3"};
+    Lines right(50000, L"other text");
+    right.push_back(L"first line");
+    EXPECT_EQ(ChooseGap(left, 0, 2, right, 0, int(right.size())), 2);
+    const std::vector<std::wstring> pairs = Align(left, right);
+    ASSERT_EQ(pairs.size(), 50002u);
+    EXPECT_EQ(pairs[50000], L"= first line|first line");
 }
 
 TEST(TextAlign, BytesAfterAZeroAreNotShownAndHighBytesKeepTheirValue) {

@@ -1,9 +1,10 @@
-// Measures the text viewer on two files of 50,000 lines that differ in a few hundred places, and
-// fails when opening it misses its target:
-//   open   from the start of the dialog to both panes painted, against reading the two files and
-//          splitting them into lines with plain standard-library code, in the same run
-//          (<= 25 times that baseline: about a second on the machine that set it), and the
-//          absolute time printed
+// Measures the text viewer, and fails when opening it misses its target:
+//   similar    two files of 50,000 lines (or as many as given) that differ in a few hundred places
+//   different  two wholly different files of 20,000 lines, and of 50,000 lines
+// Each opening is timed from the start of the dialog to both panes painted, against reading the
+// same two files and splitting them into lines with plain standard-library code, in the same run
+// (<= 25 times that baseline: about a second on the machine that set it); the absolute times are
+// printed.
 //   TextViewerBench [lines]
 // The files are made in a folder under %TEMP% and removed afterwards.
 #include "app/TextDlg.h"
@@ -59,6 +60,27 @@ void MakeFiles(int lines, std::string& left, std::string& right) {
     }
 }
 
+// Two unrelated texts: source-like lines on the left, prose-like ones on the right, with no line
+// equal or similar to one on the other side, so every line goes through the searches.
+void MakeDifferentFiles(int lines, std::string& left, std::string& right) {
+    static const char* const words[] = {"river",  "stone",   "garden", "window", "letter", "morning",
+                                        "silver", "harbour", "market", "candle", "forest", "bridge"};
+    char line[160];
+    unsigned seed = 4711;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int k = 0; k < lines; ++k) {
+        snprintf(line, sizeof line, "    result_%u = table[%u].%s(%u, %u);\r\n", next(100000), next(5000),
+                 words[next(12)], next(1000), k);
+        left += line;
+        snprintf(line, sizeof line, "The %s by the %s was %u steps from the %s, said line %d.\r\n",
+                 words[next(12)], words[next(12)], next(900), words[next(12)], k);
+        right += line;
+    }
+}
+
 // The viewer, closed as soon as both panes have painted their first page.
 class TimedViewer : public TextDlg {
 public:
@@ -81,22 +103,15 @@ void SplitPlain(const std::string& text, std::vector<std::string>& lines) {
     if (start < text.size())
         lines.emplace_back(text, start);
 }
-} // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    const int lines = argc > 1 ? _wtoi(argv[1]) : 50000;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder =
-        std::wstring(temp) + L"pv_textbench_" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
+// Opens the viewer on two texts and reports against reading and splitting them; false when the
+// target is missed or the viewer showed nothing.
+bool Measure(const wchar_t* what, const std::wstring& folder, int lines, const std::string& left,
+             const std::string& right) {
     const std::wstring leftPath = folder + L"\\left.txt";
     const std::wstring rightPath = folder + L"\\right.txt";
-    std::string left, right;
-    MakeFiles(lines, left, right);
     if (!WriteText(leftPath, left) || !WriteText(rightPath, right)) {
         fwprintf(stderr, L"TextViewerBench: cannot write the files in %ls\n", folder.c_str());
-        return 2;
+        return false;
     }
 
     const double baseline = BestOf([&] {
@@ -121,22 +136,46 @@ int wmain(int argc, wchar_t** argv) {
 
     DeleteFileW(leftPath.c_str());
     DeleteFileW(rightPath.c_str());
-    RemoveDirectoryW(folder.c_str());
 
     const double ratio = baseline > 0 ? open / baseline : 0;
-    wprintf(L"files       2 x %d lines, %zu aligned lines, %zu differing\n", lines, viewer.shownLines,
+    wprintf(L"%ls: 2 x %d lines, %zu aligned lines, %zu differing\n", what, lines, viewer.shownLines,
             viewer.differing);
-    wprintf(L"baseline    %8.1f ms  (read and split both files)\n", baseline * 1000);
-    wprintf(L"open        %8.1f ms  (viewer shown with both panes painted)\n", open * 1000);
-    wprintf(L"ratio       %8.1f     (target <= %.0f)\n", ratio, TARGET_RATIO);
+    wprintf(L"  baseline    %8.1f ms  (read and split both files)\n", baseline * 1000);
+    wprintf(L"  open        %8.1f ms  (viewer shown with both panes painted)\n", open * 1000);
+    wprintf(L"  ratio       %8.1f     (target <= %.0f)\n", ratio, TARGET_RATIO);
+    fflush(stdout);
     if (viewer.shownLines < size_t(lines) || viewer.differing == 0) {
-        wprintf(L"FAIL: the viewer did not show the files\n");
-        return 1;
+        wprintf(L"  FAIL: the viewer did not show the files\n");
+        return false;
     }
     if (ratio > TARGET_RATIO) {
-        wprintf(L"FAIL: opening took %.1f times the baseline\n", ratio);
-        return 1;
+        wprintf(L"  FAIL: opening took %.1f times the baseline\n", ratio);
+        return false;
     }
-    wprintf(L"ok\n");
-    return 0;
+    return true;
+}
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int lines = argc > 1 ? _wtoi(argv[1]) : 50000;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"pv_textbench_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+
+    bool met = true;
+    {
+        std::string left, right;
+        MakeFiles(lines, left, right);
+        met &= Measure(L"similar", folder, lines, left, right);
+    }
+    for (const int different : {20000, 50000}) {
+        std::string left, right;
+        MakeDifferentFiles(different, left, right);
+        met &= Measure(L"wholly different", folder, different, left, right);
+    }
+    RemoveDirectoryW(folder.c_str());
+    wprintf(met ? L"ok\n" : L"FAIL: a target was missed\n");
+    return met ? 0 : 1;
 }
