@@ -7,6 +7,7 @@ Difference::Difference() {
     columnCount = 2;
     rowCount = 1;
     horizontalLines = false;
+    endOfJob.failures = &failedActions;
 }
 
 Difference::~Difference() {
@@ -88,6 +89,7 @@ bool Difference::StartComparisonJob(HWND target) {
 bool Difference::StartSyncJob(HWND target) {
     rows.clear();
     ShowEmptyRows();
+    failedActions.Clear();
     endOfJob.target = target;
     return StartJob(&endOfJob, JOB_SYNC);
 }

@@ -44,7 +44,8 @@ public:
     // Prepares roots and filters, takes the day stamps and starts the comparison job; its end is
     // posted to target. False when the worker could not start.
     bool StartComparisonJob(HWND target);
-    // Empties the rows and starts the sync job; false when the worker could not start.
+    // Empties the rows and the failed actions and starts the sync job; false when the worker could
+    // not start.
     bool StartSyncJob(HWND target);
     // "Today" and "Yesterday" as of now.
     void TakeDayStamps();
@@ -71,6 +72,8 @@ public:
     int nameWidth = 200;
     wchar_t todayStamp[STAMP_SIZE] = {};
     wchar_t yesterdayStamp[STAMP_SIZE] = {};
+    // The failed actions of the last sync job or command on one entry.
+    FailedActions failedActions;
 
 private:
     // Posts the end of each job to the window that started it.

@@ -1,6 +1,8 @@
 #pragma once
-// The window's side of a job's report: the end of the job is posted to the window as the
-// end-of-job message, so that the window handles it on its own thread.
+// The window's side of a job's report: failed actions are kept for the window, and the end of the
+// job is posted to the window as the end-of-job message, so that the window handles it on its own
+// thread.
+#include "app/FailedActions.h"
 #include "engine/JobControl.h"
 #include "mt/ThreadObject.h"
 
@@ -9,6 +11,11 @@
 class EndOfJobPoster : public IJobReport {
 public:
     HWND target = nullptr;
+    FailedActions* failures = nullptr;
+    void ActionFailed(const FailedAction& failure) override {
+        if (failures)
+            failures->ActionFailed(failure);
+    }
     void JobEnded(int32_t result) override {
         if (target)
             PostMessageW(target, Mt::END_OF_JOB_MESSAGE, static_cast<WPARAM>(result), Mt::END_OF_JOB_NOTICE);

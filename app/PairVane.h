@@ -123,8 +123,8 @@ public:
     Win::ImageList syncImages, syncDisabledImages;
     Win::ImageList optionsImages, optionsDisabledImages;
     bool stopRequested = false;
-    // The tree shown is what a stopped comparison left.
-    bool stoppedNotice = false;
+    // The notice line above the view shows.
+    bool noticeShown = false;
 
 private:
     void BuildToolbar(Win::Toolbar& bar, const ToolbarButtons& buttons, Win::ImageList& images,
@@ -171,9 +171,13 @@ private:
     void ShowJobProgress(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.
     void EndJob();
-    // The line above the view that tells that the tree is what a stopped comparison left, and
-    // leaves the view the room below it; hidden again when the tree goes or a job starts.
-    void ShowStoppedNotice(bool show);
+    // The line above the view that tells what the tree shown is (what a stopped comparison left,
+    // a sync whose actions failed in part), and leaves the view the room below it; an empty text
+    // hides it. Hidden again when the tree goes or a job starts.
+    void ShowNotice(const std::wstring& notice);
+    // The actions of the last sync or command on one entry that failed, in their dialog; nothing
+    // when all were done.
+    void ShowFailedActions();
 
     bool busy = false;
 };

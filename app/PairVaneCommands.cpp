@@ -154,7 +154,7 @@ void PairVane::SettingsChanged() {
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.saved = false;
     difference.ClearView();
-    ShowStoppedNotice(false);
+    ShowNotice(L"");
     // The cleared view may keep its selected cell without a notice; its row is gone all the same.
     // The show mode stays as chosen for the next comparison.
     UpdateSelectionCommands();

@@ -88,10 +88,14 @@ void PairVane::CopySelected(bool toLeft) {
     {
         Win::HourGlassCursor wait;
         const int row = difference.selectedRow;
+        FailedActions& failures = difference.failedActions;
+        failures.Clear();
+        failures.fileAction = L"Copy file";
+        failures.folderAction = L"Create folder";
         if (toLeft)
-            difference.CopyFileToLeft(row);
+            difference.CopyFileToLeft(row, &failures);
         else
-            difference.CopyFileToRight(row);
+            difference.CopyFileToRight(row, &failures);
     }
     // In the other modes the copied file, now equal, has left the list, and the same index
     // already shows the next entry.
@@ -102,6 +106,7 @@ void PairVane::CopySelected(bool toLeft) {
         difference.SelectRow(next);
     }
     UpdateItemCommands();
+    ShowFailedActions();
 }
 
 void PairVane::DeleteSelected(bool left) {
@@ -114,18 +119,23 @@ void PairVane::DeleteSelected(bool left) {
     {
         Win::HourGlassCursor wait;
         const DiffRecord& entry = node->second;
+        FailedActions& failures = difference.failedActions;
+        failures.Clear();
+        failures.fileAction = L"Delete file";
+        failures.folderAction = L"Delete folder";
         if (!entry.Has(EXCLUDED) && entry.Has(left ? ON_LEFT : ON_RIGHT)) {
             if (entry.IsFolder()) {
-                difference.DeleteFolderOnSide(entry.folderIndex, left);
+                difference.DeleteFolderOnSide(entry.folderIndex, left, &failures);
             } else {
                 // The node goes away with the file.
                 const std::wstring name = node->first.name;
-                difference.DeleteFileOnSide(entry.folderIndex, left, name.c_str());
+                difference.DeleteFileOnSide(entry.folderIndex, left, name.c_str(), &failures);
             }
         }
     }
     difference.SelectRow(row);
     UpdateItemCommands();
+    ShowFailedActions();
 }
 
 void PairVane::ExcludeSelected() {

@@ -2,6 +2,7 @@
 // it, and going back to the idle state at its end.
 #include "app/PairVane.h"
 
+#include "app/FailedActionsDlg.h"
 #include "app/SyncInfoDlg.h"
 #include "engine/RootFolder.h"
 #include "engine/SyncCounts.h"
@@ -101,13 +102,14 @@ void PairVane::StartComparison() {
         !CheckDrive(difference.settings.rightDrive, rightPath) || !CheckRoot(true) || !CheckRoot(false)) {
         // An earlier result describes sides that are no longer there: nothing stays to sync.
         difference.ClearView();
+        ShowNotice(L"");
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         UpdateSelectionCommands();
         return;
     }
 
     difference.ClearView();
-    ShowStoppedNotice(false);
+    ShowNotice(L"");
     SetBusy(true);
     stopRequested = false;
     leftStatus.SetText(L"");
@@ -134,7 +136,7 @@ void PairVane::Synchronize() {
             return;
     }
     SetBusy(true);
-    ShowStoppedNotice(false);
+    ShowNotice(L"");
     ShowJobProgress(AnimationOfSync(difference.syncDirection));
     if (!difference.StartSyncJob(hwnd)) {
         EndJob();
@@ -150,13 +152,14 @@ void PairVane::Stop() {
     stopRequested = true;
 }
 
-void PairVane::ShowStoppedNotice(bool show) {
-    if (stoppedNotice == show)
+void PairVane::ShowNotice(const std::wstring& notice) {
+    const bool show = !notice.empty();
+    if (!show && !noticeShown)
         return;
-    stoppedNotice = show;
+    noticeShown = show;
     // While a job runs the status displays are its own; the notice only ever shows when idle.
     if (show) {
-        leftStatus.SetText(STOPPED_NOTICE);
+        leftStatus.SetText(notice.c_str());
         leftStatus.Show(SW_SHOW);
     } else if (!busy) {
         leftStatus.SetText(L"");
@@ -217,6 +220,17 @@ void PairVane::EndJob() {
     }
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
     if (difference.jobMode == JOB_COMPARE && stopRequested)
-        ShowStoppedNotice(true);
+        ShowNotice(STOPPED_NOTICE);
     UpdateItemCommands();
+    if (difference.jobMode == JOB_SYNC)
+        ShowFailedActions();
+}
+
+void PairVane::ShowFailedActions() {
+    const FailedActions& failures = difference.failedActions;
+    if (failures.Empty())
+        return;
+    // The line stays while the tree does, after the dialog has gone.
+    ShowNotice(FailedNotice(failures.Count()));
+    ::ShowFailedActions(hwnd, failures.Rows());
 }

@@ -58,8 +58,8 @@ void PairVane::OnSize(WindowMessage* message) {
 
     int row3 = row2 + gap + tbH;
     int statusHeight = CurrentHeight(leftStatus.hwnd);
-    if (stoppedNotice) {
-        // The notice of a stopped comparison is one line across the window, above the view.
+    if (noticeShown) {
+        // The notice is one line across the window, above the view.
         Place(leftStatus, 0, row3 + 2, W, statusHeight);
         int viewTop = row3 + statusHeight + 4;
         Place(difference, 0, viewTop, W, H - viewTop);

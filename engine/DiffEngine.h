@@ -211,15 +211,18 @@ public:
     bool KeptForUnlisted(const DiffRecord& folder, bool& left) const;
 
     // Single-item operations on the window's thread; each rebuilds the rows keeping the selection.
+    // An action tried that failed (a folder on the way, the copy, the deletion) is told to
+    // failures, when given, with its node, path and system error.
     // Copy the file of a row to the other side, creating the missing folders on its path first.
     // Nothing happens (false) for a row that does not exist, a folder, or a file absent on the
     // source side.
-    bool CopyFileToLeft(int32_t row);
-    bool CopyFileToRight(int32_t row);
+    bool CopyFileToLeft(int32_t row, IJobControl* failures = nullptr);
+    bool CopyFileToRight(int32_t row, IJobControl* failures = nullptr);
     // Delete a folder tree (by its own folderIndex) or a file (by its folder's index, -1 for the
     // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
-    bool DeleteFolderOnSide(int32_t folderIndex, bool left);
-    bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name);
+    bool DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl* failures = nullptr);
+    bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name,
+                          IJobControl* failures = nullptr);
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).
     void FindNestedRoots();
     // The folder node holds the other side's root on this side: it must not go as a tree.

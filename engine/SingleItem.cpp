@@ -5,6 +5,7 @@
 #include "engine/CreateFolder.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
+#include "fs/SystemError.h"
 
 #include <cwchar>
 #include <vector>
@@ -33,8 +34,18 @@ bool FindFolderPath(DiffRecord& folder, int32_t folderIndex, std::vector<DiffTre
 
 } // namespace
 
+// Tells the caller (if it asked) of an action on one entry that was not done: with the error the
+// failed call left, or skipped for the reason given.
+static void ReportFailed(const DiffEngine& engine, IJobControl* failures, const DiffNode& node, bool left,
+                         const wchar_t* reason = nullptr) {
+    const DWORD error = reason ? 0 : GetLastError();
+    if (failures)
+        failures->ActionFailed({node.second.state, left, engine.RelativePath(node),
+                                reason ? std::wstring(reason) : SystemErrorText(error), error});
+}
+
 // The copy of one file, toLeft choosing the direction.
-static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
+static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobControl* failures) {
     if (row < 0 || size_t(row) >= engine.rows.size())
         return false;
     DiffNode& node = *engine.rows[size_t(row)];
@@ -52,8 +63,13 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
             it->second.state = mark;
         for (auto it : path) {
             DiffRecord& folder = it->second;
-            if (!engine.HasOwnPath(folder) || !CreateFolderForSync(engine.EntryPath(*it, toLeft)))
+            if (!engine.HasOwnPath(folder))
                 continue; // keeps its mark until the next comparison
+            SetLastError(ERROR_SUCCESS);
+            if (!CreateFolderForSync(engine.EntryPath(*it, toLeft))) {
+                ReportFailed(engine, failures, *it, toLeft);
+                continue;
+            }
             // A side that was already there keeps its own time.
             if (!folder.Has(targetSide))
                 folder.TakeOtherSide(toLeft);
@@ -65,40 +81,54 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft) {
     // As the sync does: a file edited since the comparison is not written over, nor copied in a
     // state the user did not see.
     const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft)};
-    bool copied = CopyFileChecked(engine.EntryPath(node, !toLeft).c_str(),
-                                  engine.EntryPath(node, toLeft).c_str(), check) == COPY_DONE;
-    if (copied) {
+    SetLastError(ERROR_SUCCESS);
+    const CopyResult result = CopyFileChecked(engine.EntryPath(node, !toLeft).c_str(),
+                                              engine.EntryPath(node, toLeft).c_str(), check);
+    switch (result) {
+    case COPY_DONE:
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
+        break;
+    case COPY_FAILED:
+        ReportFailed(engine, failures, node, toLeft);
+        break;
+    case COPY_CHANGED:
+        ReportFailed(engine, failures, node, toLeft, CHANGED_SINCE_COMPARISON);
+        break;
     }
+    const bool copied = result == COPY_DONE;
     engine.RebuildRows(false);
     return copied;
 }
 
-bool DiffEngine::CopyFileToLeft(int32_t row) {
-    return CopyOneFile(*this, row, true);
+bool DiffEngine::CopyFileToLeft(int32_t row, IJobControl* failures) {
+    return CopyOneFile(*this, row, true, failures);
 }
 
-bool DiffEngine::CopyFileToRight(int32_t row) {
-    return CopyOneFile(*this, row, false);
+bool DiffEngine::CopyFileToRight(int32_t row, IJobControl* failures) {
+    return CopyOneFile(*this, row, false, failures);
 }
 
-bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left) {
+bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl* failures) {
     std::vector<DiffTree::iterator> path;
     bool deleted = false;
     if (folderIndex != -1 && HasRoot(left) && FindFolderPath(root, folderIndex, path) &&
         HasOwnPath(path.back()->second) && !HoldsOtherRoot(path.back()->second, left)) {
+        SetLastError(ERROR_SUCCESS);
         deleted = DeleteFolderTree(FolderPath(folderIndex, left).c_str());
         if (deleted) {
             DiffRecord& parent = path.size() > 1 ? path[path.size() - 2]->second : root;
             parent.folders.erase(path.back());
+        } else {
+            ReportFailed(*this, failures, *path.back(), left);
         }
     }
     RebuildRows(false);
     return deleted;
 }
 
-bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name) {
+bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name,
+                                  IJobControl* failures) {
     DiffRecord* folder = nullptr;
     std::vector<DiffTree::iterator> path;
     if (folderIndex == -1)
@@ -112,11 +142,18 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
         // The map folds case; the file to delete must carry exactly this name.
         if (it != folder->files.end() && std::wcscmp(it->first.name, name) == 0) {
             std::wstring filePath = FolderPath(folderIndex, left) + L"\\" + name;
+            SetLastError(ERROR_SUCCESS);
             FileStamp now;
-            deleted = ReadFileStamp(filePath.c_str(), now) && now == SeenStamp(it->second, left) &&
-                      DeleteOneFile(filePath.c_str());
-            if (deleted)
+            if (!ReadFileStamp(filePath.c_str(), now)) {
+                ReportFailed(*this, failures, *it, left);
+            } else if (now != SeenStamp(it->second, left)) {
+                ReportFailed(*this, failures, *it, left, CHANGED_SINCE_COMPARISON);
+            } else if (DeleteOneFile(filePath.c_str())) {
+                deleted = true;
                 folder->files.erase(it);
+            } else {
+                ReportFailed(*this, failures, *it, left);
+            }
         }
     }
     RebuildRows(false);

@@ -103,9 +103,12 @@ public:
         path.clear();
     }
     ~TemporaryFile() {
+        // The caller reports why the copy failed: the clean-up must not change that.
+        const DWORD error = GetLastError();
         file.reset();
         if (!path.empty())
             DeleteFileW(path.c_str());
+        SetLastError(error);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -282,8 +285,13 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
             }
         }
         DWORD written = 0;
-        if (!WriteFile(to.Get(), block, read, &written, nullptr) || written != read)
+        if (!WriteFile(to.Get(), block, read, &written, nullptr))
             return COPY_FAILED;
+        // A short write leaves no error of its own: the disk took what it had room for.
+        if (written != read) {
+            SetLastError(ERROR_DISK_FULL);
+            return COPY_FAILED;
+        }
         // A short read of a disk file is its end.
         if (read < BLOCK_SIZE)
             break;
