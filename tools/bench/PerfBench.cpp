@@ -7,8 +7,11 @@
 //   smallsync  8,000 small files (about 120 MB) synchronized to an empty side vs. a CopyFileW
 //              loop over the same tree (<= 1.2)
 //   content    comparison by content and copies of large files vs. plain reads and CopyFileW
-//              (<= 1.5 and 1.3: their speed kept)
-//   PerfBench [compare|tree|smallsync|content ...]   (all when none is named)
+//              (<= 1.5 and 1.3: their speed kept), and the copies vs. a bare loop of 1 MB reads
+//              and writes, both with the written files flushed to disk (<= 1.25)
+//   smallcontent  comparison by content of 2 x 20,000 small equal files vs. a bare loop that
+//              lists both trees and opens, reads and compares every pair (<= 1.3)
+//   PerfBench [compare|tree|smallsync|content|smallcontent ...]   (all when none is named)
 // Fixtures are made once in benchdata\ below the current folder and kept for later runs.
 #include "app/FileTypes.h"
 #include "engine/DiffEngine.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <new>
@@ -320,6 +324,82 @@ double PlainRead(const std::wstring& path) {
     return sum;
 }
 
+// The plainest copy of a large file: 1 MB blocks read and written in turn.
+void BlockCopy(const std::wstring& from, const std::wstring& to) {
+    HANDLE in = CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE out =
+        CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    static std::vector<char> block(1 << 20);
+    DWORD read = 0, written = 0;
+    while (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+           ReadFile(in, block.data(), DWORD(block.size()), &read, nullptr) && read > 0 &&
+           WriteFile(out, block.data(), read, &written, nullptr) && written == read) {
+    }
+    if (in != INVALID_HANDLE_VALUE)
+        CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE)
+        CloseHandle(out);
+}
+
+// Writes still in memory are not a finished copy: the file's data goes to disk, whoever wrote it.
+void FlushToDisk(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    FlushFileBuffers(h);
+    CloseHandle(h);
+}
+
+void BenchLargeCopy(const std::wstring& base) {
+    const std::wstring target = base + L"\\copies";
+    DeleteFolderTree(target.c_str());
+    CreateDirectoryW(target.c_str(), nullptr);
+    auto copyAll = [&](const wchar_t* prefix,
+                       const std::function<void(const std::wstring&, const std::wstring&)>& copy) {
+        return TimeOf([&] {
+            for (int i = 0; i < 4; ++i) {
+                const std::wstring to = target + prefix + std::to_wstring(i);
+                copy(base + L"\\L\\large" + std::to_wstring(i) + L".bin", to);
+                FlushToDisk(to);
+            }
+        });
+    };
+    // Each in turn goes first; a first pair of copies, not timed, makes the destinations, so that
+    // every timed round overwrites as the others do.
+    copyAll(L"\\block", BlockCopy);
+    copyAll(L"\\copy", [](const std::wstring& from, const std::wstring& to) {
+        CopyFileWithTimes(from.c_str(), to.c_str());
+    });
+    std::vector<double> ratios;
+    double plain = 1e9, copy = 1e9;
+    for (int round = 0; round < 8; ++round) {
+        double plainTime = 0, copyTime = 0;
+        auto runPlain = [&] { plainTime = copyAll(L"\\block", BlockCopy); };
+        auto runCopy = [&] {
+            copyTime = copyAll(L"\\copy", [](const std::wstring& from, const std::wstring& to) {
+                CopyFileWithTimes(from.c_str(), to.c_str());
+            });
+        };
+        if (round % 2 == 0) {
+            runPlain();
+            runCopy();
+        } else {
+            runCopy();
+            runPlain();
+        }
+        plain = std::min(plain, plainTime);
+        copy = std::min(copy, copyTime);
+        ratios.push_back(copyTime / plainTime);
+    }
+    DeleteFolderTree(target.c_str());
+    wprintf(L"  1 MB block loop %.3f s, copy with times %.3f s (4 x 128 MB, each flushed)\n", plain, copy);
+    wprintf(L"  best of each: %.3f\n", copy / plain);
+    PrintRounds(L"loop first, copy first", ratios);
+    // The flushes make single rounds swing by a fifth on a busy disk; the median of eight holds.
+    Report(L"large copy / 1 MB block loop, flushed (median of 8)", Median(ratios), 1.25);
+}
+
 void BenchContent(const std::wstring& data) {
     const std::wstring base = data + L"\\content";
     MakeContentFixture(base);
@@ -359,6 +439,121 @@ void BenchContent(const std::wstring& data) {
             compare, plainCopy, copy);
     Report(L"content comparison / plain read", compare / read, 1.5);
     Report(L"large copy / CopyFileW", copy / plainCopy, 1.3);
+    BenchLargeCopy(base);
+}
+
+// --- smallcontent ----------------------------------------------------------------------------
+
+void MakeSmallContentFixture(const std::wstring& base) {
+    if (Exists(base + L"\\complete"))
+        return;
+    wprintf(L"making 2 x 20,000 small files in %ls (once)...\n", base.c_str());
+    const FILETIME time = FixedTime();
+    CreateDirectoryW(base.c_str(), nullptr);
+    for (const wchar_t* side : {L"\\L", L"\\R"}) {
+        CreateDirectoryW((base + side).c_str(), nullptr);
+        unsigned seed = 777;
+        for (int d = 0; d < 100; ++d) {
+            const std::wstring folder = base + side + L"\\docs" + std::to_wstring(d);
+            CreateDirectoryW(folder.c_str(), nullptr);
+            for (int f = 0; f < 200; ++f) {
+                // From a hundred bytes to 8 KB: notes, settings, small sources.
+                seed = seed * 1103515245u + 12345u;
+                WriteFileOfSize(folder + L"\\note" + std::to_wstring(f) + L".txt", 100 + (seed >> 8) % 8000,
+                                seed, &time);
+            }
+        }
+    }
+    MarkComplete(base);
+}
+
+// The least a comparison by content can do: list both trees, and open, read and compare every
+// pair of files.
+int64_t BareContentLoop(const std::wstring& left, const std::wstring& right) {
+    int64_t equal = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((left + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    static std::vector<char> a(65536), b(65536);
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            equal += BareContentLoop(left + L"\\" + name, right + L"\\" + name);
+            continue;
+        }
+        HANDLE x = CreateFileW((left + L"\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        HANDLE y = CreateFileW((right + L"\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        bool same = x != INVALID_HANDLE_VALUE && y != INVALID_HANDLE_VALUE;
+        for (DWORD readA = 0, readB = 0; same;) {
+            same = ReadFile(x, a.data(), DWORD(a.size()), &readA, nullptr) &&
+                   ReadFile(y, b.data(), DWORD(b.size()), &readB, nullptr) && readA == readB &&
+                   memcmp(a.data(), b.data(), readA) == 0;
+            if (readA == 0)
+                break;
+        }
+        equal += same ? 1 : 0;
+        if (x != INVALID_HANDLE_VALUE)
+            CloseHandle(x);
+        if (y != INVALID_HANDLE_VALUE)
+            CloseHandle(y);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return equal;
+}
+
+void BenchSmallContent(const std::wstring& data) {
+    const std::wstring base = data + L"\\smallcontent";
+    MakeSmallContentFixture(base);
+    wprintf(L"smallcontent: 2 x 20,000 small files by content\n");
+    const std::wstring left = base + L"\\L", right = base + L"\\R";
+    BenchEngine engine;
+    engine.UseFolders(left, right);
+    engine.settings.compareContent = true;
+    int64_t equalPlain = 0;
+    int planned = 0;
+    double plain = 1e9, compare = 1e9;
+    std::vector<double> ratios;
+    BareContentLoop(left, right); // warms the caches
+    for (int round = 0; round < 9; ++round) {
+        double plainTime = 0, compareTime = 0;
+        auto runPlain = [&] {
+            // The comparison lists the right tree too.
+            plainTime = TimeOf([&] {
+                equalPlain = BareContentLoop(left, right);
+                BareWalk(right);
+            });
+        };
+        auto runCompare = [&] {
+            engine.PrepareComparison();
+            compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
+            const SyncCounts counts = CountPlannedActions(engine.root);
+            planned = 0;
+            for (int kind = 0; kind < SyncCounts::COUNT; ++kind)
+                planned += counts[kind];
+        };
+        if (round % 2 == 0) {
+            runPlain();
+            runCompare();
+        } else {
+            runCompare();
+            runPlain();
+        }
+        plain = std::min(plain, plainTime);
+        compare = std::min(compare, compareTime);
+        ratios.push_back(compareTime / plainTime);
+    }
+    wprintf(L"  bare loop %.3f s (%lld equal pairs), comparison by content %.3f s (%d entries, %d actions "
+            L"planned)\n",
+            plain, (long long)equalPlain, compare, engine.itemTotal, planned);
+    wprintf(L"  best of each: %.3f\n", compare / plain);
+    PrintRounds(L"loop first, comparison first", ratios);
+    Report(L"small-file content comparison / bare loop (median of 9)", Median(ratios), 1.3);
 }
 
 } // namespace
@@ -368,7 +563,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         parts.push_back(argv[i]);
     if (parts.empty())
-        parts = {L"compare", L"tree", L"smallsync", L"content"};
+        parts = {L"compare", L"tree", L"smallsync", L"content", L"smallcontent"};
 
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
@@ -384,6 +579,8 @@ int wmain(int argc, wchar_t** argv) {
             BenchSmallSync(data);
         else if (part == L"content")
             BenchContent(data);
+        else if (part == L"smallcontent")
+            BenchSmallContent(data);
         else {
             fwprintf(stderr, L"unknown part: %ls\n", part.c_str());
             return 2;
