@@ -1,7 +1,7 @@
 #include "app/Difference.h"
 
-#include "app/FileTypes.h"
-#include "cg/Units.h"
+#include "engine/FileTypes.h"
+#include "base/Units.h"
 
 Difference::Difference() {
     columnCount = 2;

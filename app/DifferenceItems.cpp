@@ -1,7 +1,7 @@
 // Opening one row's entry, with the shell or the text viewer, and the question before deleting it.
 #include "app/Difference.h"
 
-#include "app/FileTypes.h"
+#include "engine/FileTypes.h"
 #include "app/TextDlg.h"
 
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 #include "app/DifferencePaintRules.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <cstdio>
 

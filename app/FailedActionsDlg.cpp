@@ -1,7 +1,7 @@
 #include "app/FailedActionsDlg.h"
 
 #include "cg/Font.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "win/DialogTemplate.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // one row per action (action, side, path, reason), with "Copy" to put the list on the clipboard
 // as text and "Close".
 #include "app/FailedActions.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/Label.h"

@@ -2,7 +2,7 @@
 
 #include "cg/Font.h"
 #include "resources/ResourceIds.h"
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <objbase.h>
 #include <shellapi.h>

@@ -2,7 +2,7 @@
 // The "Help" dialog: the logo, the about text with the version, and "Help and Tutorial", which
 // opens the help file vantry.chm in the system's viewer and closes the dialog.
 #include "cg/DDBitmap.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/Label.h"

@@ -1,7 +1,7 @@
 #include "app/IncludeExcludeDlg.h"
 
 #include "cg/Font.h"
-#include "cg/Strings.h"
+#include "base/Strings.h"
 #include "engine/DiffEngine.h"
 #include "win/DialogTemplate.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Include or Exclude" dialog that edits the seven filters of a setup: an include pattern per
 // box on one line, and the "#" lists one item per line.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "settings/Settings.h"
 #include "win/Button.h"
 #include "win/Dialog.h"

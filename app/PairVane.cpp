@@ -2,7 +2,7 @@
 
 #include "app/ToolbarButtons.h"
 #include "cg/Font.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "fs/Volume.h"
 
 #include <commctrl.h>

@@ -9,7 +9,7 @@
 // following and ending jobs), PairVaneItems.cpp (commands on the view's rows), PairVaneFile.cpp
 // (New, Open, Save, Save As, and when to ask about unsaved changes).
 #include "app/Difference.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/ColorDisplay.h"
 #include "win/DropDownList.h"
 #include "win/FileDlg.h"

@@ -3,7 +3,7 @@
 // the view's area.
 #include "app/PairVane.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include "app/IconImages.h"
 #include "cg/Font.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "resources/ResourceIds.h"
 #include "win/DialogTemplate.h"
 

@@ -2,7 +2,7 @@
 // The "Sync Summary" shown before a sync that deletes or overwrites newer files: what will happen
 // on the left and on the right, one row per kind of action, and "Continue" or "Cancel".
 #include "engine/SyncCounts.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/ImageList.h"

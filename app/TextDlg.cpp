@@ -2,7 +2,7 @@
 
 #include "app/IconImages.h"
 #include "cg/Font.h"
-#include "cg/Strings.h"
+#include "base/Strings.h"
 #include "fs/FilePrimitives.h"
 #include "resources/ResourceIds.h"
 #include "win/DialogTemplate.h"

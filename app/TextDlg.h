@@ -2,7 +2,7 @@
 // The text viewer: two copies of a text file side by side, line against line, the lines that
 // differ in red; "Show All" or only the differences; one pair of scroll bars moves both panes.
 #include "app/TextEditor.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/Dialog.h"
 #include "win/ImageList.h"
 #include "win/Toolbar.h"

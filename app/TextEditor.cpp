@@ -3,7 +3,7 @@
 #include "cg/Brush.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/BufferedPaint.h"
 #include "win/ScrollKeys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An off-screen device-dependent bitmap with the memory device context it is selected into: the
 // double buffer of the drawn controls, and the writer of BMP files.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

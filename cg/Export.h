@@ -3,7 +3,7 @@
 // page in landscape, a one-page PDF file, and an enhanced metafile on the clipboard. Each one
 // resizes the control (and scales its font and option) for its target, lets it draw once, and puts
 // size, font and option back exactly as they were.
-#include "win/IExportableEx.h"
+#include "cg/IExportableEx.h"
 
 namespace CG {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What an export changes on a control (size, font, option), taken before it draws for its target
 // and put back when the export is done, whatever the outcome.
-#include "win/IExportableEx.h"
+#include "cg/IExportableEx.h"
 
 namespace CG {
 

@@ -4,8 +4,8 @@
 #include "cg/Font.h"
 #include "cg/PdfDocument.h"
 #include "cg/PdfGdi.h"
-#include "cg/Units.h"
-#include "fs/UniqueHandle.h"
+#include "base/Units.h"
+#include "base/UniqueHandle.h"
 
 #include <cstdlib>
 #include <string>

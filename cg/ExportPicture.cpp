@@ -5,7 +5,7 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "cg/Metafile.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <algorithm>
 #include <cstdlib>

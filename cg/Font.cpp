@@ -1,7 +1,7 @@
 #include "cg/Font.h"
 
 #include "cg/Gdi.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <cwchar>
 

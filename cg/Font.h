@@ -1,7 +1,7 @@
 #pragma once
 // A font that owns its handle, keeps its description and knows the one Gdi it is selected into,
 // so that a device context never keeps a font that has been deleted.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

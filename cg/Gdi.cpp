@@ -4,7 +4,7 @@
 #include "cg/Font.h"
 #include "cg/Pen.h"
 #include "cg/Region.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 
 // Construction, release and the settings that release puts back.
 

@@ -3,7 +3,7 @@
 #include "cg/Brush.h"
 #include "cg/DDBitmap.h"
 #include "cg/SizedIcon.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 // Icons, image lists and bitmaps.
 

@@ -1,6 +1,6 @@
 #pragma once
 // Owns at most one enhanced and one classic metafile and deletes them when it goes.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "cg/PdfDocument.h"
 
-#include "cg/Strings.h"
+#include "base/Strings.h"
 
 #include <algorithm>
 #include <cstdarg>

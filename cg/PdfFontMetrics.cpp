@@ -1,6 +1,6 @@
 #include "cg/PdfFontMetrics.h"
 
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <cwchar>
 

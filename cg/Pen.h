@@ -1,6 +1,6 @@
 #pragma once
 // A pen that owns its handle and keeps the description it was made from.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A clipping region that owns its handle.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // An icon that owns its handle and knows the size it was loaded at (0 means not given).
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

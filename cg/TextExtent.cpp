@@ -1,6 +1,6 @@
 #include "cg/TextExtent.h"
 
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <cstdlib>
 

@@ -7,19 +7,13 @@ target_include_directories(pv_options INTERFACE ${PROJECT_SOURCE_DIR})
 # Static run time: PairVane.exe needs no DLL beyond the system's.
 target_link_options(pv_options INTERFACE -static -static-libgcc -static-libstdc++ -Wl,--large-address-aware)
 
-# pv_library(NAME DIR dir [ONLY regex...] [EXCLUDE regex...] LIBS ...): a static library of the
-# .cpp files in DIR (those matching ONLY, less those matching EXCLUDE). A folder that holds no
-# code yet gives an interface library, so that its users link already.
+# pv_library(NAME DIR dir LIBS ...): the one static library of a folder, of every .cpp file in DIR
+# but main.cpp, the entry of the program that a folder may make. A folder that holds no code yet
+# gives an interface library, so that its users link already.
 function(pv_library name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS;EXCLUDE;ONLY" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-    foreach(ex ${ARG_EXCLUDE})
-        list(FILTER srcs EXCLUDE REGEX "${ex}")
-    endforeach()
-    if(ARG_ONLY)
-        string(JOIN "|" only ${ARG_ONLY})
-        list(FILTER srcs INCLUDE REGEX "${only}")
-    endif()
+    list(REMOVE_ITEM srcs ${ARG_DIR}/main.cpp)
     if(srcs)
         add_library(${name} STATIC ${srcs})
         target_link_libraries(${name} PUBLIC pv_options ${ARG_LIBS})

@@ -66,7 +66,7 @@ public:
     // --- Settings and state set by the window -------------------------------------------------
     Settings settings;
     std::vector<DriveInfo> drives;
-    ExtensionIconMap extensionIcons; // filled by the view (FillExtensionIcons in app/FileTypes.h)
+    ExtensionIconMap extensionIcons; // filled by the view (FillExtensionIcons in engine/FileTypes.h)
     ShowMode showMode = SHOW_DIFFERENCES;
     SyncDirection syncDirection = BOTH_EQUAL;
     int32_t jobMode = JOB_COMPARE;

@@ -1,6 +1,6 @@
 #include "engine/DiffEngine.h"
 
-#include "cg/Strings.h"
+#include "base/Strings.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
 

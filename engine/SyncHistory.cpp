@@ -2,7 +2,7 @@
 
 #include "engine/NameOrder.h"
 #include "fs/FilePrimitives.h"
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // the scan of a whole drive is mostly this loop, and that costs less than the find functions.
 // Patterns other than "all entries", and file systems that cannot list that way, go through the
 // find functions.
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 //   Stop()              ask the job to end at its next check
 //   Estimate(text)      on the window's timer: percent for the progress bar and the status text
 //   Wait()              on the end-of-job message (END_OF_JOB_MESSAGE, lParam END_OF_JOB_NOTICE)
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "mt/CriticalSection.h"
 #include "mt/IThread.h"
 

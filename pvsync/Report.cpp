@@ -1,6 +1,6 @@
 #include "pvsync/Report.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "pvsync/Json.h"
 #include "pvsync/Options.h"
 

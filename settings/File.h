@@ -1,7 +1,7 @@
 #pragma once
 // Sys::File: a binary file channel that owns one file handle. The caller opens the file with
 // CreateFileW and hands the handle over; the object closes it.
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "settings/SysInterfaces.h"
 
 #include <windows.h>

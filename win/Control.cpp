@@ -9,7 +9,7 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "fs/FilePrimitives.h"
-#include "fs/UniqueHandle.h"
+#include "win/Handles.h"
 
 #include <algorithm>
 #include <cstdlib>

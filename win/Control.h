@@ -8,7 +8,7 @@
 // out its content, OnLayoutChanged. It draws at width x height, which exporters change for their
 // target and put back.
 #include "cg/DDBitmap.h"
-#include "win/IExportableEx.h"
+#include "cg/IExportableEx.h"
 #include "win/IPrintDoc.h"
 #include "win/Window.h"
 

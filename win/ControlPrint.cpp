@@ -6,7 +6,7 @@
 #include "cg/ExportLook.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <cstdlib>
 

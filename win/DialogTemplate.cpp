@@ -1,6 +1,6 @@
 #include "win/DialogTemplate.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 
 namespace Win {
 

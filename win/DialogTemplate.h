@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory dialog template: a DLGTEMPLATE with empty menu, class and title words, in a
 // zero-filled block of global memory that lives while the dialog runs.
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An image list that owns its handle. Its owner still destroys it at the moment it chooses (after
 // the controls that show it), and whatever is left goes with the object.
-#include "fs/UniqueHandle.h"
+#include "win/Handles.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 #pragma once
 // A report-style list view: columns, items with an image, and the text of every cell.
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/ObjectModule.h"
 
 #include <commctrl.h>

@@ -3,8 +3,8 @@
 #include "win/ChildList.h"
 
 #include "cg/Font.h"
-#include "cg/Units.h"
-#include "fs/UniqueHandle.h"
+#include "base/Units.h"
+#include "base/UniqueHandle.h"
 
 #include <cwchar>
 

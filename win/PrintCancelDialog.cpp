@@ -1,6 +1,6 @@
 #include "win/PrintCancelDialog.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "win/DialogTemplate.h"
 #include "win/Module.h"
 

@@ -1,8 +1,8 @@
 #include "win/PrintConnector.h"
 
 #include "cg/Gdi.h"
-#include "cg/Units.h"
-#include "fs/UniqueHandle.h"
+#include "base/Units.h"
+#include "base/GdiHandles.h"
 #include "win/DialogTemplate.h"
 #include "win/HourGlassCursor.h"
 #include "win/PrintCancelDialog.h"

@@ -3,7 +3,7 @@
 // setup and walk through the pages, and prints the document on a chosen printer with copies,
 // collation and a cancel dialog. Preview and printer draw with the document's same code.
 #include "cg/Font.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/IPrintDoc.h"

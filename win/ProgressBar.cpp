@@ -1,7 +1,7 @@
 #include "win/ProgressBar.h"
 
+#include "base/Color.h"
 #include "cg/Brush.h"
-#include "cg/Color.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
 #include "cg/Pen.h"

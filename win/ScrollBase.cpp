@@ -6,7 +6,7 @@
 
 #include "cg/Font.h"
 #include "cg/Gdi.h"
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 namespace Win {
 

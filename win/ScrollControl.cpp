@@ -1,7 +1,7 @@
 #include "win/ScrollControl.h"
 
 #include "cg/Brush.h"
-#include "cg/Color.h"
+#include "base/Color.h"
 #include "cg/IGdi.h"
 #include "cg/Pen.h"
 

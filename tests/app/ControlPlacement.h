@@ -1,7 +1,7 @@
 #pragma once
 // Where a dialog's controls stand, what they look like and which font they use, read from the
 // real windows of a dialog that is showing.
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/DifferencePaintRules.h"
 #include "cg/DDBitmap.h"
 #include "cg/Gdi.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // text, the default button, and what the shell is asked to open, through the dialog and through
 // the main window's help command.
 #include "app/HelpDlg.h"
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ScriptedDialog.h"

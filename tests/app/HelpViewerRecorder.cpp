@@ -1,7 +1,7 @@
 // Stands in for the help viewer in the tests' Wine prefix: registered as the program that opens
 // ".chm" files, it appends the path the shell gave it, one line of UTF-8, to the file that the
 // variable PV_HELP_RECORD names, and ends.
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include "app/DifferencePaintRules.h"
 #include "cg/DDBitmap.h"
 #include "cg/Gdi.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // The main window's layout, drive choosers and the settings shown in them.
 #include "tests/app/MainWindowFixture.h"
 
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "fs/Volume.h"
 
 #include <commctrl.h>

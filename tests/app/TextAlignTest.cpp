@@ -1,7 +1,7 @@
 // How the text viewer pairs two files' lines, without any window: the line tests, and whole
 // alignments of small texts and of real files with inserted, deleted and changed lines.
 #include "app/TextAlign.h"
-#include "cg/Strings.h"
+#include "base/Strings.h"
 #include "fs/FilePrimitives.h"
 #include "tests/support/TempDir.h"
 

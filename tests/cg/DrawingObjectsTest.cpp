@@ -6,7 +6,7 @@
 #include "cg/Pen.h"
 #include "cg/SizedIcon.h"
 #include "cg/TextExtent.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "tests/cg/Canvas.h"
 #include "tests/support/TempDir.h"
 

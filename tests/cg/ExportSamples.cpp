@@ -5,7 +5,7 @@
 // Exits with 0 when every export reported success.
 #include "cg/Export.h"
 #include "cg/Font.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "win/ColorDisplay.h"
 #include "win/ProgressBar.h"
 

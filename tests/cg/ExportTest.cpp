@@ -6,7 +6,7 @@
 #include "cg/Export.h"
 #include "cg/Font.h"
 #include "cg/Metafile.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "tests/support/TempDir.h"
 #include "win/ProgressBar.h"
 

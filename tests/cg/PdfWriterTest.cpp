@@ -9,7 +9,7 @@
 #include "cg/PdfGdi.h"
 #include "cg/Region.h"
 #include "cg/SizedIcon.h"
-#include "cg/Strings.h"
+#include "base/Strings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and a scan must give the same tree as before for the cases where a new layout could differ.
 #include "engine/DiffEngine.h"
 
-#include "app/FileTypes.h"
+#include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
 #include "tests/support/MissingDrive.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "engine/DiffEngine.h"
 
-#include "app/FileTypes.h"
+#include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Holds a file open with no sharing, as another program in the middle of its work would.
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The drawn controls in real windows: the progress bar's filled width and shading, the colour
 // display's text placement (read back from an enhanced metafile), the text kept in the object,
 // clicks, colour schemes, and the animation wrapper with a clip written by the test.
-#include "cg/Color.h"
+#include "base/Color.h"
 #include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"

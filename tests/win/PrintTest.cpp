@@ -4,7 +4,7 @@
 #include "cg/DDBitmap.h"
 #include "cg/Font.h"
 #include "cg/IGdi.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/win/PrintQueue.h"

@@ -1,6 +1,6 @@
 // The scrolling grid in a real window: selection and the order of its notifications, row-select
 // mode, keys, wheel, scroll ranges, the colours it paints and which cells it asks to be painted.
-#include "cg/Color.h"
+#include "base/Color.h"
 #include "cg/DDBitmap.h"
 #include "cg/Gdi.h"
 #include "tests/win/RecordingParent.h"

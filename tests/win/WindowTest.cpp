@@ -1,7 +1,7 @@
 // Window objects bound to real windows: the procedure's binding, the dispatch rules, anchors,
 // creation of child and main windows, scrolling and the message loop.
 #include "tests/win/WindowTestSupport.h"
-#include "cg/Units.h"
+#include "base/Units.h"
 #include "win/GraphicsStartup.h"
 #include "win/Label.h"
 #include "win/Window.h"

@@ -13,7 +13,7 @@
 //              lists both trees and opens, reads and compares every pair (<= 1.3)
 //   PerfBench [compare|tree|smallsync|content|smallcontent ...]   (all when none is named)
 // Fixtures are made once in benchdata\ below the current folder and kept for later runs.
-#include "app/FileTypes.h"
+#include "engine/FileTypes.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
 #include "tools/bench/BenchFixtures.h"

@@ -1,7 +1,7 @@
 // Times the scan, the comparison walk and the rows layout on a generated pair of folders, and the
 // layout alone on a large tree built in memory.
 //   ScanBench [folders [files per folder [nodes in memory]]]
-#include "app/FileTypes.h"
+#include "engine/FileTypes.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
 #include "tools/bench/BenchFixtures.h"

@@ -1,6 +1,6 @@
-#include "cg/Units.h"
+#include "base/Units.h"
 
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Units, thousands separators, colours and the splitting helpers.
-#include "cg/Color.h"
-#include "cg/Strings.h"
-#include "cg/Units.h"
+#include "base/Color.h"
+#include "base/Strings.h"
+#include "base/Units.h"
 
 #include <gtest/gtest.h>
 

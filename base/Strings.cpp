@@ -1,4 +1,4 @@
-#include "cg/Strings.h"
+#include "base/Strings.h"
 
 #include <cwchar>
 

@@ -10,9 +10,10 @@
 //   static void Close(Type handle);    releases a valid handle
 //
 // Header only: a kind's release function is referred to only where that kind is used, so this
-// header adds no library to what includes it.
+// header adds no library to what includes it. The kernel's handles, memory and registry keys are
+// here; the drawing system's objects are in base/GdiHandles.h, image lists and menus in
+// win/Handles.h.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <utility>
 
@@ -84,45 +85,6 @@ struct FindHandleTraits {
     static void Close(Type handle) noexcept { FindClose(handle); }
 };
 
-// A GDI object: pen, brush, font, bitmap, region.
-template <typename T> struct GdiObjectTraits : NullHandleTraits<T> {
-    static void Close(T handle) noexcept { DeleteObject(handle); }
-};
-
-struct IconTraits : NullHandleTraits<HICON> {
-    static void Close(Type handle) noexcept { DestroyIcon(handle); }
-};
-
-struct CursorTraits : NullHandleTraits<HCURSOR> {
-    static void Close(Type handle) noexcept { DestroyCursor(handle); }
-};
-
-// A device context that was created (CreateCompatibleDC, CreateDCW, CreateICW), not borrowed.
-struct DcTraits : NullHandleTraits<HDC> {
-    static void Close(Type handle) noexcept { DeleteDC(handle); }
-};
-
-// A device context of the whole screen that GetDC(null) lent.
-struct ScreenDcTraits : NullHandleTraits<HDC> {
-    static void Close(Type handle) noexcept { ReleaseDC(nullptr, handle); }
-};
-
-struct EnhMetafileTraits : NullHandleTraits<HENHMETAFILE> {
-    static void Close(Type handle) noexcept { DeleteEnhMetaFile(handle); }
-};
-
-struct MetafileTraits : NullHandleTraits<HMETAFILE> {
-    static void Close(Type handle) noexcept { DeleteMetaFile(handle); }
-};
-
-struct ImageListTraits : NullHandleTraits<HIMAGELIST> {
-    static void Close(Type handle) noexcept { ImageList_Destroy(handle); }
-};
-
-struct MenuTraits : NullHandleTraits<HMENU> {
-    static void Close(Type handle) noexcept { DestroyMenu(handle); }
-};
-
 // Memory of GlobalAlloc; it must be unlocked before it goes.
 struct GlobalMemoryTraits : NullHandleTraits<HGLOBAL> {
     static void Close(Type handle) noexcept { GlobalFree(handle); }
@@ -141,20 +103,6 @@ struct RegistryKeyTraits : NullHandleTraits<HKEY> {
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
-template <typename T> using UniqueGdiObject = UniqueHandle<GdiObjectTraits<T>>;
-using UniquePen = UniqueGdiObject<HPEN>;
-using UniqueBrush = UniqueGdiObject<HBRUSH>;
-using UniqueFont = UniqueGdiObject<HFONT>;
-using UniqueBitmap = UniqueGdiObject<HBITMAP>;
-using UniqueRegion = UniqueGdiObject<HRGN>;
-using UniqueIcon = UniqueHandle<IconTraits>;
-using UniqueCursor = UniqueHandle<CursorTraits>;
-using UniqueDc = UniqueHandle<DcTraits>;
-using UniqueScreenDc = UniqueHandle<ScreenDcTraits>;
-using UniqueEnhMetafile = UniqueHandle<EnhMetafileTraits>;
-using UniqueMetafile = UniqueHandle<MetafileTraits>;
-using UniqueImageList = UniqueHandle<ImageListTraits>;
-using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueGlobal = UniqueHandle<GlobalMemoryTraits>;
 using UniqueLocal = UniqueHandle<LocalMemoryTraits>;
 using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;

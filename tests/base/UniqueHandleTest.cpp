@@ -1,4 +1,4 @@
-#include "fs/UniqueHandle.h"
+#include "base/GdiHandles.h"
 
 #include "tests/support/TempDir.h"
 

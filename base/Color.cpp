@@ -1,4 +1,4 @@
-#include "cg/Color.h"
+#include "base/Color.h"
 
 namespace {
 double Clamp01(double v) {
