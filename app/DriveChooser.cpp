@@ -56,7 +56,7 @@ void PairVane::DrawDriveItem(const DRAWITEMSTRUCT& item) {
     if (item.itemID < difference.drives.size()) {
         const DriveInfo& drive = difference.drives[item.itemID];
         wchar_t label[DRIVE_TEXT_SIZE];
-        if (drive.fileSystem[0] == 0) {
+        if (!IsAvailableRecord(drive)) {
             textColor = RGB(180, 180, 180);
             _snwprintf(label, DRIVE_TEXT_SIZE - 1, L"Unavailable");
         } else if (drive.volumeLabel[0] == 0) {

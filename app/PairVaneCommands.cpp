@@ -181,10 +181,17 @@ void PairVane::ReadSettingsFromControls() {
     for (Side side :
          {Side{leftDrive, difference.settings.leftDrive}, Side{rightDrive, difference.settings.rightDrive}}) {
         int index = side.chooser.GetSelectedIndex();
-        if (index >= 0 && index < int(difference.drives.size()))
-            side.drive = difference.drives[size_t(index)];
-        else
+        if (index < 0 || index >= int(difference.drives.size())) {
             side.drive = ClearedDrive(FOLDER_LETTER);
+            continue;
+        }
+        const DriveInfo& shown = difference.drives[size_t(index)];
+        // The chooser still shows the side's own drive, which is not plugged in: its letter has an
+        // empty record now. The side keeps the label and serial it was saved with, so that a save
+        // does not turn it into "whatever drive has this letter".
+        if (shown.letter == side.drive.letter && !IsAvailableRecord(shown))
+            continue;
+        side.drive = shown;
     }
     CopyPathText(leftPath, difference.settings.leftPath);
     CopyPathText(rightPath, difference.settings.rightPath);

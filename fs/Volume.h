@@ -17,6 +17,10 @@ void RebuildDriveList(std::vector<DriveInfo>& drives);
 
 // True when the volume of "X:\" can be queried.
 bool DriveAvailable(wchar_t letter);
+// A record of the drive list whose volume answered: one that did not keeps an empty file system.
+inline bool IsAvailableRecord(const DriveInfo& drive) {
+    return drive.fileSystem[0] != 0;
+}
 
 // A side is usable when it is a folder (checked by the scan) or its drive is available.
 bool SideAvailable(const DriveInfo& side);

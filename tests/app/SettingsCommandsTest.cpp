@@ -4,10 +4,12 @@
 #include "tests/app/ModalAnswers.h"
 #include "tests/settings/CustomSettings.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/MissingDrive.h"
 
 #include "fs/Volume.h"
 #include "settings/SettingsFile.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -499,4 +501,59 @@ TEST_F(SettingsCommandsTest, CloseWithYesSavesTheFileFirst) {
     EXPECT_EQ(answers.Left(), 0u);
     EXPECT_FALSE(IsWindow(closed));
     EXPECT_STREQ(ReadBack(path).leftPath, L"C:\\changed");
+}
+
+// A setup whose drive is not plugged in shows the saved letter, whose record is empty now. Save
+// and Save As keep the saved record, so that the drive is found again by its label and serial when
+// it comes back under another letter; a saved empty record would match whatever has the letter.
+TEST_F(SettingsCommandsTest, ASavedDriveThatIsNotPluggedInKeepsItsRecordOnSave) {
+    const wchar_t away = MissingDriveLetter();
+    ASSERT_NE(away, 0);
+    // A drive no letter has now: the record it was saved with.
+    DriveInfo saved = Real(L'P');
+    saved.letter = away;
+    wcscpy(saved.volumeLabel, L"ROAMING");
+    saved.serialNumber = 0x2612;
+    Settings s = FolderSetup(L"", dir.Path());
+    s.leftDrive = saved;
+    wcscpy(s.leftPath, L"Photos");
+    const std::wstring path = Write(L"roaming.pvn", s);
+    auto isSaved = [&](const DriveInfo& drive) { return memcmp(&drive, &saved, sizeof drive) == 0; };
+
+    ModalAnswers answers;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as saved with the drive" : "as saved without it");
+        window.OpenSettings(path.c_str());
+        ASSERT_EQ(window.leftDrive.GetSelectedIndex(), IndexOf(away));
+        Command(ID_SAVE);
+        EXPECT_TRUE(isSaved(ReadBack(path).leftDrive));
+        EXPECT_EQ(Title(), L"roaming");
+    }
+    // Save As too, and a comparison in between (it reads the choosers as Save does).
+    answers.Then(L"PairVane", ModalAnswers::Press(IDOK)); // the drive is not available
+    Command(ID_BOTH_EQUAL);
+    Pump();
+    answers
+        .Then(L"PairVane", ModalAnswers::Press(IDYES)) // the file systems differ
+        .Then(SAVE_DIALOG, ModalAnswers::ChooseFile(dir / L"copy.pvn"));
+    Command(ID_SAVE_AS);
+    EXPECT_TRUE(isSaved(ReadBack(dir / L"copy.pvn").leftDrive));
+    // Another letter chosen by the user is saved as chosen, with what that drive is.
+    window.leftDrive.SetSelectedIndex(IndexOf(L'P'));
+    Command(ID_SAVE);
+    const DriveInfo chosen = ReadBack(dir / L"copy.pvn").leftDrive;
+    EXPECT_EQ(chosen.letter, L'P');
+    EXPECT_EQ(chosen.serialNumber, 0x1234u);
+
+    // The kept record finds the drive again by its label and serial, whatever its letter: P: is
+    // BACKUP 1234, saved here under the missing letter.
+    saved = Real(L'P');
+    saved.letter = away;
+    s.leftDrive = saved;
+    Write(L"roaming.pvn", s);
+    window.OpenSettings(path.c_str());
+    EXPECT_EQ(window.leftDrive.GetSelectedIndex(), IndexOf(L'P'));
+    EXPECT_EQ(answers.Left(), 0u);
+    for (const ModalAnswers::Seen& seen : answers.seen)
+        EXPECT_TRUE(seen.expected) << seen.caption;
 }
