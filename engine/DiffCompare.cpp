@@ -138,7 +138,8 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
     for (auto& entry : folder.files) {
         ++itemDone;
         DiffRecord& file = entry.second;
-        if (file.state != FILE_UNRESOLVED)
+        // Whatever the sides hold, a name that cannot be acted on stays unresolved.
+        if (file.state != FILE_UNRESOLVED || file.Has(NAME_PROBLEM))
             continue;
         // A file of a side that is the other side's folder is itself: equal without reading it.
         const bool byContent = settings.compareContent && !sameFolder;
@@ -166,6 +167,8 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             CompareFolder(sub, job, HistoryCursor::Inside(*was));
             HistoryFolderRule(sub);
         }
+        if (sub.Has(NAME_PROBLEM))
+            sub.state = FOLDER_NONE;
         // A folder holding what the tree does not list stays, and so does every folder above it;
         // its listed content is still deleted.
         if (sub.Has(HOLDS_UNLISTED)) {

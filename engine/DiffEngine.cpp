@@ -112,6 +112,8 @@ void DiffEngine::ClearTree() {
     rows.clear();
     largestSize = 0;
     staleCopies.clear();
+    skippedEntries.clear();
+    unsyncableNames.clear();
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {

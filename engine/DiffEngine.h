@@ -24,6 +24,18 @@
 #include <string>
 #include <vector>
 
+// An entry the scan saw that the sync leaves alone, and why.
+struct ScanNotice {
+    bool left;             // the side it is on
+    std::wstring path;     // relative to the roots, with the name as the folder lists it
+    const wchar_t* reason; // one of the texts below
+};
+extern const wchar_t* const LINK_NOT_FOLLOWED;
+extern const wchar_t* const LINK_LOOP;
+extern const wchar_t* const LINK_DANGLING;
+extern const wchar_t* const NAMES_DIFFER_IN_CASE;
+extern const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE;
+
 // A set of names, extensions or folders from a "#" list, searched with a plain name.
 using NameSet = std::set<std::wstring, std::less<>>;
 
@@ -55,6 +67,10 @@ public:
     // by folder index (-1 the root) and side (true the left). They are never part of the tree;
     // the sync and the single copy remove those of a folder before they write into it.
     std::map<std::pair<int32_t, bool>, std::vector<std::wstring>> staleCopies;
+    // Links the scan did not follow (never in the tree), and entries of the tree that carry
+    // NAME_PROBLEM, in scan order; emptied with the tree.
+    std::vector<ScanNotice> skippedEntries;
+    std::vector<ScanNotice> unsyncableNames;
     // One root is the other or lies inside it (a backup folder inside its source), found by
     // PrepareComparison as the file system compares names. The same folder is scanned once and
     // equals itself. An inner root is left out of the tree on both sides, as if excluded, so that
@@ -247,6 +263,8 @@ private:
     void ReportFailure(const DiffNode& node, bool left, IJobControl& job,
                        const wchar_t* reason = nullptr) const;
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
+    // The reason for a link in the folder of this relative path that the scan does not follow.
+    const wchar_t* LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const;
     void LayoutRows(DiffRecord& folder);
 };
 
@@ -260,6 +278,8 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
 // Folds one code unit to lower case for the extension list of the Include/Exclude dialog.
 wchar_t FoldListLower(wchar_t c);
 std::wstring FoldListLower(const std::wstring& text);
+// The note of the sync on a folder that stays for what it holds beyond the tree.
+std::wstring KeptFolderNote(bool left, const std::wstring& relativePath);
 // What the comparison saw of a file on one side: absent, or its size and last-write time.
 FileStamp SeenStamp(const DiffRecord& file, bool left);
 // Aggregate marking of one folder's subtree (run on the root by RebuildRows).

@@ -3,6 +3,7 @@
 #include "base/Strings.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
+#include "fs/LinkKind.h"
 
 #include <cwchar>
 #include <string_view>
@@ -44,7 +45,47 @@ void NormaliseSeparators(wchar_t* path) {
     path[out] = 0;
 }
 
+// A name the system takes for another when it opens it by a plain path ("twin." and "twin " are
+// opened as "twin").
+bool EndsInDotOrSpace(const wchar_t* name) {
+    const size_t length = wcslen(name);
+    return length > 0 && (name[length - 1] == L'.' || name[length - 1] == L' ');
+}
+
+std::wstring InFolder(const std::wstring& folderPath, const wchar_t* name) {
+    return folderPath.empty() ? std::wstring(name) : folderPath + L'\\' + name;
+}
+
 } // namespace
+
+const wchar_t* const LINK_NOT_FOLLOWED = L"folder link, not followed";
+const wchar_t* const LINK_LOOP = L"link loop, leads back into a folder that holds it";
+const wchar_t* const LINK_DANGLING = L"dangling link, leads nowhere";
+const wchar_t* const NAMES_DIFFER_IN_CASE = L"two names differ only in case";
+const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE = L"name ends in a dot or a space";
+
+const wchar_t* DiffEngine::LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const {
+    const std::wstring root = left ? leftRoot : rightRoot;
+    // Every folder from the side's root down to the one that holds the link.
+    std::vector<std::wstring> holders{root.size() == 2 && root[1] == L':' ? root + L'\\' : root};
+    for (size_t start = 0; start < folderPath.size();) {
+        size_t end = folderPath.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = folderPath.size();
+        holders.push_back(root + L'\\' + folderPath.substr(0, end));
+        start = end + 1;
+    }
+    const std::wstring link = (folderPath.empty() ? root : root + L'\\' + folderPath) + L'\\' + name;
+    switch (KindOfLink(link, holders)) {
+    case LinkKind::ELSEWHERE:
+        return LINK_NOT_FOLLOWED;
+    case LinkKind::LOOP:
+        return LINK_LOOP;
+    case LinkKind::DANGLING:
+        return LINK_DANGLING;
+    }
+    return LINK_NOT_FOLLOWED;
+}
 
 void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]) {
     size_t length = 0;
@@ -159,7 +200,9 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     int32_t count = 0;
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
-        if (sub.Has(ON_LEFT | ON_RIGHT))
+        // A folder whose name cannot be acted on is not entered: its content would be read
+        // under another name.
+        if (sub.Has(ON_LEFT | ON_RIGHT) && !sub.Has(NAME_PROBLEM))
             count += ScanFolder(sub, level + 1, sub.Has(ON_LEFT), sub.Has(ON_RIGHT), job);
     }
     return count + int32_t(folder.files.size() + folder.folders.size());
@@ -200,7 +243,13 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             nothingSeen = false;
             // A folder link (junction or symbolic link) is left out: following it can loop for
             // ever, and a sync through it would change files outside the compared folder.
-            if (find.IsLink() || IsNestedRoot(folderPath, name) || InSet(excludeFolders, name) ||
+            if (find.IsLink()) {
+                skippedEntries.push_back(
+                    {left, InFolder(folderPath, name), LinkReason(left, folderPath, name)});
+                folder.flags |= HOLDS_UNLISTED;
+                continue;
+            }
+            if (IsNestedRoot(folderPath, name) || InSet(excludeFolders, name) ||
                 (folderRestrictive && !WildcardMatch(folderPattern, name))) {
                 folder.flags |= HOLDS_UNLISTED;
                 continue;
@@ -218,15 +267,29 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 folder.flags |= HOLDS_UNLISTED;
                 continue;
             }
+            // A file link whose target is gone cannot be read or copied.
+            if (find.IsLink() && LinkReason(left, folderPath, name) == LINK_DANGLING) {
+                skippedEntries.push_back({left, InFolder(folderPath, name), LINK_DANGLING});
+                folder.flags |= HOLDS_UNLISTED;
+                continue;
+            }
         }
+        // Names that a plain path would not reach exactly: never acted on, and their folder
+        // stays.
+        const wchar_t* nameProblem = EndsInDotOrSpace(name) ? NAME_ENDS_IN_DOT_OR_SPACE : nullptr;
 
         DiffTree& map = isFolder ? folder.folders : folder.files;
         auto found = map.lower_bound(name);
         if (found != map.end() && DiffNameKey::Compare(name, found->first.name) == 0) {
-            // A second name on the same side that differs only in case (a case-sensitive file
-            // system) keeps the first one's node.
-            if (found->second.Has(side))
+            // A second name on the same side that differs only in case (a case-sensitive folder,
+            // a share served from another system) would merge with the first one in the tree: the
+            // entry is neither of them, so neither is acted on.
+            if (found->second.Has(side)) {
+                found->second.flags |= NAME_PROBLEM | (isFolder ? HOLDS_UNLISTED : 0);
+                unsyncableNames.push_back({left, InFolder(folderPath, name), NAMES_DIFFER_IN_CASE});
+                folder.flags |= HOLDS_UNLISTED;
                 continue;
+            }
         } else {
             found = map.emplace_hint(found, DiffNameKey(name), DiffRecord());
             const wchar_t* keyName = found->first.name;
@@ -253,6 +316,11 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         }
         DiffRecord& node = found->second;
         node.flags |= side;
+        if (nameProblem) {
+            node.flags |= NAME_PROBLEM | (isFolder ? HOLDS_UNLISTED : 0);
+            unsyncableNames.push_back({left, InFolder(folderPath, name), nameProblem});
+            folder.flags |= HOLDS_UNLISTED;
+        }
         (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
         if (sameFolder)

@@ -23,6 +23,10 @@ enum DiffFlag : uint16_t {
     // that would take what the user did not see in the plan (the scan marks the folder itself, the
     // comparison the folders above it).
     HOLDS_UNLISTED = 0x2000,
+    // The entry cannot be acted on under the name the tree gives it: two names on one side that
+    // differ only in case, or a name ending in a dot or a space. It stays unresolved and is never
+    // written, deleted or counted as equal; a folder is not entered.
+    NAME_PROBLEM = 0x1000,
     // The sync history decided the state (a deletion on the other side, an edit that wins over
     // an older copy, an edit on both sides).
     BY_HISTORY = 0x4000,

@@ -112,6 +112,11 @@ bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& 
     return false;
 }
 
+std::wstring KeptFolderNote(bool left, const std::wstring& relativePath) {
+    return std::wstring(L"Folder kept on the ") + (left ? L"left" : L"right") + L": " + relativePath +
+           L" (it holds entries the comparison did not list)";
+}
+
 bool DiffEngine::KeptForUnlisted(const DiffRecord& folder, bool& left) const {
     if (!folder.IsFolder() || folder.state != FOLDER_NONE || !folder.Has(HOLDS_UNLISTED) ||
         folder.Has(EXCLUDED))

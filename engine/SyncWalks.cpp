@@ -122,8 +122,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
         if (!fromLeft && sub.state != FOLDER_DELETE_RIGHT) {
             bool keptLeft = false;
             if (KeptForUnlisted(sub, keptLeft))
-                job.JobNote(std::wstring(L"Folder kept on the ") + (keptLeft ? L"left" : L"right") + L": " +
-                            RelativePath(*it) + L" (it holds entries the comparison did not list)");
+                job.JobNote(KeptFolderNote(keptLeft, RelativePath(*it)));
             ++it;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "pvsync/Output.h"
 
 #include <algorithm>
+#include <cwchar>
 
 Output::Output(DWORD which) : handle(GetStdHandle(which)) {
     DWORD mode = 0;
@@ -43,4 +44,22 @@ std::string ToUtf8(const std::wstring& text) {
     std::string bytes(size_t(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
     return bytes;
+}
+
+std::wstring Printable(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const bool direction =
+            (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if (!control && !direction) {
+            out += c;
+            continue;
+        }
+        wchar_t escape[16];
+        swprintf(escape, 16, control ? L"<%02X>" : L"<U+%04X>", unsigned(c));
+        out += escape;
+    }
+    return out;
 }

@@ -17,5 +17,11 @@ private:
     bool console = false;
 };
 
+// A name or a line of text as it may reach a terminal: control characters (C0, DEL, C1) and the
+// marks that turn the direction of text are written as "<1B>" or "<U+202E>", which no Windows
+// name holds, so that an escape sequence or a line break in a name neither acts on the terminal
+// nor splits a line.
+std::wstring Printable(const std::wstring& text);
+
 // Text as UTF-8.
 std::string ToUtf8(const std::wstring& text);

@@ -81,7 +81,7 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
 std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine) {
     std::vector<std::wstring> paths;
     auto visit = [&](const DiffNode& node) {
-        if (!node.second.IsFolder() && node.second.state == FILE_UNRESOLVED)
+        if (node.second.IsFolder() ? node.second.Has(NAME_PROBLEM) : node.second.state == FILE_UNRESOLVED)
             paths.push_back(RelativePath(engine, node));
     };
     Walk(engine.root, visit);
@@ -96,6 +96,17 @@ std::vector<std::wstring> CollectEditedOnBothSides(const DiffEngine& engine) {
     };
     Walk(engine.root, visit);
     return paths;
+}
+
+std::vector<std::wstring> CollectKeptFolders(const DiffEngine& engine) {
+    std::vector<std::wstring> notes;
+    auto visit = [&](const DiffNode& node) {
+        bool left = false;
+        if (engine.KeptForUnlisted(node.second, left))
+            notes.push_back(KeptFolderNote(left, RelativePath(engine, node)));
+    };
+    Walk(engine.root, visit);
+    return notes;
 }
 
 const wchar_t* ActionText(int8_t state) {

@@ -22,10 +22,14 @@ struct PlannedAction {
 // Every planned action of the tree, each folder's own action before its files, its files before
 // its sub-folders, in map order. EXCLUDED entries and subtrees plan nothing.
 std::vector<PlannedAction> CollectActions(const DiffEngine& engine);
-// Relative paths of the files the comparison left unresolved (the sync leaves them alone).
+// Relative paths of the files the comparison left unresolved, and of the folders whose names
+// cannot be acted on (the sync leaves them alone).
 std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine);
 // Those of them that the history found edited on both sides since the last sync.
 std::vector<std::wstring> CollectEditedOnBothSides(const DiffEngine& engine);
+// A note for each folder that the direction would delete but that stays for what it holds beyond
+// the tree, as the sync tells of it.
+std::vector<std::wstring> CollectKeptFolders(const DiffEngine& engine);
 
 // "Copy file", "Overwrite NEWER file", "Delete file", "Delete folder" or "Create folder".
 const wchar_t* ActionText(int8_t state);

@@ -7,6 +7,8 @@
 #include "pvsync/Output.h"
 #include "pvsync/Report.h"
 #include "pvsync/Setup.h"
+#include "engine/CreateFolder.h"
+#include "engine/RootFolder.h"
 #include "fs/SystemError.h"
 #include "settings/File.h"
 
@@ -74,7 +76,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     report.leftRoot = engine.leftRoot;
     report.rightRoot = engine.rightRoot;
     for (const std::wstring& note : report.notes)
-        err.Write(L"Note: " + note + L"\n");
+        err.Write(L"Note: " + Printable(note) + L"\n");
     if (!problem.empty()) {
         report.result = problem;
         return EXIT_BAD_USAGE;
@@ -92,6 +94,16 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     report.planned = CollectActions(engine);
     report.unresolved = CollectUnresolved(engine);
     report.editedOnBothSides = CollectEditedOnBothSides(engine);
+    for (const ScanNotice& notice : engine.unsyncableNames)
+        report.unsyncable.push_back({notice.left, notice.path, notice.reason});
+    for (const ScanNotice& notice : engine.skippedEntries)
+        report.skipped.push_back({notice.left, notice.path, notice.reason});
+    // A sync says so itself when it gets there.
+    if (!options.sync)
+        for (const std::wstring& note : CollectKeptFolders(engine)) {
+            report.notes.push_back(note);
+            err.Write(L"Note: " + Printable(note) + L"\n");
+        }
     if (!options.json) {
         out.Write(SummaryText(report));
         if (options.list) {
@@ -99,19 +111,37 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
             const std::set<std::wstring> edited(report.editedOnBothSides.begin(),
                                                 report.editedOnBothSides.end());
             for (const std::wstring& path : report.unresolved)
-                out.Write(L"Unresolved file       Both  " + path +
+                out.Write(L"Unresolved file       Both  " + Printable(path) +
                           (edited.count(path) ? L"  (changed on both sides since the last sync)\n" : L"\n"));
         }
     }
-
+    // What a sync leaves unresolved is still a difference: a scheduled task hears of it (exit 1).
     if (!options.sync) {
         const bool differences = !report.planned.empty() || !report.unresolved.empty();
         report.result = differences ? L"Differences found" : L"Nothing to do";
         return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
     }
     if (report.planned.empty()) {
+        if (!report.unresolved.empty()) {
+            report.result =
+                L"Nothing to do but " + Count(int32_t(report.unresolved.size())) + L" unresolved left alone";
+            return EXIT_DIFFERENCES;
+        }
         report.result = L"Nothing to do";
         return EXIT_NOTHING_TO_DO;
+    }
+    // A side whose folder is not there yet is made only for a plan that writes into it alone:
+    // one that changes the other side would take an empty side for the truth.
+    bool missing[2] = {false, false};
+    for (bool left : {true, false}) {
+        const wchar_t* root = left ? engine.leftRoot : engine.rightRoot;
+        missing[left] = CheckRootFolder(root) == RootFolder::MISSING;
+        if (missing[left])
+            for (const PlannedAction& action : report.planned)
+                if (action.left != left) {
+                    report.result = ShownRoot(root) + L" is not available";
+                    return EXIT_BAD_USAGE;
+                }
     }
     // The rule by which the window asks first: anything deleted or a newer file overwritten.
     if (report.counts.HasWarnings() && !options.allowDelete) {
@@ -119,6 +149,18 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
             L"Sync refused: the plan deletes files or folders or overwrites newer files; nothing was "
             L"changed (run with --allow-delete to carry it out)";
         return EXIT_REFUSED;
+    }
+
+    for (bool left : {true, false}) {
+        if (!missing[left])
+            continue;
+        const std::wstring root = ShownRoot(left ? engine.leftRoot : engine.rightRoot);
+        if (!CreateFolderWithParents(root)) {
+            report.result = L"Unable to create " + root + L": " + SystemErrorText(GetLastError());
+            return EXIT_FAILED_ITEMS;
+        }
+        report.notes.push_back(L"Created " + root + L", which did not exist yet");
+        err.Write(L"Note: " + Printable(report.notes.back()) + L"\n");
     }
 
     engine.rows.clear();
@@ -138,7 +180,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     }
     report.notes.insert(report.notes.end(), runner.notes.begin(), runner.notes.end());
     for (const std::wstring& note : runner.notes)
-        err.Write(L"Note: " + note + L"\n");
+        err.Write(L"Note: " + Printable(note) + L"\n");
     for (const PlannedAction& action : left)
         if (!failed.count(action))
             report.notDone.push_back(action);
@@ -154,6 +196,11 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
         report.result = L"Finished with failed items: " + doneText + L", " +
                         Count(int32_t(report.failed.size())) + L" failed";
         return EXIT_FAILED_ITEMS;
+    }
+    if (!report.unresolved.empty()) {
+        report.result = L"Finished with unresolved files left alone: " + doneText + L", " +
+                        Count(int32_t(report.unresolved.size())) + L" unresolved";
+        return EXIT_DIFFERENCES;
     }
     report.result = L"Done: " + doneText;
     return EXIT_NOTHING_TO_DO;
@@ -201,12 +248,13 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
                          report.exitCode == EXIT_STOPPED;
     if (trouble)
-        err.Write((report.exitCode == EXIT_BAD_USAGE ? report.setup + L": " : std::wstring()) +
-                  report.result + L"\n");
+        err.Write(Printable((report.exitCode == EXIT_BAD_USAGE ? report.setup + L": " : std::wstring()) +
+                            report.result) +
+                  L"\n");
     if (options.json)
         out.Write(JsonText(report));
     else if (!trouble)
-        out.Write(report.result + L"\n");
+        out.Write(Printable(report.result) + L"\n");
     if (log.IsOpen()) {
         SYSTEMTIME now;
         GetLocalTime(&now);

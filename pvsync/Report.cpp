@@ -3,6 +3,7 @@
 #include "base/Units.h"
 #include "pvsync/Json.h"
 #include "pvsync/Options.h"
+#include "pvsync/Output.h"
 
 #include <cwchar>
 
@@ -13,7 +14,23 @@ std::wstring Padded(const std::wstring& text, size_t width) {
 }
 
 std::wstring ActionLine(const PlannedAction& action) {
-    return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + action.path;
+    return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + Printable(action.path);
+}
+
+std::wstring NoticeLine(const NoticeItem& item) {
+    return L"  " + Padded(SideText(item.left), 6) + Printable(item.path) + L": " + item.reason + L"\n";
+}
+
+void JsonNotices(JsonWriter& json, const wchar_t* key, const std::vector<NoticeItem>& items) {
+    json.BeginArray(key);
+    for (const NoticeItem& item : items) {
+        json.BeginObject();
+        json.String(L"side", SideText(item.left));
+        json.String(L"path", item.path);
+        json.String(L"reason", item.reason);
+        json.EndObject();
+    }
+    json.EndArray();
 }
 
 std::wstring ListedAction(const PlannedAction& action) {
@@ -56,7 +73,8 @@ std::wstring Count(int32_t value) {
 std::wstring SummaryText(const RunReport& report) {
     std::wstring text;
     for (bool left : {true, false}) {
-        text += left ? L"Left (" + report.leftRoot + L")\n" : L"Right (" + report.rightRoot + L")\n";
+        text += left ? L"Left (" + Printable(report.leftRoot) + L")\n"
+                     : L"Right (" + Printable(report.rightRoot) + L")\n";
         int rowCount = 0;
         const SummaryRow* rows = SideRows(left, rowCount);
         bool any = false;
@@ -77,6 +95,12 @@ std::wstring SummaryText(const RunReport& report) {
     if (!report.editedOnBothSides.empty())
         text += L"Of them edited on both sides since the last sync: " +
                 Count(int32_t(report.editedOnBothSides.size())) + L"\n";
+    for (const NoticeItem& item : report.unsyncable)
+        text += NoticeLine(item);
+    if (!report.skipped.empty())
+        text += L"Skipped by the scan: " + Count(int32_t(report.skipped.size())) + L"\n";
+    for (const NoticeItem& item : report.skipped)
+        text += NoticeLine(item);
     return text;
 }
 
@@ -125,6 +149,8 @@ std::wstring JsonText(const RunReport& report) {
     for (const std::wstring& path : report.editedOnBothSides)
         json.String(nullptr, path);
     json.EndArray();
+    JsonNotices(json, L"unresolvedNames", report.unsyncable);
+    JsonNotices(json, L"skipped", report.skipped);
     // Without a sync the actions are the plan; after one, what was done.
     JsonActions(json, L"actions", report.synchronized ? report.done : report.planned);
     json.BeginArray(L"failed");
@@ -152,7 +178,7 @@ std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now) {
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
              now.wMinute, now.wSecond);
-    std::wstring text = std::wstring(stamp) + L"  " + report.setup + L"\n";
+    std::wstring text = std::wstring(stamp) + L"  " + Printable(report.setup) + L"\n";
     if (!report.leftRoot.empty() || !report.rightRoot.empty()) {
         text += L"  Direction " + std::wstring(DirectionName(report.direction)) + L", by " +
                 MethodText(report) + (report.sync ? L", sync" : L", compare only") + L"\n";
@@ -167,9 +193,10 @@ std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now) {
         }
     }
     for (const std::wstring& note : report.notes)
-        text += L"  Note: " + note + L"\n";
+        text += L"  Note: " + Printable(note) + L"\n";
     for (const FailedItem& item : report.failed)
         text += L"  Failed: " + ActionLine(item.action) + L": " + item.error + L"\n";
-    text += L"  Result: " + report.result + L" (exit code " + std::to_wstring(report.exitCode) + L")\n\n";
+    text += L"  Result: " + Printable(report.result) + L" (exit code " + std::to_wstring(report.exitCode) +
+            L")\n\n";
     return text;
 }

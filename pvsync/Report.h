@@ -23,6 +23,14 @@ struct FailedItem {
     std::wstring error; // the system's text
 };
 
+// An entry the scan saw that the run leaves alone (a link not followed, a name that cannot be
+// acted on), with the reason.
+struct NoticeItem {
+    bool left;
+    std::wstring path; // relative to the roots
+    std::wstring reason;
+};
+
 struct RunReport {
     std::wstring setup; // the setup file as given
     std::wstring leftRoot, rightRoot;
@@ -36,6 +44,8 @@ struct RunReport {
     std::vector<std::wstring> unresolved;
     std::vector<std::wstring> editedOnBothSides; // unresolved by the history: edits on both sides
     bool historyUsed = false;                    // the sync history took part in the plan
+    std::vector<NoticeItem> unsyncable;          // among the unresolved: names that cannot be acted on
+    std::vector<NoticeItem> skipped;             // links the scan did not follow
     std::vector<PlannedAction> planned;
     std::vector<PlannedAction> done;    // after a sync
     std::vector<FailedItem> failed;     // after a sync
@@ -47,8 +57,9 @@ struct RunReport {
 
 // A count with "," between groups of three digits, as the Sync Summary writes it.
 std::wstring Count(int32_t value);
-// "Left"/"Right" headings with the Sync Summary's rows that are not 0 and their counts, and the
-// number of unresolved files. Lines end in "\n".
+// "Left"/"Right" headings with the Sync Summary's rows that are not 0 and their counts, the
+// number of unresolved files with the names that cannot be acted on, and the entries skipped by
+// the scan. Names are Printable. Lines end in "\n".
 std::wstring SummaryText(const RunReport& report);
 // One line per action: its text, the side it changes and the relative path, and in brackets why
 // the sync history planned it when it did.

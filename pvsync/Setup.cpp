@@ -44,14 +44,23 @@ std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, boo
 
 // A root that is not an existing folder: a missing folder side, or a path that is gone from its
 // drive. Comparing against it would plan to delete or copy everything.
-std::wstring CheckRoot(const DiffEngine& engine, bool left) {
+// With a sync, a drive side whose folder is not there yet (the first backup onto a new drive) is
+// taken as empty, as long as the other side is there: the run then makes it when the plan writes
+// into it alone.
+std::wstring CheckRoot(const DiffEngine& engine, bool left, bool writing) {
     const wchar_t* root = left ? engine.leftRoot : engine.rightRoot;
+    const wchar_t* other = left ? engine.rightRoot : engine.leftRoot;
+    const bool driveSide =
+        (left ? engine.settings.leftDrive : engine.settings.rightDrive).letter != FOLDER_LETTER;
     switch (CheckRootFolder(root)) {
     case RootFolder::FOLDER:
         return std::wstring();
     case RootFolder::NO_PATH:
         return std::wstring(L"The ") + (left ? L"left" : L"right") + L" side has no folder";
     case RootFolder::MISSING:
+        if (writing && driveSide && CheckRootFolder(other) == RootFolder::FOLDER)
+            return std::wstring();
+        break;
     case RootFolder::NOT_A_FOLDER:
         break;
     }
@@ -82,7 +91,7 @@ std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing,
     }
     engine.PrepareComparison();
     for (bool left : {true, false}) {
-        message = CheckRoot(engine, left);
+        message = CheckRoot(engine, left, writing);
         if (!message.empty())
             return message;
     }

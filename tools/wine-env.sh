@@ -90,6 +90,37 @@ pv_make_link_fixture() {
     ln -sfn .. "$s/linkdelete/tree/sub/loop"
 }
 
+# S:\names holds names that a Windows program cannot make, as a case-sensitive folder or a share
+# served from another system can: in each of its pairs L and R (one per test that spends one),
+# "Report.txt" and "report.txt" side by side, and "twin." and "twin " beside "twin", a folder
+# "dd." and a folder pair "Docs"/"docs"; and S:\names\controls with names holding control
+# characters. Made anew for every run.
+pv_make_name_fixture() {
+    local names=$WINEPREFIX/../testdrives/s/names pair
+    rm -rf "$names"
+    for pair in both left right pvsync; do
+        local l=$names/$pair/L r=$names/$pair/R
+        mkdir -p "$l/dd." "$l/Docs" "$l/docs" "$r"
+        printf '2020' >"$l/Report.txt" && touch -d '2020-01-01 12:00:00Z' "$l/Report.txt"
+        printf 'newest' >"$l/report.txt" && touch -d '2024-01-01 12:00:00Z' "$l/report.txt"
+        printf 'plain' >"$l/twin" && touch -d '2020-01-01 12:00:00Z' "$l/twin"
+        printf 'dot' >"$l/twin." && touch -d '2024-01-01 12:00:00Z' "$l/twin."
+        printf 'space' >"$l/twin " && touch -d '2024-01-01 12:00:00Z' "$l/twin "
+        printf 'in dd.' >"$l/dd./x.txt"
+        printf 'upper' >"$l/Docs/a.txt"
+        printf 'lower' >"$l/docs/b.txt"
+        printf 'ok' >"$l/ok.txt" && touch -d '2024-01-01 12:00:00Z' "$l/ok.txt"
+        printf 'right 2021' >"$r/Report.txt" && touch -d '2021-01-01 12:00:00Z' "$r/Report.txt"
+        printf 'old twin' >"$r/twin" && touch -d '2019-01-01 12:00:00Z' "$r/twin"
+        printf 'right only' >"$r/only.txt" && touch -d '2019-01-01 12:00:00Z' "$r/only.txt"
+    done
+    # Names holding an escape sequence, a line break and a mark that turns the text around.
+    mkdir -p "$names/controls"
+    printf 'x' >"$names/controls/$(printf 'bell\033[31mred')"
+    printf 'y' >"$names/controls/$(printf 'two\nlines')"
+    printf 'z' >"$names/controls/$(printf 'turn\342\200\256txt.exe')"
+}
+
 # Makes the prefix on first use and starts Wine's services with their output away from any pipe,
 # so that a test runner reading a test's output never waits on a service holding it open.
 pv_wine_ready() {
@@ -109,6 +140,7 @@ pv_wine_ready() {
         pv_map_test_drives
     fi
     pv_make_link_fixture
+    pv_make_name_fixture
     wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot </dev/null >/dev/null 2>&1 || true
 }

@@ -3,10 +3,12 @@
 #include "tests/pvsync/JsonParser.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
+#include "tests/app/ProcessDriver.h"
 #include "tests/support/HeldFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -526,6 +528,205 @@ TEST(PvsyncLog, ALogThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     EXPECT_EQ(2u, run.exitCode);
     EXPECT_TRUE(Contains(run.err, L"Unable to write the log file")) << Narrow(run.err);
     EXPECT_FALSE(f.dir.Exists(L"R\\a"));
+}
+
+// The console tells all: what a sync leaves unresolved, what the scan skipped, names that cannot be
+// acted on, and names holding control characters, in the text, the JSON and the log.
+std::vector<std::wstring> NoticeTexts(const JsonValue& array) {
+    std::vector<std::wstring> texts;
+    for (const JsonValue& item : array.items)
+        texts.push_back(item[L"side"].text + L" " + item[L"path"].text + L": " + item[L"reason"].text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+TEST(PvsyncTellsAll, ASyncThatLeavesUnresolvedFilesExitsWithDifferences) {
+    struct Case {
+        const char* what;
+        bool alsoACopy;
+        const wchar_t* result;
+    } cases[] = {
+        {"with a copy", true,
+         L"Finished with unresolved files left alone: 1 of 1 actions done, 1 unresolved"},
+        {"nothing else", false, L"Nothing to do but 1 unresolved left alone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\u", "ten bytes!");
+        f.File(L"R\\u", "eleven byte");
+        if (c.alsoACopy)
+            f.File(L"L\\a", "a");
+        const PvsyncResult run = RunPvsync({f.Save(), L"--sync", L"--json"});
+        EXPECT_EQ(1u, run.exitCode) << Narrow(run.err);
+        const JsonValue json = ParseJson(run.out);
+        EXPECT_EQ(c.result, json[L"result"].text);
+        EXPECT_EQ(1.0, json[L"exitCode"].number);
+        EXPECT_EQ("ten bytes!", f.dir.ReadFile(L"L\\u"));
+        EXPECT_EQ("eleven byte", f.dir.ReadFile(L"R\\u"));
+    }
+}
+
+TEST(PvsyncTellsAll, LinksTheScanSkippedAreCountedAndListedInTextJsonAndLog) {
+    // S:\links: "inner\loop" leads back to S:\links, "elsewhere" to a folder outside it.
+    if (GetFileAttributesW(L"S:\\links\\inner\\file.txt") == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the link fixture on S: is made by tools/wine-env.sh";
+    SetupFixture f;
+    wcscpy(f.settings.leftPath, L"S:\\links");
+    const std::wstring setup = f.Save();
+    const std::wstring log = f.dir / L"runs.log";
+    const PvsyncResult text = RunPvsync({setup, L"--log", log});
+    EXPECT_EQ(1u, text.exitCode);
+    EXPECT_TRUE(Contains(text.out, L"Skipped by the scan: 2\r\n") ||
+                Contains(text.out, L"Skipped by the scan: 2\n"))
+        << Narrow(text.out);
+    const std::wstring loop = L"Left  inner\\loop: link loop, leads back into a folder that holds it";
+    const std::wstring elsewhere = L"Left  elsewhere: folder link, not followed";
+    EXPECT_TRUE(Contains(text.out, L"  " + loop)) << Narrow(text.out);
+    EXPECT_TRUE(Contains(text.out, L"  " + elsewhere)) << Narrow(text.out);
+    const std::wstring logged = FromUtf8(ReadBytes(log));
+    EXPECT_TRUE(Contains(logged, L"    " + loop)) << Narrow(logged);
+    EXPECT_TRUE(Contains(logged, L"    " + elsewhere)) << Narrow(logged);
+
+    const JsonValue json = ParseJson(RunPvsync({setup, L"--json"}).out);
+    EXPECT_EQ(
+        NoticeTexts(json[L"skipped"]),
+        (std::vector<std::wstring>{L"Left elsewhere: folder link, not followed",
+                                   L"Left inner\\loop: link loop, leads back into a folder that holds it"}));
+}
+
+// S:\names\pvsync: "Report.txt" and "report.txt" in one folder, "twin." and "twin " beside
+// "twin", a folder "dd." and the folders "Docs" and "docs" (made by tools/wine-env.sh).
+TEST(PvsyncTellsAll, NamesThatCannotBeActedOnAreReportedAndTheSyncDoesNotEndDone) {
+    const std::wstring base = L"S:\\names\\pvsync";
+    if (ReadBytes(base + L"\\L\\report.txt") != "newest" ||
+        ReadBytes(base + L"\\R\\Report.txt") != "right 2021")
+        GTEST_SKIP() << "the fixture S:\\names is made by tools/wine-env.sh for each test run";
+    SetupFixture f;
+    wcscpy(f.settings.leftPath, (base + L"\\L").c_str());
+    wcscpy(f.settings.rightPath, (base + L"\\R").c_str());
+    const PvsyncResult run = RunPvsync({f.Save(), L"--sync", L"--json"});
+    EXPECT_EQ(1u, run.exitCode) << Narrow(run.err);
+    const JsonValue json = ParseJson(run.out);
+    EXPECT_EQ(NoticeTexts(json[L"unresolvedNames"]),
+              (std::vector<std::wstring>{L"Left dd.: name ends in a dot or a space",
+                                         L"Left docs: two names differ only in case",
+                                         L"Left report.txt: two names differ only in case",
+                                         L"Left twin : name ends in a dot or a space",
+                                         L"Left twin.: name ends in a dot or a space"}));
+    EXPECT_NE(json[L"result"].text.rfind(L"Done", 0), 0u) << Narrow(json[L"result"].text);
+    EXPECT_TRUE(json[L"failed"].items.empty());
+    EXPECT_EQ("right 2021", ReadBytes(base + L"\\R\\Report.txt"));
+    EXPECT_EQ("newest", ReadBytes(base + L"\\L\\report.txt"));
+    EXPECT_EQ("plain", ReadBytes(base + L"\\R\\twin"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\\\?\\S:\\names\\pvsync\\R\\twin."));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\\\?\\S:\\names\\pvsync\\R\\dd."));
+}
+
+TEST(PvsyncTellsAll, ControlCharactersInNamesNeverReachTheTerminalRaw) {
+    const std::wstring folder = L"S:\\names\\controls";
+    if (EntryNames(folder).size() != 3)
+        GTEST_SKIP() << "the fixture S:\\names is made by tools/wine-env.sh for each test run";
+    SetupFixture f;
+    wcscpy(f.settings.leftPath, folder.c_str());
+    const std::wstring setup = f.Save();
+    const std::wstring log = f.dir / L"runs.log";
+    const PvsyncResult run = RunPvsync({setup, L"--list", L"--log", log});
+    EXPECT_EQ(1u, run.exitCode);
+    const std::wstring logged = FromUtf8(ReadBytes(log));
+    for (const std::wstring* text : {&run.out, &run.err, &logged}) {
+        for (wchar_t c : *text) {
+            EXPECT_FALSE((c < 0x20 && c != L'\n' && c != L'\r') || c == 0x202E) << int(c);
+        }
+    }
+    EXPECT_TRUE(Contains(run.out, L"Copy file             Right bell<1B>[31mred\n")) << Narrow(run.out);
+    EXPECT_TRUE(Contains(run.out, L"Copy file             Right two<0A>lines\n")) << Narrow(run.out);
+    EXPECT_TRUE(Contains(run.out, L"Copy file             Right turn<U+202E>txt.exe\n")) << Narrow(run.out);
+    // JSON keeps the name as it is, in its own escapes.
+    const JsonValue json = ParseJson(RunPvsync({setup, L"--json"}).out);
+    std::set<std::wstring> paths;
+    for (const JsonValue& action : json[L"actions"].items)
+        paths.insert(action[L"path"].text);
+    EXPECT_EQ(paths, (std::set<std::wstring>{L"bell\x1b[31mred", L"two\nlines", L"turn\x202etxt.exe"}));
+}
+
+// The first backup onto a new drive: the saved folder on P: does not exist yet.
+TEST(PvsyncTellsAll, AMissingFolderOnAnAvailableDriveIsMadeByASyncThatCopiesIntoIt) {
+    const std::wstring relative = L"pvsync_new_" + std::to_wstring(GetCurrentProcessId()) + L"\\Backup";
+    const std::wstring top = L"P:\\pvsync_new_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder = L"P:\\" + relative;
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> args;
+        DWORD code;
+        bool made;
+    } cases[] = {
+        {"without --sync", {}, 2, false},
+        {"a plan that would delete on the left",
+         {L"--sync", L"--direction", L"left", L"--allow-delete"},
+         2,
+         false},
+        {"a sync that copies into it", {L"--sync"}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(top);
+        SetupFixture f;
+        f.File(L"L\\a", "a");
+        f.settings.rightDrive = SavedDrive(L'P', L"BACKUP", 0x1234);
+        wcscpy(f.settings.rightPath, relative.c_str());
+        std::vector<std::wstring> args{f.Save()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const PvsyncResult run = RunPvsync(args);
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
+        EXPECT_EQ("a", f.dir.ReadFile(L"L\\a"));
+        EXPECT_EQ(c.made ? "a" : "", ReadBytes(folder + L"\\a"));
+        if (c.made) {
+            EXPECT_TRUE(Contains(run.err, L"Note: Created " + folder + L", which did not exist yet"))
+                << Narrow(run.err);
+        } else {
+            EXPECT_TRUE(Contains(run.err, folder + L" is not available")) << Narrow(run.err);
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(top.c_str()));
+        }
+    }
+    RemoveTree(top);
+}
+
+// A file edited by another program while a long copy runs is left as it is: the console lists it
+// among the failed items and the run ends with exit code 4.
+TEST(PvsyncTellsAll, AFileChangedDuringTheSyncIsAFailedItem) {
+    wchar_t program[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring changerPath(program, length);
+    changerPath = changerPath.substr(0, changerPath.find_last_of(L'\\') + 1) + L"pv_filechanger.exe";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        SetupFixture f;
+        f.File(L"L\\big.bin", std::string(64 * 1024 * 1024, 'b'), T0 + 60);
+        f.File(L"L\\later.txt", "left, newer", T0 + 60);
+        f.File(L"R\\later.txt", "right, older", T0);
+        const std::wstring setup = f.Save();
+        const std::wstring R = f.dir / L"R";
+        ProcessDriver changer;
+        ASSERT_TRUE(changer.Start(L"\"" + changerPath + L"\" done \"" + (f.dir / L"ready") +
+                                  L"\" wait-for \"" + R + L"\" big.bin. write \"" + R +
+                                  L"\\later.txt\" \"edited during the sync\" " + std::to_wstring(T0 + 9000)));
+        ASSERT_TRUE(ProcessDriver::WaitFor([&] { return f.dir.Exists(L"ready"); }));
+        const PvsyncResult run = RunPvsync({setup, L"--sync", L"--json"});
+        if (WaitForSingleObject(changer.process, 10000) != WAIT_OBJECT_0)
+            continue; // the copy ended before the other program saw it
+        EXPECT_EQ(4u, run.exitCode) << Narrow(run.err);
+        EXPECT_EQ("edited during the sync", f.dir.ReadFile(L"R\\later.txt"));
+        const JsonValue json = ParseJson(run.out);
+        ASSERT_EQ(1u, json[L"failed"].items.size()) << Narrow(run.out);
+        EXPECT_EQ(L"later.txt", json[L"failed"].items[0][L"path"].text);
+        EXPECT_EQ(L"changed since the comparison", json[L"failed"].items[0][L"error"].text);
+        EXPECT_TRUE(
+            Contains(run.err, L"Failed: Copy file             Right later.txt: changed since the comparison"))
+            << Narrow(run.err);
+        return;
+    }
+    FAIL() << "every large copy ended before the other program saw it";
 }
 
 TEST(PvsyncProgram, ImportsOnlyFromSystemLibraries) {

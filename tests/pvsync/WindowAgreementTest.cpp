@@ -133,7 +133,9 @@ TEST_F(WindowAgreement, SameCountsAsTheSyncSummaryAndSameTreesAfterTheSync) {
 
         const PvsyncResult sync =
             RunPvsync({setup, L"--sync", L"--allow-delete", L"--direction", c.direction});
-        EXPECT_EQ(0u, sync.exitCode);
+        // By time the file of the same time and another size stays unresolved, which a sync
+        // that leaves it says with exit code 1.
+        EXPECT_EQ(c.byContent ? 0u : 1u, sync.exitCode);
         EXPECT_EQ(TreePicture(byWindow.dir / L"L"), TreePicture(byPvsync.dir / L"L"));
         EXPECT_EQ(TreePicture(byWindow.dir / L"R"), TreePicture(byPvsync.dir / L"R"));
         // Both did the work: the left-only file went to the right, or away from the left.
