@@ -105,7 +105,8 @@ TEST(PvsyncHistory, EditsOnBothSidesAreLeftAloneAndNamed) {
     f.File(L"R\\a", "right edit", T0 + 20);
     f.File(L"L\\b", "older edit", T0 - 100); // older than the right's, and still the one to keep
     const PvsyncResult run = RunPvsync({setup, L"--json", L"--sync", L"--allow-delete"});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.out);
+    // The file edited on both sides is left unresolved, which the exit code tells.
+    EXPECT_EQ(1u, run.exitCode) << Narrow(run.out);
     const JsonValue json = Json(run);
     EXPECT_EQ(std::vector<std::wstring>{L"a"}, Strings(json[L"editedOnBothSides"]));
     EXPECT_EQ(std::vector<std::wstring>{L"a"}, Strings(json[L"unresolved"]));
