@@ -1,7 +1,7 @@
 #include "fs/LinkKind.h"
 
 #include "fs/FilePrimitives.h"
-#include "fs/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <windows.h>
 
