@@ -20,13 +20,14 @@ const wchar_t STOPPED_NOTICE[] =
 
 int AnimationOfSync(SyncDirection direction) {
     switch (direction) {
+    case BOTH_EQUAL:
+        return IDA_BOTH_EQUAL;
     case LEFT_LIKE_RIGHT:
         return IDA_LEFT_LIKE_RIGHT;
     case RIGHT_LIKE_LEFT:
         return IDA_RIGHT_LIKE_LEFT;
-    default:
-        return IDA_BOTH_EQUAL;
     }
+    return IDA_BOTH_EQUAL;
 }
 } // namespace
 
@@ -71,10 +72,18 @@ bool PairVane::CheckRoot(bool left) {
 }
 
 void PairVane::ShowStatus(const wchar_t* text) {
-    if (difference.syncDirection != RIGHT_LIKE_LEFT)
+    switch (difference.syncDirection) {
+    case BOTH_EQUAL:
         leftStatus.SetText(text);
-    if (difference.syncDirection != LEFT_LIKE_RIGHT)
         rightStatus.SetText(text);
+        break;
+    case LEFT_LIKE_RIGHT:
+        leftStatus.SetText(text);
+        break;
+    case RIGHT_LIKE_LEFT:
+        rightStatus.SetText(text);
+        break;
+    }
 }
 
 void PairVane::SetTaskbarProgress(TBPFLAG state, ULONGLONG value) {

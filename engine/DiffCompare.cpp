@@ -4,23 +4,52 @@
 
 namespace {
 
+// Every rule below names each direction in a switch without default, so that a new direction is
+// a compile warning at every rule instead of silently taking the rule of another.
+
 int8_t FolderRule(const DiffRecord& folder, SyncDirection direction) {
     const bool left = folder.Has(ON_LEFT);
     const bool right = folder.Has(ON_RIGHT);
     if (left && right)
         return FOLDER_BOTH;
-    if (left)
-        return direction == LEFT_LIKE_RIGHT ? FOLDER_DELETE_LEFT : FOLDER_CREATE_RIGHT;
-    if (right)
-        return direction == RIGHT_LIKE_LEFT ? FOLDER_DELETE_RIGHT : FOLDER_CREATE_LEFT;
-    return FOLDER_NONE;
+    if (!left && !right)
+        return FOLDER_NONE;
+    switch (direction) {
+    case BOTH_EQUAL:
+        return left ? FOLDER_CREATE_RIGHT : FOLDER_CREATE_LEFT;
+    case LEFT_LIKE_RIGHT:
+        return left ? FOLDER_DELETE_LEFT : FOLDER_CREATE_LEFT;
+    case RIGHT_LIKE_LEFT:
+        return left ? FOLDER_CREATE_RIGHT : FOLDER_DELETE_RIGHT;
+    }
+    return FOLDER_NONE; // a direction outside the enumeration plans nothing
 }
 
 // A file on both sides whose contents differ, or (by time) whose times differ.
 int8_t NewerWins(int64_t timeLeft, int64_t timeRight, SyncDirection direction) {
-    if (timeLeft > timeRight)
-        return direction == LEFT_LIKE_RIGHT ? FILE_OVERWRITE_NEWER_LEFT : FILE_COPY_TO_RIGHT;
-    return direction == RIGHT_LIKE_LEFT ? FILE_OVERWRITE_NEWER_RIGHT : FILE_COPY_TO_LEFT;
+    const bool leftNewer = timeLeft > timeRight;
+    switch (direction) {
+    case BOTH_EQUAL:
+        return leftNewer ? FILE_COPY_TO_RIGHT : FILE_COPY_TO_LEFT;
+    case LEFT_LIKE_RIGHT:
+        return leftNewer ? FILE_OVERWRITE_NEWER_LEFT : FILE_COPY_TO_LEFT;
+    case RIGHT_LIKE_LEFT:
+        return leftNewer ? FILE_COPY_TO_RIGHT : FILE_OVERWRITE_NEWER_RIGHT;
+    }
+    return FILE_UNRESOLVED;
+}
+
+// A file on one side only.
+int8_t OneSideRule(bool onLeft, SyncDirection direction) {
+    switch (direction) {
+    case BOTH_EQUAL:
+        return onLeft ? FILE_COPY_TO_RIGHT : FILE_COPY_TO_LEFT;
+    case LEFT_LIKE_RIGHT:
+        return onLeft ? FILE_DELETE_LEFT : FILE_COPY_TO_LEFT;
+    case RIGHT_LIKE_LEFT:
+        return onLeft ? FILE_COPY_TO_RIGHT : FILE_DELETE_RIGHT;
+    }
+    return FILE_UNRESOLVED;
 }
 
 // Last-write times further apart than the tolerance (in seconds; 0 compares them exactly).
@@ -33,10 +62,8 @@ bool TimesDiffer(const DiffRecord& file, int64_t tolerance) {
 int8_t FileRule(const DiffRecord& file, SyncDirection direction, bool compareContent, int64_t tolerance) {
     const bool left = file.Has(ON_LEFT);
     const bool right = file.Has(ON_RIGHT);
-    if (left && !right)
-        return direction == LEFT_LIKE_RIGHT ? FILE_DELETE_LEFT : FILE_COPY_TO_RIGHT;
-    if (right && !left)
-        return direction == RIGHT_LIKE_LEFT ? FILE_DELETE_RIGHT : FILE_COPY_TO_LEFT;
+    if (left != right)
+        return OneSideRule(left, direction);
     if (!left || compareContent)
         return FILE_UNRESOLVED;
     if (TimesDiffer(file, tolerance))
@@ -52,13 +79,14 @@ int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection directi
     if (TimesDiffer(file, tolerance))
         return NewerWins(file.timeLeft, file.timeRight, direction);
     switch (direction) {
+    case BOTH_EQUAL:
+        return FILE_UNRESOLVED;
     case LEFT_LIKE_RIGHT:
         return FILE_OVERWRITE_NEWER_LEFT;
     case RIGHT_LIKE_LEFT:
         return FILE_OVERWRITE_NEWER_RIGHT;
-    default:
-        return FILE_UNRESOLVED;
     }
+    return FILE_UNRESOLVED;
 }
 
 // Whether a side's file differs from what the history recorded of that side.

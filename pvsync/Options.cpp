@@ -42,13 +42,14 @@ const wchar_t* UsageText() {
 
 const wchar_t* DirectionName(SyncDirection direction) {
     switch (direction) {
+    case BOTH_EQUAL:
+        return L"both";
     case RIGHT_LIKE_LEFT:
         return L"right";
     case LEFT_LIKE_RIGHT:
         return L"left";
-    default:
-        return L"both";
     }
+    return L"both";
 }
 
 bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error) {
