@@ -1,6 +1,7 @@
 #include "fs/FilePrimitives.h"
 
 #include "fs/FindFiles.h"
+#include "fs/KeptBlocks.h"
 #include "base/UniqueHandle.h"
 
 #include <windows.h>
@@ -17,16 +18,6 @@ constexpr DWORD BLOCK_SIZE = 65536;
 HANDLE OpenForReading(const wchar_t* path) {
     return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
-}
-
-// One of the thread's two blocks for copies and comparisons, null when there is no memory for
-// it. They are kept for the thread's next file: a fresh block of this size costs the system a new
-// memory mapping each time, more than copying or comparing a small file does.
-char* ThreadBlock(int which) {
-    thread_local std::unique_ptr<char[]> blocks[2];
-    if (!blocks[which])
-        blocks[which].reset(new (std::nothrow) char[BLOCK_SIZE]);
-    return blocks[which].get();
 }
 
 bool ClearAttributes(const std::wstring& longPath) {
@@ -262,7 +253,8 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     if (!to.IsOpen())
         return COPY_FAILED;
 
-    char* block = ThreadBlock(0);
+    const KeptBlock kept(BLOCK_SIZE);
+    char* block = kept.Get();
     if (!block)
         return COPY_FAILED;
     for (bool first = true;; first = false) {
@@ -336,8 +328,10 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second) {
     if (sizeA.QuadPart != sizeB.QuadPart)
         return 0;
 
-    char* blockA = ThreadBlock(0);
-    char* blockB = ThreadBlock(1);
+    const KeptBlock keptA(BLOCK_SIZE);
+    const KeptBlock keptB(BLOCK_SIZE);
+    char* blockA = keptA.Get();
+    char* blockB = keptB.Get();
     if (!blockA || !blockB)
         return -1;
     for (;;) {

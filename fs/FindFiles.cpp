@@ -4,20 +4,12 @@
 
 #include <cstring>
 #include <cwchar>
-#include <new>
 #include <string>
 
 namespace {
 
 // Room for a few thousand entries: a typical folder is listed in one call.
 constexpr DWORD BATCH_SIZE = 256 * 1024;
-
-// The thread's spare batch: a fresh block of this size costs the system a new memory mapping,
-// more than listing a small folder does. A listing inside another one gets a block of its own.
-std::unique_ptr<char[]>& SpareBatch() {
-    thread_local std::unique_ptr<char[]> spare;
-    return spare;
-}
 
 // The folder, with its closing separator, of a pattern that lists it completely ("...\*" or
 // "...\*.*"); false for any other pattern.
@@ -76,7 +68,7 @@ bool FindFiles::Next() {
     if (!folder)
         return false;
     do {
-        const auto* current = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.get() + at);
+        const auto* current = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.Get() + at);
         if (current->NextEntryOffset != 0) {
             at += current->NextEntryOffset;
         } else if (!ReadBatch()) {
@@ -90,9 +82,7 @@ bool FindFiles::Next() {
 void FindFiles::Close() {
     search.reset();
     folder.reset();
-    if (batch && !SpareBatch())
-        SpareBatch() = std::move(batch);
-    batch.reset();
+    batch.Reset();
 }
 
 bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed) {
@@ -104,9 +94,7 @@ bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed) {
                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder)
         return false;
-    batch = std::move(SpareBatch());
-    if (!batch)
-        batch.reset(new (std::nothrow) char[BATCH_SIZE]);
+    batch = KeptBlock(BATCH_SIZE);
     atRoot = IsRootFolder(path);
     if (batch && ReadBatch()) {
         FillFromBatch();
@@ -132,11 +120,11 @@ bool FindFiles::FirstByFind(const wchar_t* pattern) {
 
 bool FindFiles::ReadBatch() {
     at = 0;
-    return GetFileInformationByHandleEx(folder.get(), FileFullDirectoryInfo, batch.get(), BATCH_SIZE) != 0;
+    return GetFileInformationByHandleEx(folder.get(), FileFullDirectoryInfo, batch.Get(), BATCH_SIZE) != 0;
 }
 
 void FindFiles::FillFromBatch() {
-    const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.get() + at);
+    const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(batch.Get() + at);
     // As the find functions give it: at most MAX_PATH - 1 characters.
     size_t length = info->FileNameLength / sizeof(wchar_t);
     if (length > MAX_PATH - 1)

@@ -4,12 +4,12 @@
 // the scan of a whole drive is mostly this loop, and that costs less than the find functions.
 // Patterns other than "all entries", and file systems that cannot list that way, go through the
 // find functions.
+#include "fs/KeptBlocks.h"
 #include "base/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 
 class FindFiles {
 public:
@@ -52,7 +52,7 @@ private:
 
     // Listing through the folder's handle.
     Sys::UniqueFile folder;
-    std::unique_ptr<char[]> batch;
+    KeptBlock batch; // kept for the next listing when closed
     size_t at = 0;
     bool atRoot = false;
     wchar_t name[MAX_PATH] = {};

@@ -1,0 +1,240 @@
+// One engine compared again and again over the same two folders, with the method and the
+// direction changed between the comparisons as a user changes them, must end with the same tree
+// as a fresh engine comparing once: nothing of an earlier job may live on in the next one. The
+// roots' length changes where every block of the job lies in memory, so every length a user may
+// have is tried.
+#include "engine/DiffEngine.h"
+
+#include "engine/FileTypes.h"
+#include "tests/engine/EngineSides.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int64_t T0 = 1500000000;
+
+// A real folder side whose path has exactly the length asked for, under C:\ (the prefix's own
+// drive, so that the shortest roots can be had).
+std::wstring RootOfLength(size_t length, wchar_t side) {
+    // "C:\" + padding + side letter, or "C:\" + padding + "\" + side letter when there is room
+    // for a folder of its own.
+    if (length <= 5)
+        return L"C:\\" + std::wstring(length - 4, L'x') + side;
+    return L"C:\\" + std::wstring(length - 5, L'x') + L"\\" + side;
+}
+
+bool Write(const std::wstring& path, const std::string& content, int64_t time) {
+    const size_t slash = path.find_last_of(L'\\');
+    for (size_t at = 3; at < slash; ++at)
+        if (path[at] == L'\\')
+            CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    return WriteBytes(path, content) && SetWriteTimeOf(path, time);
+}
+
+std::string Lines(int count, int changedEvery) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text +=
+            "line " + std::to_string(i) + (changedEvery && i % changedEvery == 0 ? " changed" : "") + "\n";
+    return text;
+}
+
+// The fixture of a mixed pair of folders: equal, newer on either side, on one side only, the
+// same size and time with other bytes, nested folders on one side only (their inner names
+// given), a text changed in a few lines and a binary file of other bytes.
+bool MakeFixture(const std::wstring& left, const std::wstring& right, const std::wstring& deep,
+                 const std::wstring& inner) {
+    bool ok = true;
+    auto both = [&](const std::wstring& name, const std::string& l, int64_t tl, const std::string& r,
+                    int64_t tr) {
+        ok = Write(left + L"\\" + name, l, tl) && ok;
+        ok = Write(right + L"\\" + name, r, tr) && ok;
+    };
+    both(L"same.txt", "same", T0, "same", T0);
+    both(L"newer-left.txt", "left is newer", T0 + 100, "left was older", T0);
+    both(L"newer-right.txt", "right was older", T0, "right is newer", T0 + 100);
+    ok = Write(left + L"\\left-only.txt", "left only", T0) && ok;
+    ok = Write(right + L"\\right-only.txt", "right only", T0) && ok;
+    both(L"samesize.dat", "AAAAAAAA", T0, "BBBBBBBB", T0);
+    both(L"sub\\a.txt", "a old", T0, "a new", T0 + 50);
+    both(L"sub\\inner\\b.txt", "b", T0, "b", T0);
+    ok = Write(left + L"\\leftonlydir\\x\\f1.txt", "f1", T0) && ok;
+    ok = Write(left + L"\\leftonlydir\\f2.txt", "f2", T0) && ok;
+    ok = Write(right + L"\\rightonlydir\\" + deep + L"\\" + inner + L"\\d.txt", "d", T0) && ok;
+    both(L"notes.txt", Lines(300, 0), T0, Lines(300, 97), T0 + 200);
+    both(L"photo.jpg", std::string(3000, '\x11'), T0 + 300, std::string(3000, '\x22'), T0);
+    return ok;
+}
+
+// Every node of a tree as "path|flags|state|sizes|times", folders before files, in key order;
+// the icon codes of folders come from the rows and are compared with them.
+void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
+    for (const DiffTree* map : {&folder.folders, &folder.files})
+        for (const DiffNode& node : *map) {
+            const DiffRecord& r = node.second;
+            const std::wstring path = prefix + node.first.name + (r.IsFolder() ? L"\\" : L"");
+            out.push_back(path + L"|" + std::to_wstring(r.flags) + L"|" + std::to_wstring(r.state) + L"|" +
+                          std::to_wstring(r.icon) + L"|" + std::to_wstring(r.depth) + L"|" +
+                          std::to_wstring(r.sizeLeft) + L"," + std::to_wstring(r.sizeRight) + L"|" +
+                          std::to_wstring(r.timeLeft) + L"," + std::to_wstring(r.timeRight));
+            Describe(r, path, out);
+        }
+}
+
+struct Picture {
+    std::vector<std::wstring> nodes;
+    std::vector<std::wstring> rows;        // the names of the visible rows, in order
+    std::vector<std::wstring> folderPaths; // the folder of every folder node, by its index
+    int32_t itemTotal = 0;
+};
+
+Picture Take(const DiffEngine& engine) {
+    Picture picture;
+    Describe(engine.root, L"", picture.nodes);
+    for (const DiffNode* row : engine.rows)
+        picture.rows.push_back(row->first.name);
+    picture.folderPaths = engine.folderPaths;
+    picture.itemTotal = engine.itemTotal;
+    return picture;
+}
+
+void ExpectSame(const Picture& got, const Picture& fresh, const std::string& what) {
+    EXPECT_EQ(got.itemTotal, fresh.itemTotal) << what;
+    ASSERT_EQ(got.nodes.size(), fresh.nodes.size()) << what;
+    for (size_t i = 0; i < got.nodes.size(); ++i)
+        EXPECT_EQ(got.nodes[i], fresh.nodes[i]) << what << ", node " << i;
+    EXPECT_EQ(got.rows, fresh.rows) << what;
+    EXPECT_EQ(got.folderPaths, fresh.folderPaths) << what;
+}
+
+class Engine : public DiffEngine {
+public:
+    EndOfJobWindow window;
+    RecordingReport report;
+    Engine(const std::wstring& left, const std::wstring& right) {
+        FillExtensionIcons(extensionIcons);
+        settings.leftDrive.letter = FOLDER_LETTER;
+        settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(settings.leftPath, left.c_str());
+        wcscpy(settings.rightPath, right.c_str());
+        report.target = window.Handle();
+    }
+    ~Engine() override { worker.Wait(); }
+
+    void Run(JobMode mode) {
+        ASSERT_TRUE(StartJob(&report, mode));
+        window.WaitForEndOfJob();
+        worker.Wait();
+        // As the window does on the end-of-job message, on its own thread.
+        RebuildRows(true);
+    }
+    void Compare(SyncDirection direction, bool byContent) {
+        settings.compareContent = byContent;
+        syncDirection = direction;
+        PrepareComparison();
+        Run(JOB_COMPARE);
+    }
+    void Sync() {
+        rows.clear();
+        Run(JOB_SYNC);
+    }
+};
+
+Picture Fresh(const std::wstring& left, const std::wstring& right, SyncDirection direction, bool byContent) {
+    Engine engine(left, right);
+    engine.Compare(direction, byContent);
+    return Take(engine);
+}
+
+// The folders a sync must have made on one side: every folder node planned for creation there.
+void PlannedFolders(const DiffRecord& folder, const DiffEngine& engine, std::vector<std::wstring>& out) {
+    for (const DiffNode& node : folder.folders) {
+        if (node.second.state == FOLDER_CREATE_LEFT)
+            out.push_back(engine.EntryPath(node, true));
+        if (node.second.state == FOLDER_CREATE_RIGHT)
+            out.push_back(engine.EntryPath(node, false));
+        PlannedFolders(node.second, engine, out);
+    }
+}
+
+struct Sequence {
+    const char* what;
+    bool syncBetween; // each directional comparison followed by its sync
+};
+
+} // namespace
+
+// The user's round: a comparison by content (a setup saved so), one by time making the left
+// like the right, one making the right like the left, then one by content making both equal.
+// After each comparison the tree is the one a fresh engine gets; then the sync makes every
+// planned folder with its files, so that a second comparison finds both sides equal.
+TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSyncsEveryFolder) {
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> innerNames = {
+        {L"deep", L"zeta"}, {L"deep", L"deeper"}, {L"d", L"a-rather-longer-inner-folder-name"}};
+    const std::vector<Sequence> sequences = {{"comparisons only", false}, {"with a sync after each", true}};
+    struct Step {
+        SyncDirection direction;
+        bool byContent;
+    };
+    const std::vector<Step> steps = {
+        {BOTH_EQUAL, true}, {LEFT_LIKE_RIGHT, false}, {RIGHT_LIKE_LEFT, false}, {BOTH_EQUAL, true}};
+
+    for (size_t length = 4; length <= 200; ++length) {
+        const std::wstring left = RootOfLength(length, L'L');
+        const std::wstring right = RootOfLength(length, L'R');
+        ASSERT_EQ(left.size(), length);
+        // Each length with one of the inner names and one of the sequences, so that every pair
+        // of them meets roots of many lengths (14 characters: "zeta" and comparisons only).
+        const size_t n = (length + 1) % innerNames.size();
+        const Sequence& sequence = sequences[(length / innerNames.size()) % sequences.size()];
+        const std::string what = "roots of " + std::to_string(length) + " characters, inner folders " +
+                                 std::to_string(n) + ", " + sequence.what;
+        RemoveTree(left);
+        RemoveTree(right);
+        ASSERT_TRUE(MakeFixture(left, right, innerNames[n].first, innerNames[n].second)) << what;
+
+        Engine engine(left, right);
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const Step& step = steps[s];
+            engine.Compare(step.direction, step.byContent);
+            // A fresh engine on the folders as they are now.
+            ExpectSame(Take(engine), Fresh(left, right, step.direction, step.byContent),
+                       what + ", step " + std::to_string(s));
+            if (sequence.syncBetween && step.direction != BOTH_EQUAL) {
+                engine.Sync();
+                engine.Compare(step.direction, step.byContent);
+                EXPECT_TRUE(engine.rows.empty()) << what << ", step " << s << ": after the sync";
+            }
+        }
+        // The last comparison made both sides equal; after its sync a comparison by time
+        // finds nothing left to do.
+        std::vector<std::wstring> planned;
+        PlannedFolders(engine.root, engine, planned);
+        engine.Sync();
+        for (const std::wstring& folder : planned) {
+            const DWORD attributes = GetFileAttributesW(folder.c_str());
+            EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                << what << ": " << folder.c_str() << " was not made";
+        }
+        const std::wstring d = std::wstring(L"\\rightonlydir\\") + innerNames[n].first + L"\\" +
+                               innerNames[n].second + L"\\d.txt";
+        EXPECT_EQ(ReadBytes(left + d), "d") << what;
+        // Without the syncs in between the left-only tree is still there to be copied.
+        if (!sequence.syncBetween) {
+            EXPECT_EQ(ReadBytes(right + L"\\leftonlydir\\x\\f1.txt"), "f1") << what;
+        }
+        engine.Compare(BOTH_EQUAL, false);
+        for (const DiffNode* row : engine.rows)
+            ADD_FAILURE() << what << ": " << row->first.name << " still differs after the sync";
+        RemoveTree(left);
+        RemoveTree(right);
+        if (HasFailure())
+            break;
+    }
+}
