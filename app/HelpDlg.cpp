@@ -3,11 +3,13 @@
 #include "cg/Font.h"
 #include "resources/ResourceIds.h"
 #include "base/UniqueHandle.h"
+#include "fs/SystemError.h"
 
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -15,8 +17,23 @@ enum : int {
     ID_ABOUT_TEXT = 1000,
     ID_HELP_AND_TUTORIAL = 1001,
     ID_LOGO = 1002,
+    ID_MANUAL_TEXT = 1003,
+    ID_MANUAL = 1004,
+    ID_SHORTCUTS = 1005,
     ID_ENJOY = 1006,
+    ID_LIMITS = 1007,
+    ID_STORAGE_GROUP = 1008,
+    ID_STORAGE_TEXT = 1009,
+    ID_PVSYNC_GROUP = 1010,
+    ID_PVSYNC_TEXT = 1011,
+    ID_PVSYNC = 1012,
 };
+
+// Pages of the manual the buttons open.
+const wchar_t START_PAGE[] = L"index.html";
+const wchar_t SHORTCUTS_PAGE[] = L"keyboard.html";
+const wchar_t LIMITS_PAGE[] = L"limits.html";
+const wchar_t PVSYNC_PAGE[] = L"pvsync.html";
 
 const wchar_t HELP_FILE[] = L"vantry.chm";
 const wchar_t PRODUCT_NAME[] = L"Pair Vane";
@@ -105,7 +122,7 @@ std::wstring ProgramFolder() {
     }
 }
 
-bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
+std::vector<std::wstring> HelpSearchFolders(const std::wstring& programFolder) {
     // A folder that cannot be told (an unset variable, a failed query) is left out with its
     // "PairVane" sub-folder, which would otherwise be "\PairVane" at the current drive's root.
     std::vector<std::wstring> candidates;
@@ -119,7 +136,11 @@ bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
     addWithSubFolder(programFolder, true);
     addWithSubFolder(EnvironmentFolder(L"ProgramFiles"), false);
     addWithSubFolder(CurrentFolder(), true);
-    for (const std::wstring& candidate : candidates) {
+    return candidates;
+}
+
+bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
+    for (const std::wstring& candidate : HelpSearchFolders(programFolder)) {
         if (CanRead(Below(candidate, HELP_FILE))) {
             folder = candidate;
             return true;
@@ -128,7 +149,27 @@ bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder) {
     return false;
 }
 
-HelpDlg::HelpDlg() : programFolder(ProgramFolder()) {}
+std::wstring StorageText(const std::wstring& localAppData) {
+    std::wstring text =
+        L"Setups: in the .pvn settings files you save, wherever you save them\r\n"
+        L"Your preferences: %LOCALAPPDATA%\\PairVane\\preferences.txt\r\n"
+        L"Sync history: %LOCALAPPDATA%\\PairVane\\History\r\n"
+        L"Kept versions of replaced and deleted files: \"PairVane Versions\" at each side's root";
+    if (!localAppData.empty())
+        text += L"\r\n(%LOCALAPPDATA% is " + localAppData + L" for you)";
+    return text;
+}
+
+HelpDlg::HelpDlg() : programFolder(ProgramFolder()) {
+    std::vector<wchar_t> windows(MAX_PATH);
+    UINT length = GetWindowsDirectoryW(windows.data(), UINT(windows.size()));
+    if (length >= windows.size()) {
+        windows.resize(length + 1);
+        length = GetWindowsDirectoryW(windows.data(), UINT(windows.size()));
+    }
+    if (length > 0 && length < windows.size())
+        pageViewer = Below(std::wstring(windows.data(), length), L"hh.exe");
+}
 
 void HelpDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
     const LONG base = GetDialogBaseUnits();
@@ -151,12 +192,34 @@ void HelpDlg::CreateChildControls() {
     logo.Create(0, L"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 9, 7, 128, 128, hwnd, ID_LOGO);
     enjoyLabel.Create(0, L"If you enjoy using this software:", WS_CHILD | WS_VISIBLE, 8, 160, 242, 25, hwnd,
                       ID_ENJOY);
+    // The rest is the program's own: its manual at the pages most asked for, where it keeps what
+    // it stores, and its companion for unattended runs.
+    const DWORD label = WS_CHILD | WS_VISIBLE;
+    const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    const DWORD group = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+    manualText.Create(0,
+                      L"tell a friend: it is one program file that needs no installation. Its manual "
+                      L"explains every button and message. Open it at:",
+                      label, 8, 186, 426, 50, hwnd, ID_MANUAL_TEXT);
+    manualButton.Create(0, L"Manual", button, 8, 244, 136, 30, hwnd, ID_MANUAL);
+    shortcutsButton.Create(0, L"Keyboard shortcuts", button, 153, 244, 136, 30, hwnd, ID_SHORTCUTS);
+    limitsButton.Create(0, L"Known limits", button, 298, 244, 136, 30, hwnd, ID_LIMITS);
+    storageGroup.Create(0, L"Where PairVane keeps what it stores", group, 8, 316, 611, 124, hwnd,
+                        ID_STORAGE_GROUP);
+    storageText.Create(0, L"", label, 20, 340, 587, 90, hwnd, ID_STORAGE_TEXT);
+    pvsyncGroup.Create(0, L"Unattended sync", group, 8, 456, 611, 100, hwnd, ID_PVSYNC_GROUP);
+    pvsyncText.Create(0,
+                      L"pvsync.exe, which comes with PairVane, runs a saved setup without the window: "
+                      L"from a command prompt, a script or the Task Scheduler.",
+                      label, 20, 480, 440, 60, hwnd, ID_PVSYNC_TEXT);
+    pvsyncButton.Create(0, L"About pvsync", button, 473, 490, 136, 30, hwnd, ID_PVSYNC);
     SendMessageW(hwnd, DM_SETDEFID, ID_HELP_AND_TUTORIAL, 0);
 
     CreateArialFont(font, 14);
-    aboutText.SetFont(font.get());
-    helpButton.SetFont(font.get());
-    enjoyLabel.SetFont(font.get());
+    for (Win::Module* control : std::initializer_list<Win::Module*>{
+             &aboutText, &helpButton, &enjoyLabel, &manualText, &manualButton, &shortcutsButton,
+             &limitsButton, &storageGroup, &storageText, &pvsyncGroup, &pvsyncText, &pvsyncButton})
+        control->SetFont(font.get());
 }
 
 void HelpDlg::OnInitDialog(WindowMessage* message) {
@@ -170,28 +233,65 @@ void HelpDlg::OnInitDialog(WindowMessage* message) {
     SYSTEMTIME now = {};
     GetLocalTime(&now);
     aboutText.SetText(AboutText(now.wYear));
+    storageText.SetText(StorageText(EnvironmentFolder(L"LOCALAPPDATA")));
     // The default button keeps the focus, so that Enter opens the help.
     SetFocus(helpButton.GetHwnd());
     message->result = FALSE;
 }
 
-void HelpDlg::OpenHelp() {
+bool HelpDlg::OpenHelp(const wchar_t* page) {
     std::wstring folder;
-    if (!FindHelpFolder(programFolder, folder))
-        return;
+    if (!FindHelpFolder(programFolder, folder)) {
+        std::wstring text = L"The help file ";
+        text += HELP_FILE;
+        text += L" was not found. PairVane looked for it in these folders:\r\n";
+        for (const std::wstring& searched : HelpSearchFolders(programFolder))
+            text += L"\r\n" + searched;
+        MessageBox(text, L"PairVane", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     const std::wstring path = Below(folder, HELP_FILE);
     // The viewer may be a COM server; the shell wants COM on the calling thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    ShellExecuteW(hwnd, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    HINSTANCE started = nullptr;
+    if (*page == 0) {
+        started = ShellExecuteW(hwnd, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    } else {
+        // The viewer takes its whole command line as one name, spaces and all, without quotes.
+        const std::wstring topic = path + L"::/" + page;
+        started = ShellExecuteW(hwnd, L"open", pageViewer.c_str(), topic.c_str(), nullptr, SW_SHOW);
+    }
+    const DWORD error = GetLastError();
     if (SUCCEEDED(com))
         CoUninitialize();
+    // The shell's result is above 32 when the viewer started.
+    if (reinterpret_cast<INT_PTR>(started) > 32)
+        return true;
+    MessageBox(L"The help viewer could not open " + path + L":\r\n" + SystemErrorText(error), L"PairVane",
+               MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool HelpDlg::OnControlEvent(WindowMessage* message) {
     if (helpButton.IsEvent(message, BN_CLICKED)) {
-        OpenHelp();
+        OpenHelp(L"");
         Destroy(1);
         return true;
+    }
+    const struct {
+        Win::Button& button;
+        const wchar_t* page;
+    } pages[] = {
+        {manualButton, START_PAGE},
+        {shortcutsButton, SHORTCUTS_PAGE},
+        {limitsButton, LIMITS_PAGE},
+        {pvsyncButton, PVSYNC_PAGE},
+    };
+    for (const auto& entry : pages) {
+        if (entry.button.IsEvent(message, BN_CLICKED)) {
+            OpenHelp(entry.page);
+            return true;
+        }
     }
     return false;
 }

@@ -105,11 +105,13 @@ inline bool IsStatic(HWND control) {
 }
 
 // The part of a control a person sees: a text label only where its text is drawn (its empty
-// rest shows the dialog behind it), any other control whole.
+// rest shows the dialog behind it; a text wider than the label wraps or is cut inside it), any
+// other control whole.
 inline RECT VisiblePart(HWND dialog, HWND control) {
     RECT place = PlaceInDialog(dialog, control);
     if (!IsStatic(control))
         return place;
+    const RECT whole = place;
     const int width = TextWidth(control);
     const LONG style = LONG(GetWindowLongPtrW(control, GWL_STYLE)) & SS_TYPEMASK;
     if (style == SS_CENTER) {
@@ -121,6 +123,7 @@ inline RECT VisiblePart(HWND dialog, HWND control) {
     } else {
         place.right = place.left + width;
     }
+    IntersectRect(&place, &place, &whole);
     return place;
 }
 

@@ -3,9 +3,12 @@
 // the main window's help command.
 #include "app/HelpDlg.h"
 #include "base/UniqueHandle.h"
+#include "tests/app/ControlPlacement.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/ModalAnswers.h"
 #include "tests/app/ScriptedDialog.h"
+#include "tests/app/ShownText.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/TempDir.h"
 
@@ -13,13 +16,24 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-enum : int { ABOUT_TEXT = 1000, HELP_AND_TUTORIAL = 1001, LOGO = 1002, ENJOY = 1006 };
+enum : int {
+    ABOUT_TEXT = 1000,
+    HELP_AND_TUTORIAL = 1001,
+    LOGO = 1002,
+    MANUAL = 1004,
+    SHORTCUTS = 1005,
+    ENJOY = 1006,
+    LIMITS = 1007,
+    STORAGE_TEXT = 1009,
+    PVSYNC = 1012,
+};
 
 using Dialog = ScriptedDialog<HelpDlg>;
 
@@ -309,12 +323,15 @@ TEST(FindHelpFolder, StartsFromTheFolderOfTheProgramFile) {
 TEST(HelpDlg, ShowsTheVersionAndTheYearsUpToThisYear) {
     Dialog dialog;
     std::wstring caption, about, enjoy;
+    std::vector<std::wstring> texts;
     SYSTEMTIME before = {}, after = {};
     GetLocalTime(&before);
     dialog.script = [&](HWND window) {
         caption = WindowText(window);
         about = WindowText(GetDlgItem(window, ABOUT_TEXT));
         enjoy = WindowText(GetDlgItem(window, ENJOY));
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            texts.push_back(WindowText(child));
     };
     dialog.BeginDialog(nullptr);
     GetLocalTime(&after);
@@ -336,9 +353,10 @@ TEST(HelpDlg, ShowsTheVersionAndTheYearsUpToThisYear) {
         return upper;
     }());
     // Nothing in the dialog points at a web page or a mail address.
-    for (const std::wstring& text : {about, enjoy})
-        for (const wchar_t* link : {L"http", L"www", L"@"})
-            EXPECT_EQ(Lower(text).find(link), std::wstring::npos);
+    ASSERT_GT(texts.size(), 10u);
+    for (const std::wstring& text : texts)
+        for (const wchar_t* link : {L"http", L"www", L"@", L".com", L".org"})
+            EXPECT_EQ(Lower(text).find(link), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
 TEST(HelpDlg, HelpAndTutorialIsTheDefaultButtonAndShowsItsPicture) {
@@ -390,7 +408,7 @@ TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {
     };
     const Case cases[] = {
         {"Escape ends it and opens nothing", L"program", PressEscape, 0},
-        {"no help file anywhere: Enter just ends it", nullptr, PressEnter, 1},
+        {"no help file anywhere: Enter ends it after saying so", nullptr, PressEnter, 1},
         {"the click opens the copy under ProgramFiles", L"program files\\PairVane",
          [](HWND window) { Click(window, HELP_AND_TUTORIAL); }, 1},
     };
@@ -404,6 +422,9 @@ TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {
             if (c.result == 1)
                 opened = places.Folder(c.copy) + L"\\vantry.chm";
         }
+        // The message that no help file was found is answered as a user would.
+        ModalAnswers answers;
+        answers.Always(L"Help", [](HWND) {}).Always(L"PairVane", ModalAnswers::Press(IDOK));
         Dialog dialog;
         dialog.programFolder = places.program;
         dialog.script = c.press;
@@ -414,6 +435,122 @@ TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {
         const std::vector<std::wstring> paths = viewer.Opened(1);
         ASSERT_EQ(paths.size(), 1u);
         EXPECT_EQ(Canonical(paths[0]), Canonical(opened));
+    }
+}
+
+TEST(HelpDlg, PageButtonsOpenTheManualAtTheirPagesInTheViewerAndLeaveTheDialogOpen) {
+    RecordingViewer viewer;
+    SearchPlaces places;
+    ScopedCurrentFolder current(places.current);
+    // A folder with a space: the viewer takes the whole line, unquoted.
+    ASSERT_TRUE(places.dir.WriteFile(L"program files\\PairVane\\vantry.chm", CHM_BYTES));
+    const std::wstring file = places.Folder(L"program files\\PairVane") + L"\\vantry.chm";
+    struct Page {
+        int button;
+        const wchar_t* text;
+        std::wstring page;
+    };
+    const Page pages[] = {
+        {MANUAL, L"Manual", L"index.html"},
+        {SHORTCUTS, L"Keyboard shortcuts", L"keyboard.html"},
+        {LIMITS, L"Known limits", L"limits.html"},
+        {PVSYNC, L"About pvsync", L"pvsync.html"},
+    };
+    Dialog dialog;
+    dialog.programFolder = places.program;
+    dialog.pageViewer = ProgramFolder() + L"\\HelpViewerRecorder.exe";
+    dialog.script = [&](HWND window) {
+        for (const Page& page : pages) {
+            EXPECT_EQ(WindowText(GetDlgItem(window, page.button)), page.text);
+            EXPECT_TRUE(ShowsWholeText(GetDlgItem(window, page.button), page.text));
+            Click(window, page.button);
+        }
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), Dialog::LEFT_OPEN);
+    // Each press started a viewer of its own; they may end in any order.
+    std::vector<std::wstring> opened = viewer.Opened(std::size(pages));
+    ASSERT_EQ(opened.size(), std::size(pages));
+    std::vector<std::wstring> openedPages, wanted;
+    for (const std::wstring& line : opened) {
+        const size_t topic = line.find(L"::/");
+        ASSERT_NE(topic, std::wstring::npos) << std::string(line.begin(), line.end());
+        EXPECT_EQ(Canonical(line.substr(0, topic)), Canonical(file));
+        openedPages.push_back(line.substr(topic + 3));
+    }
+    // The pages are in the built manual.
+    const std::string built = ReadBytes(ProgramFolder() + L"\\vantry.chm");
+    for (const Page& page : pages) {
+        wanted.push_back(page.page);
+        EXPECT_NE(built.find("/" + std::string(page.page.begin(), page.page.end())), std::string::npos);
+    }
+    std::sort(openedPages.begin(), openedPages.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(openedPages, wanted);
+}
+
+TEST(HelpDlg, WithoutAHelpFileEachButtonSaysWhereItLooked) {
+    struct Case {
+        const char* name;
+        int button;
+        int result;
+    };
+    for (const Case& c : {Case{"Help and Tutorial ends the dialog after", HELP_AND_TUTORIAL, 1},
+                          Case{"a page button leaves it open", LIMITS, Dialog::LEFT_OPEN}}) {
+        SCOPED_TRACE(c.name);
+        SearchPlaces places;
+        ScopedCurrentFolder current(places.current);
+        ModalAnswers answers;
+        answers.Always(L"Help", [](HWND) {}).Then(L"PairVane", ModalAnswers::Press(IDOK));
+        Dialog dialog;
+        dialog.programFolder = places.program;
+        dialog.pageViewer = ProgramFolder() + L"\\HelpViewerRecorder.exe";
+        dialog.script = [&](HWND window) { Click(window, c.button); };
+        EXPECT_EQ(dialog.BeginDialog(nullptr), c.result);
+        EXPECT_EQ(answers.Left(), 0u);
+        std::wstring said;
+        for (const ModalAnswers::Seen& seen : answers.seen)
+            if (seen.caption == L"PairVane")
+                said += seen.text;
+        EXPECT_NE(said.find(L"vantry.chm was not found"), std::wstring::npos);
+        for (const std::wstring& folder :
+             {places.program, places.program + L"\\PairVane", places.programFiles + L"\\PairVane",
+              places.current, places.current + L"\\PairVane"})
+            EXPECT_NE(Lower(said).find(Lower(folder)), std::wstring::npos)
+                << std::string(folder.begin(), folder.end());
+    }
+}
+
+TEST(HelpDlg, TellsWhereTheProgramKeepsWhatItStores) {
+    TempDir dir;
+    const std::wstring local = dir / L"App Data\\Local";
+    struct Case {
+        const char* name;
+        const wchar_t* localAppData;
+    };
+    for (const Case& c : {Case{"with LOCALAPPDATA", local.c_str()}, Case{"without it", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable variable(L"LOCALAPPDATA", c.localAppData);
+        std::wstring text;
+        bool sound = false;
+        std::vector<std::wstring> cut;
+        Dialog dialog;
+        dialog.script = [&](HWND window) {
+            HWND storage = GetDlgItem(window, STORAGE_TEXT);
+            text = WindowText(storage);
+            for (const std::wstring& line : Lines(text))
+                if (!ShowsWholeText(storage, line))
+                    cut.push_back(line);
+            sound = LayoutIsSound(window);
+        };
+        dialog.BeginDialog(nullptr);
+        EXPECT_TRUE(sound);
+        EXPECT_TRUE(cut.empty()) << "a line cut: " << std::string(cut[0].begin(), cut[0].end());
+        for (const wchar_t* place : {L".pvn", L"%LOCALAPPDATA%\\PairVane\\preferences.txt",
+                                     L"%LOCALAPPDATA%\\PairVane\\History", L"\"PairVane Versions\""})
+            EXPECT_NE(text.find(place), std::wstring::npos) << std::string(text.begin(), text.end());
+        // The folder the variable names, when it names one.
+        EXPECT_EQ(text.find(L"%LOCALAPPDATA% is " + local) != std::wstring::npos, c.localAppData != nullptr);
+        EXPECT_EQ(text.find(L"%LOCALAPPDATA% is") != std::wstring::npos, c.localAppData != nullptr);
     }
 }
 
@@ -465,6 +602,26 @@ void CloseViewers() {
     }
 }
 } // namespace
+
+TEST_F(HelpThroughMainWindow, KeyboardShortcutsOpensTheBuiltHelpFileInTheSystemsViewer) {
+    CloseViewers();
+    DialogAnswerer press(L"Help", L"Keyboard shortcuts");
+    // The dialog stays open after a page button: the user closes it.
+    DialogAnswerer close(L"Help", L"(no such button)",
+                         [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    press.Arm();
+    close.Arm();
+    Command(ID_HELP);
+    ASSERT_EQ(press.shown, 1);
+    std::vector<HWND> viewers;
+    EXPECT_TRUE(PumpUntil([&] {
+        viewers = ViewerWindows();
+        return !viewers.empty();
+    }));
+    ASSERT_EQ(viewers.size(), 1u);
+    EXPECT_EQ(WindowText(viewers[0]), L"PairVane Help");
+    CloseViewers();
+}
 
 TEST_F(HelpThroughMainWindow, TheSystemsViewerShowsTheBuiltHelpFile) {
     CloseViewers();
