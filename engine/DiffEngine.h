@@ -13,10 +13,13 @@
 #include "engine/SyncHistory.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
+#include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
+#include "fs/KeptVersions.h"
 #include "mt/IThread.h"
 #include "mt/ThreadObject.h"
 #include "settings/Settings.h"
+#include "settings/UserPreferences.h"
 
 #include <cstdint>
 #include <map>
@@ -90,6 +93,11 @@ public:
     // Seconds by which two last-write times may differ and still count as the same time (FAT
     // drives keep times in 2-second steps); 0, the window's choice, compares them exactly.
     int64_t timeTolerance = 0;
+    // What a sync or a command deletes or replaces on a side is moved into that side's
+    // "PairVane Versions\<stamp>" folder (set from the user's preferences by the window and
+    // pvsync); dated folders older than versionDays are removed at the start of a sync.
+    bool keepVersions = true;
+    int32_t versionDays = DEFAULT_VERSION_DAYS;
     wchar_t filePath[260] = {}; // the current settings file; empty when there is none
     bool saved = true;          // the settings equal what was last saved or loaded
 
@@ -239,6 +247,21 @@ public:
     bool DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl* failures = nullptr);
     bool DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t* name,
                           IJobControl* failures = nullptr);
+    // Kept versions (KeptVersions.cpp). A new dated folder name for each side, taken by the sync
+    // at its start and by each single-item command; the folder itself is made only when something
+    // is kept.
+    void StartKeptVersions();
+    // Removes the dated folders older than versionDays from both sides' versions folders.
+    void PruneKeptVersions();
+    // The one way a sync or a command deletes a file or a folder tree, or copies over a file, on
+    // a side: with keepVersions the old entry is moved into the side's dated folder (a refused
+    // move fails the action and leaves the entry), else deleted or overwritten.
+    bool RemoveFileForSync(const std::wstring& path, bool left);
+    bool RemoveFolderForSync(const std::wstring& path, bool left);
+    CopyResult CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
+                           const CopyCheck& check);
+    // The dated folder that the last sync or command kept files in on a side; empty when none.
+    const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).
     void FindNestedRoots();
     // The folder node holds the other side's root on this side: it must not go as a tree.
@@ -258,6 +281,10 @@ private:
     // the outer root itself) and the inner root's own name.
     std::wstring nestedParent;
     std::wstring nestedName;
+    VersionKeeper keepers[2]; // left, right
+    VersionKeeper& KeeperOf(bool left);
+    // The path relative to the side's root, empty when the path is not below it.
+    std::wstring RelativeToRoot(const std::wstring& path, bool left) const;
     // Tells the job of a sync action on one side that was not done: with the error the failed
     // call left (reason empty), or skipped for the reason given.
     void ReportFailure(const DiffNode& node, bool left, IJobControl& job,

@@ -237,6 +237,11 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         const wchar_t* name = find.entry.name;
         const bool isFolder = find.IsFolder();
         const uint64_t size = isFolder ? 0 : uint64_t(find.entry.size);
+        // The side's kept versions are no entry of the comparison, whatever the filters say.
+        if (mainLevel && IsVersionsFolderName(name)) {
+            nothingSeen = false;
+            continue;
+        }
         if (isFolder) {
             if (find.IsDotEntry())
                 continue;

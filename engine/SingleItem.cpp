@@ -81,9 +81,10 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     // As the sync does: a file edited since the comparison is not written over, nor copied in a
     // state the user did not see.
     const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft)};
+    engine.StartKeptVersions();
     SetLastError(ERROR_SUCCESS);
-    const CopyResult result = CopyFileChecked(engine.EntryPath(node, !toLeft).c_str(),
-                                              engine.EntryPath(node, toLeft).c_str(), check);
+    const CopyResult result =
+        engine.CopyForSync(engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check);
     switch (result) {
     case COPY_DONE:
         file.state = FILE_EQUAL;
@@ -114,8 +115,9 @@ bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl*
     bool deleted = false;
     if (folderIndex != -1 && HasRoot(left) && FindFolderPath(root, folderIndex, path) &&
         HasOwnPath(path.back()->second) && !HoldsOtherRoot(path.back()->second, left)) {
+        StartKeptVersions();
         SetLastError(ERROR_SUCCESS);
-        deleted = DeleteFolderTree(FolderPath(folderIndex, left).c_str());
+        deleted = RemoveFolderForSync(FolderPath(folderIndex, left), left);
         if (deleted) {
             DiffRecord& parent = path.size() > 1 ? path[path.size() - 2]->second : root;
             parent.folders.erase(path.back());
@@ -142,13 +144,14 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
         // The map folds case; the file to delete must carry exactly this name.
         if (it != folder->files.end() && std::wcscmp(it->first.name, name) == 0) {
             std::wstring filePath = FolderPath(folderIndex, left) + L"\\" + name;
+            StartKeptVersions();
             SetLastError(ERROR_SUCCESS);
             FileStamp now;
             if (!ReadFileStamp(filePath.c_str(), now)) {
                 ReportFailed(*this, failures, *it, left);
             } else if (now != SeenStamp(it->second, left)) {
                 ReportFailed(*this, failures, *it, left, CHANGED_SINCE_COMPARISON);
-            } else if (DeleteOneFile(filePath.c_str())) {
+            } else if (RemoveFileForSync(filePath, left)) {
                 deleted = true;
                 folder->files.erase(it);
             } else {

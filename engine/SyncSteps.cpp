@@ -58,7 +58,7 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
         ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
-    if (!DeleteOneFile(path.c_str())) {
+    if (!RemoveFileForSync(path, left)) {
         ReportFailure(node, left, job);
         return false;
     }
@@ -72,7 +72,7 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
         return false;
     }
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft)};
-    switch (CopyFileChecked(EntryPath(node, !toLeft).c_str(), EntryPath(node, toLeft).c_str(), check)) {
+    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check)) {
     case COPY_DONE:
         return true;
     case COPY_FAILED:

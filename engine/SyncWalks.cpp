@@ -11,6 +11,8 @@ bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
 }
 
 void DiffEngine::SyncTree(IJobControl& job) {
+    StartKeptVersions();
+    PruneKeptVersions();
     itemTotal = CountSyncItems(root);
     if (itemTotal <= 0)
         return;

@@ -226,7 +226,8 @@ bool DestinationAsSeen(const wchar_t* destination, const CopyCheck* check) {
     return ReadFileStamp(destination, now) && now == check->destination;
 }
 
-CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check) {
+CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check,
+                        IReplacedFileKeeper* keeper) {
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
@@ -302,17 +303,35 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
         return COPY_CHANGED;
     }
     // The source stays open until the swap: a file copied onto itself then cannot be replaced.
-    return to.Replace(destination, !check || check->destination.exists);
+    const bool replace = !check || check->destination.exists;
+    if (keeper && replace) {
+        // A folder in the way is no old version of the file: the copy fails on it below.
+        const DWORD attributes = GetFileAttributesW(LongPath(destination).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            if (!keeper->MoveAside())
+                return COPY_FAILED;
+            // The old file's place is free now; whatever comes into it meanwhile is not replaced.
+            const CopyResult result = to.Replace(destination, false);
+            if (result != COPY_DONE) {
+                const DWORD error = GetLastError();
+                keeper->PutBack();
+                SetLastError(error);
+            }
+            return result;
+        }
+    }
+    return to.Replace(destination, replace);
 }
 
 } // namespace
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    return CopyFileCore(source, destination, nullptr) == COPY_DONE;
+    return CopyFileCore(source, destination, nullptr, nullptr) == COPY_DONE;
 }
 
-CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check) {
-    return CopyFileCore(source, destination, &check);
+CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
+                           IReplacedFileKeeper* keeper) {
+    return CopyFileCore(source, destination, &check, keeper);
 }
 
 int CompareFileContents(const wchar_t* first, const wchar_t* second) {

@@ -19,6 +19,18 @@ std::wstring LongPath(const wchar_t* path);
 // file; the scan knows it by its name and the next sync into that folder removes it.
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
 
+// Told by a copy just before its new content takes the place of an existing destination file:
+// MoveAside moves that file away (false fails the copy, and the destination stays as it was);
+// PutBack brings it back when the new content then cannot be put in its place.
+class IReplacedFileKeeper {
+public:
+    virtual bool MoveAside() = 0;
+    virtual void PutBack() = 0;
+
+protected:
+    ~IReplacedFileKeeper() = default;
+};
+
 // What a sync's copy must find when it acts: the source as the comparison saw it, and the
 // destination as the comparison saw it, or nothing there when it saw none.
 struct CopyCheck {
@@ -32,8 +44,10 @@ enum CopyResult : int {
 };
 // CopyFileWithTimes with the check: the source is checked once it is open, before it is read; a
 // destination that was there is checked before the copy and again just before it is replaced,
-// and one that was not there is never replaced (something that appeared since stays).
-CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check);
+// and one that was not there is never replaced (something that appeared since stays). With a
+// keeper, a destination file that is replaced is handed to it first.
+CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
+                           IReplacedFileKeeper* keeper = nullptr);
 
 // The temporary file of a copy: the destination's name followed by ".~pvcopy" (and the number
 // when it is not 0), or, in its short form, "~pvcopy" and the number. The short form is used

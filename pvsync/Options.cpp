@@ -1,5 +1,7 @@
 #include "pvsync/Options.h"
 
+#include "settings/UserPreferences.h"
+
 #include <cwchar>
 
 namespace {
@@ -16,12 +18,28 @@ bool ReadDirection(const std::wstring& value, SyncDirection& direction) {
     return true;
 }
 
+// A whole number of days within the kept period's range, digits only.
+bool ReadDays(const std::wstring& value, int32_t& days) {
+    if (value.empty() || value.size() > 4)
+        return false;
+    int32_t read = 0;
+    for (wchar_t c : value) {
+        if (c < L'0' || c > L'9')
+            return false;
+        read = read * 10 + (c - L'0');
+    }
+    if (read < MIN_VERSION_DAYS || read > MAX_VERSION_DAYS)
+        return false;
+    days = read;
+    return true;
+}
+
 } // namespace
 
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
            L"              [--list] [--json] [--fat-times] [--no-history]\n"
-           L"              [--log FILE]\n"
+           L"              [--log FILE] [--versions-days N | --no-versions]\n"
            L"\n"
            L"Compares the two sides of a saved PairVane setup and shows what a synchronization would do.\n"
            L"  --direction both   make both sides equal (the default)\n"
@@ -34,6 +52,10 @@ const wchar_t* UsageText() {
            L"  --fat-times        last-write times at most 2 seconds apart count as equal\n"
            L"  --no-history       make both sides equal without the sync history of the sides\n"
            L"  --log FILE         append one dated entry per run to FILE\n"
+           L"  --versions-days N  keep what the sync deletes or replaces in each side's\n"
+           L"                     \"PairVane Versions\" folder for N days (1 to 3650)\n"
+           L"  --no-versions      delete and replace files for good\n"
+           L"                     (without either: as chosen in PairVane, by default 30 days)\n"
            L"\n"
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
            L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
@@ -91,6 +113,11 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
                 return false;
             }
             options.logFile = value;
+        } else if (name == L"--versions-days") {
+            if (!takeValue() || !ReadDays(value, options.versionDays)) {
+                error = L"--versions-days needs a number of days from 1 to 3650";
+                return false;
+            }
         } else if (hasValue) {
             error = L"Unknown option \"" + arg + L"\"";
             return false;
@@ -102,6 +129,8 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.list = true;
         } else if (arg == L"--json") {
             options.json = true;
+        } else if (arg == L"--no-versions") {
+            options.noVersions = true;
         } else if (arg == L"--fat-times") {
             options.fatTimes = true;
         } else if (arg == L"--no-history") {
@@ -121,6 +150,10 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.setup = arg;
             haveSetup = true;
         }
+    }
+    if (options.noVersions && options.versionDays > 0) {
+        error = L"--versions-days and --no-versions cannot be given together";
+        return false;
     }
     if (!haveSetup && !options.help) {
         error = L"No setup file given";

@@ -2,6 +2,7 @@
 // The command line of pvsync: a setup file and the switches that say what to do with it.
 #include "engine/DiffTree.h"
 
+#include <cstdint>
 #include <string>
 
 struct Options {
@@ -14,6 +15,8 @@ struct Options {
     bool fatTimes = false;                // --fat-times: times 2 seconds apart count as equal
     bool noHistory = false;               // --no-history: both sides equal by today's trees only
     std::wstring logFile;                 // --log FILE: one entry appended per run
+    int32_t versionDays = 0;              // --versions-days N: keep versions N days; 0: as the user chose
+    bool noVersions = false;              // --no-versions: delete and overwrite for good
     bool help = false;                    // --help, -h or /?
 };
 

@@ -11,6 +11,7 @@
 #include "engine/RootFolder.h"
 #include "fs/SystemError.h"
 #include "settings/File.h"
+#include "settings/UserPreferences.h"
 
 #include <windows.h>
 
@@ -68,6 +69,8 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     // date, so that a later run with it starts from this one.
     engine.historyFolder = LocalAppDataFolder(L"History");
     engine.useHistory = !options.noHistory;
+    engine.keepVersions = report.keepVersions;
+    engine.versionDays = report.versionDays;
     const std::wstring problem = OpenSetup(engine, options.setup.c_str(), options.sync, report.notes);
     if (engine.historyFolder.empty() && engine.useHistory && options.direction == BOTH_EQUAL)
         report.notes.push_back(
@@ -167,6 +170,8 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     const bool ran = runner.Run(JOB_SYNC, L"Synchronizing");
     report.synchronized = ran;
     NoteHistory(engine, report, err);
+    report.keptLeft = engine.KeptVersionsFolder(true);
+    report.keptRight = engine.KeptVersionsFolder(false);
     const std::vector<PlannedAction> left = CollectActions(engine);
     const std::set<PlannedAction> remaining(left.begin(), left.end());
     for (const PlannedAction& action : report.planned)
@@ -227,6 +232,10 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     report.direction = options.direction;
     report.fatTimes = options.fatTimes;
     report.sync = options.sync;
+    // The user's choice in the window, unless the command line makes its own.
+    const UserPreferences preferences = LoadUserPreferences();
+    report.keepVersions = !options.noVersions && (options.versionDays > 0 || preferences.keepVersions);
+    report.versionDays = options.versionDays > 0 ? options.versionDays : preferences.versionDays;
 
     Sys::File log;
     if (!options.logFile.empty()) {
@@ -254,7 +263,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     if (options.json)
         out.Write(JsonText(report));
     else if (!trouble)
-        out.Write(Printable(report.result) + L"\n");
+        out.Write(KeptLines(report) + Printable(report.result) + L"\n");
     if (log.IsOpen()) {
         SYSTEMTIME now;
         GetLocalTime(&now);

@@ -64,6 +64,21 @@ void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<Planned
 
 } // namespace
 
+std::wstring VersionsText(const RunReport& report) {
+    if (!report.keepVersions)
+        return L"Deleted and replaced files are not kept (--no-versions)";
+    return L"Kept in PairVane Versions: deleted and replaced files, for " +
+           std::to_wstring(report.versionDays) + (report.versionDays == 1 ? L" day" : L" days");
+}
+
+std::wstring KeptLines(const RunReport& report) {
+    std::wstring text;
+    for (const std::wstring* folder : {&report.keptLeft, &report.keptRight})
+        if (!folder->empty())
+            text += L"Kept in " + Printable(*folder) + L"\n";
+    return text;
+}
+
 std::wstring Count(int32_t value) {
     wchar_t text[64];
     FormatThousands(value, text, 64);
@@ -101,6 +116,8 @@ std::wstring SummaryText(const RunReport& report) {
         text += L"Skipped by the scan: " + Count(int32_t(report.skipped.size())) + L"\n";
     for (const NoticeItem& item : report.skipped)
         text += NoticeLine(item);
+    if (!report.planned.empty())
+        text += VersionsText(report) + L"\n";
     return text;
 }
 
@@ -168,6 +185,12 @@ std::wstring JsonText(const RunReport& report) {
     for (const std::wstring& note : report.notes)
         json.String(nullptr, note);
     json.EndArray();
+    json.BeginObject(L"versions");
+    json.Bool(L"keep", report.keepVersions);
+    json.Number(L"days", report.versionDays);
+    json.String(L"left", report.keptLeft);
+    json.String(L"right", report.keptRight);
+    json.EndObject();
     json.String(L"result", report.result);
     json.Number(L"exitCode", report.exitCode);
     json.EndObject();
@@ -196,6 +219,12 @@ std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now) {
         text += L"  Note: " + Printable(note) + L"\n";
     for (const FailedItem& item : report.failed)
         text += L"  Failed: " + ActionLine(item.action) + L": " + item.error + L"\n";
+    const std::wstring kept = KeptLines(report);
+    for (size_t start = 0; start < kept.size();) {
+        const size_t end = kept.find(L'\n', start);
+        text += L"  " + kept.substr(start, end - start + 1);
+        start = end + 1;
+    }
     text += L"  Result: " + Printable(report.result) + L" (exit code " + std::to_wstring(report.exitCode) +
             L")\n\n";
     return text;

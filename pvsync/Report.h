@@ -51,6 +51,11 @@ struct RunReport {
     std::vector<FailedItem> failed;     // after a sync
     std::vector<PlannedAction> notDone; // after a stopped sync: neither done nor failed
     std::vector<std::wstring> notes;
+    // Kept versions: whether what the sync deletes or replaces is kept, for how many days, and
+    // the dated folders this run kept files in ("" for a side where it kept nothing).
+    bool keepVersions = true;
+    int32_t versionDays = 0;
+    std::wstring keptLeft, keptRight;
     int exitCode = EXIT_NOTHING_TO_DO;
     std::wstring result; // one line saying how the run ended
 };
@@ -61,6 +66,10 @@ std::wstring Count(int32_t value);
 // number of unresolved files with the names that cannot be acted on, and the entries skipped by
 // the scan. Names are Printable. Lines end in "\n".
 std::wstring SummaryText(const RunReport& report);
+// Whether, and for how long, what a sync deletes or replaces is kept (no line end).
+std::wstring VersionsText(const RunReport& report);
+// "Kept in FOLDER" for each side where the run kept files, lines ending in "\n".
+std::wstring KeptLines(const RunReport& report);
 // One line per action: its text, the side it changes and the relative path, and in brackets why
 // the sync history planned it when it did.
 std::wstring ActionLines(const std::vector<PlannedAction>& actions);

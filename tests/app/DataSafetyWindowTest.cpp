@@ -14,7 +14,8 @@ using DataSafetyWindowTest = MainWindowFixture;
 
 namespace {
 
-// Entries below a folder as relative paths in lower case, folders ending in "\", sorted.
+// Entries below a folder as relative paths in lower case, folders ending in "\", sorted; the
+// folder of kept versions at the top is left out.
 std::wstring Listing(const std::wstring& folder, const std::wstring& prefix = L"") {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
@@ -26,6 +27,8 @@ std::wstring Listing(const std::wstring& folder, const std::wstring& prefix = L"
         if (name == L"." || name == L"..")
             continue;
         CharLowerBuffW(&name[0], DWORD(name.size()));
+        if (prefix.empty() && name == L"pairvane versions")
+            continue;
         names.push_back(name + ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? L"\\" : L""));
     } while (FindNextFileW(find, &found));
     FindClose(find);
@@ -73,6 +76,13 @@ TEST_F(DataSafetyWindowTest, ABackupInsideItsSourceStaysOneTrueCopyOverTwoSyncs)
         ASSERT_TRUE(WaitForJobEnd());
         EXPECT_EQ(answerer.shown, 0) << "only copies, no question";
         EXPECT_EQ(Listing(dir / L"Data\\Mirror"), L"a.txt sub\\ sub\\b.txt \u00e4rger.txt ");
+        // The older copy that gave way is kept in the mirror's versions folder, which is never
+        // compared: the second round copies nothing into it.
+        const std::wstring versions = dir / L"Data\\Mirror\\PairVane Versions";
+        const std::vector<std::wstring> dated = EntryNames(versions);
+        ASSERT_EQ(dated.size(), 1u);
+        EXPECT_EQ(Listing(versions + L"\\" + dated[0]), L"\u00e4rger.txt ");
+        EXPECT_EQ(ReadBytes(versions + L"\\" + dated[0] + L"\\\u00e4rger.txt"), "older");
         EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\\u00e4rger.txt"), "newer");
         EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\Sub\\b.txt"), "b");
     }

@@ -47,6 +47,31 @@ Tree ReadTree(const TempDir& dir) {
     return tree;
 }
 
+// Takes the kept versions out of a side's tree: the files below the one dated folder of the
+// versions folder, by their paths inside it; empty when there is not exactly one dated folder.
+Tree TakeKept(Tree& tree) {
+    const std::wstring versions = L"PairVane Versions\\";
+    Tree kept;
+    std::wstring dated;
+    for (auto it = tree.begin(); it != tree.end();) {
+        if (it->first.compare(0, versions.size(), versions) != 0) {
+            ++it;
+            continue;
+        }
+        const std::wstring inside = it->first.substr(versions.size());
+        const size_t end = inside.find(L'\\');
+        if (end == inside.size() - 1) {
+            if (!dated.empty())
+                return Tree();
+            dated = inside;
+        } else if (end != std::wstring::npos) {
+            kept[inside.substr(end + 1)] = it->second;
+        }
+        it = tree.erase(it);
+    }
+    return kept;
+}
+
 // Last-write time as the file system holds it.
 ULONGLONG WriteTime(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -164,9 +189,12 @@ TEST_F(EndToEndTest, RightSideMadeLikeLeftThroughTheSyncSummary) {
     })) << "the sync never ended";
 
     // The right side now equals the left one, which is untouched; the newer right copy gave way
-    // to the left one with its time.
+    // to the left one with its time. What the right side lost is kept in its versions folder.
     EXPECT_EQ(ReadTree(left), leftBefore);
-    EXPECT_EQ(ReadTree(right), leftBefore);
+    Tree rightAfter = ReadTree(right);
+    const Tree kept = TakeKept(rightAfter);
+    EXPECT_EQ(rightAfter, leftBefore);
+    EXPECT_EQ(kept, rightBefore);
     EXPECT_EQ(WriteTime(right / L"old.txt"), WriteTime(left / L"old.txt"));
 
     PostMessageW(main, WM_CLOSE, 0, 0);

@@ -166,8 +166,11 @@ TEST(SyncChanges, AFolderDeletionTakesOnlyTheEntriesThePlanCounted) {
     EXPECT_EQ(sides.report.notes,
               std::vector<std::wstring>{L"Folder kept on the right: Only (it holds entries "
                                         L"the comparison did not list)"});
-    // The counts were what disappeared: a.txt, b.txt and the folder Plain.
-    EXPECT_EQ(EntryNames(sides.dir / L"R"), std::vector<std::wstring>{L"Only"});
+    // The counts were what disappeared: a.txt, b.txt and the folder Plain (the files into the
+    // side's kept versions).
+    std::vector<std::wstring> names = EntryNames(sides.dir / L"R");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Only", L"PairVane Versions"}));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/app/ProcessDriver.h"
+#include "settings/UserPreferences.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/LocalAppDataScope.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,16 @@ TEST(PvsyncExit, CodesForEachOutcome) {
         {"unknown direction", nothing, {L"SETUP", L"--direction", L"up"}, 2, L"Unknown direction", any},
         {"direction without a value", nothing, {L"SETUP", L"--direction"}, 2, L"--direction needs", any},
         {"two setups", nothing, {L"SETUP", L"other.pvn"}, 2, L"Only one setup file", any},
+        {"no days", nothing, {L"SETUP", L"--versions-days"}, 2, L"--versions-days needs a number", any},
+        {"zero days", nothing, {L"SETUP", L"--versions-days=0"}, 2, L"--versions-days needs a number", any},
+        {"too many days", nothing, {L"SETUP", L"--versions-days", L"3651"}, 2, L"from 1 to 3650", any},
+        {"days not a number", nothing, {L"SETUP", L"--versions-days", L"+5"}, 2, L"from 1 to 3650", any},
+        {"days and no versions",
+         nothing,
+         {L"SETUP", L"--versions-days", L"5", L"--no-versions"},
+         2,
+         L"cannot be given together",
+         any},
         {"missing setup", nothing, {L"none.pvn"}, 2, L"none.pvn: The file couldn't be read", any},
         {"left drive not available",
          [](SetupFixture& f) { f.settings.leftDrive.letter = L'K'; },
@@ -519,6 +531,111 @@ TEST(PvsyncLog, EachRunAppendsOneDatedEntry) {
     EXPECT_TRUE(Contains(text, L"  Failed: Copy file             Right a: "));
     EXPECT_TRUE(Contains(text, L"Result: Done: 1 of 1 actions done (exit code 0)\r\n"));
     EXPECT_TRUE(Contains(text, L"Copy files"));
+}
+
+namespace {
+
+// The dated folders of a side's kept versions.
+std::vector<std::wstring> DatedFolders(const std::wstring& side) {
+    return EntryNames(side + L"\\PairVane Versions");
+}
+
+std::wstring StampDaysAgo(int days) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+    ticks.QuadPart -= ULONGLONG(days) * 86400ULL * 10000000ULL;
+    const FILETIME then{ticks.LowPart, ticks.HighPart};
+    FILETIME local;
+    FileTimeToLocalFileTime(&then, &local);
+    SYSTEMTIME stamp;
+    FileTimeToSystemTime(&local, &stamp);
+    return VersionStamp(stamp);
+}
+
+} // namespace
+
+// What a sync deletes or replaces is kept as the user chose in the window, unless the command
+// line says otherwise; the JSON, the log and the printed lines name the run's dated folder.
+TEST(PvsyncVersions, KeptAsTheUserChoseOrAsTheCommandLineSays) {
+    TempDir appData;
+    LocalAppDataScope scope(appData.Path()); // pvsync reads the preferences of this user
+    struct Case {
+        const char* what;
+        bool preferenceKeeps;
+        std::vector<std::wstring> args;
+        bool kept;
+        int32_t days;
+    } cases[] = {
+        {"as the user chose: kept", true, {}, true, 30},
+        {"as the user chose: for good", false, {}, false, 30},
+        {"days given", false, {L"--versions-days", L"5"}, true, 5},
+        {"for good", true, {L"--no-versions"}, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserPreferences preferences;
+        preferences.keepVersions = c.preferenceKeeps;
+        ASSERT_TRUE(SaveUserPreferences(preferences));
+        SetupFixture f;
+        f.File(L"L\\a", "new", T0 + 10);
+        f.File(L"R\\a", "old", T0);
+        f.File(L"R\\gone", "gone");
+        // Kept 10 days ago: older than 5 days, not older than 30.
+        const std::wstring earlier = StampDaysAgo(10);
+        f.File(L"R\\PairVane Versions\\" + earlier + L"\\earlier", "earlier");
+        const std::wstring setup = f.Save();
+        const std::wstring log = f.dir / L"runs.log";
+        std::vector<std::wstring> args = {setup,    L"--sync", L"--direction", L"right", L"--allow-delete",
+                                          L"--log", log};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::wstring> jsonArgs = args;
+        jsonArgs.push_back(L"--json");
+
+        const PvsyncResult run = RunPvsync(jsonArgs);
+        ASSERT_EQ(0u, run.exitCode) << Narrow(run.err);
+        EXPECT_EQ("new", f.dir.ReadFile(L"R\\a"));
+        EXPECT_FALSE(f.dir.Exists(L"R\\gone"));
+        const JsonValue versions = ParseJson(run.out)[L"versions"];
+        EXPECT_EQ(c.kept, versions[L"keep"].boolean);
+        EXPECT_EQ(double(c.days), versions[L"days"].number);
+        EXPECT_EQ(L"", versions[L"left"].text);
+        const std::wstring right = f.dir / L"R";
+        std::vector<std::wstring> dated = DatedFolders(right);
+        std::sort(dated.begin(), dated.end());
+        // The earlier version is pruned by the 5-day period only.
+        EXPECT_EQ(c.days == 30, !dated.empty() && dated[0] == earlier);
+        if (!c.kept) {
+            EXPECT_EQ(L"", versions[L"right"].text);
+            EXPECT_EQ(size_t(c.days == 30 ? 1 : 0), dated.size());
+            continue;
+        }
+        const std::wstring folder = versions[L"right"].text;
+        ASSERT_EQ(right + L"\\PairVane Versions\\" + dated.back(), folder);
+        EXPECT_EQ("old", ReadBytes(folder + L"\\a"));
+        EXPECT_EQ("gone", ReadBytes(folder + L"\\gone"));
+        const std::wstring logText = FromUtf8(ReadBytes(log));
+        EXPECT_TRUE(Contains(logText, L"  Kept in " + folder + L"\r\n")) << Narrow(logText);
+        EXPECT_TRUE(Contains(logText, L"  Kept in PairVane Versions: deleted and replaced files, for " +
+                                          std::to_wstring(c.days) + L" days\r\n"))
+            << Narrow(logText);
+
+        // The plain output says the same: before the sync, how long; after it, where.
+        f.File(L"R\\gone", "gone again");
+        args.erase(args.begin() + 1); // no --sync
+        const PvsyncResult plan = RunPvsync(args);
+        EXPECT_TRUE(Contains(plan.out, L"Kept in PairVane Versions: deleted and replaced files, for "))
+            << Narrow(plan.out);
+        args.insert(args.begin() + 1, L"--sync");
+        const PvsyncResult again = RunPvsync(args);
+        EXPECT_EQ(0u, again.exitCode);
+        dated = DatedFolders(right);
+        std::sort(dated.begin(), dated.end());
+        EXPECT_TRUE(
+            Contains(again.out, L"Kept in " + right + L"\\PairVane Versions\\" + dated.back() + L"\n"))
+            << Narrow(again.out);
+        EXPECT_EQ("gone again", ReadBytes(right + L"\\PairVane Versions\\" + dated.back() + L"\\gone"));
+    }
 }
 
 TEST(PvsyncLog, ALogThatCannotBeWrittenStopsTheRunBeforeItStarts) {

@@ -1,6 +1,7 @@
 #pragma once
 // Two real folders and a setup of them saved as a .pvn file by the same code as the window's
 // "Save", plus a picture of a folder tree to compare trees with.
+#include "fs/KeptVersions.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TempDir.h"
 
@@ -43,9 +44,10 @@ public:
 };
 
 // Every entry below a folder by relative path: "folder" for a folder, else "file " with its
-// content and last-write time in seconds.
-inline std::map<std::wstring, std::string> TreePicture(const std::wstring& root,
-                                                       const std::wstring& relative = L"") {
+// content and last-write time in seconds. The dated folders of kept versions are shown as
+// "<dated>", so that the trees of two runs compare whatever second each ran in.
+inline std::map<std::wstring, std::string>
+TreePicture(const std::wstring& root, const std::wstring& relative = L"", const std::wstring& shown = L"") {
     std::map<std::wstring, std::string> picture;
     WIN32_FIND_DATAW found;
     const std::wstring folder = relative.empty() ? root : root + L"\\" + relative;
@@ -57,15 +59,20 @@ inline std::map<std::wstring, std::string> TreePicture(const std::wstring& root,
         if (name == L"." || name == L"..")
             continue;
         const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+        SYSTEMTIME stamp;
+        const std::wstring shownName =
+            IsVersionsFolderName(relative.c_str()) && ParseVersionStamp(name.c_str(), stamp) ? L"<dated>"
+                                                                                             : name;
+        const std::wstring shownPath = shown.empty() ? shownName : shown + L"\\" + shownName;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            picture[path] = "folder";
-            for (const auto& entry : TreePicture(root, path))
+            picture[shownPath] = "folder";
+            for (const auto& entry : TreePicture(root, path, shownPath))
                 picture.insert(entry);
         } else {
             ULARGE_INTEGER time;
             time.LowPart = found.ftLastWriteTime.dwLowDateTime;
             time.HighPart = found.ftLastWriteTime.dwHighDateTime;
-            picture[path] =
+            picture[shownPath] =
                 "file " + ReadBytes(root + L"\\" + path) + " " + std::to_string(time.QuadPart / 10000000);
         }
     } while (FindNextFileW(find, &found));

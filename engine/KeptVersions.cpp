@@ -1,0 +1,94 @@
+// Kept versions of what the sync and the single-item commands delete or replace: each side's old
+// entries go into that side's dated folder under "PairVane Versions", by a rename.
+#include "engine/DiffEngine.h"
+#include "fs/FilePrimitives.h"
+
+#include <windows.h>
+
+namespace {
+
+// Hands the destination of a copy to the side's keeper just before the new content replaces it.
+class KeepReplaced final : public IReplacedFileKeeper {
+public:
+    KeepReplaced(VersionKeeper& keeper, const std::wstring& relative) : keeper(keeper), relative(relative) {}
+    bool MoveAside() override { return keeper.Keep(relative); }
+    void PutBack() override { keeper.PutBack(relative); }
+
+private:
+    VersionKeeper& keeper;
+    const std::wstring& relative;
+};
+
+SYSTEMTIME LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+} // namespace
+
+void DiffEngine::StartKeptVersions() {
+    const std::wstring stamp = VersionStamp(LocalNow());
+    keepers[0] = VersionKeeper(leftRoot, stamp);
+    keepers[1] = VersionKeeper(rightRoot, stamp);
+}
+
+void DiffEngine::PruneKeptVersions() {
+    const SYSTEMTIME now = LocalNow();
+    for (bool left : {true, false}) {
+        // One folder on both sides has one versions folder.
+        if (HasRoot(left) && !(sameFolder && !left))
+            PruneVersions(left ? leftRoot : rightRoot, versionDays, now);
+    }
+}
+
+VersionKeeper& DiffEngine::KeeperOf(bool left) {
+    // A walk run on its own, without the sync's start, still keeps what it replaces.
+    VersionKeeper& keeper = keepers[left ? 0 : 1];
+    if (keeper.Root() != (left ? leftRoot : rightRoot))
+        StartKeptVersions();
+    return keeper;
+}
+
+std::wstring DiffEngine::RelativeToRoot(const std::wstring& path, bool left) const {
+    const std::wstring root = left ? leftRoot : rightRoot;
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != L'\\')
+        return std::wstring();
+    return path.substr(root.size() + 1);
+}
+
+bool DiffEngine::RemoveFileForSync(const std::wstring& path, bool left) {
+    if (!keepVersions)
+        return DeleteOneFile(path.c_str());
+    const std::wstring relative = RelativeToRoot(path, left);
+    if (relative.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return KeeperOf(left).Keep(relative);
+}
+
+bool DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
+    if (!keepVersions)
+        return DeleteFolderTree(path.c_str());
+    const std::wstring relative = RelativeToRoot(path, left);
+    if (relative.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return KeeperOf(left).Keep(relative);
+}
+
+CopyResult DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
+                                   const CopyCheck& check) {
+    if (!keepVersions)
+        return CopyFileChecked(source.c_str(), destination.c_str(), check);
+    const std::wstring relative = RelativeToRoot(destination, toLeft);
+    if (relative.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return COPY_FAILED;
+    }
+    KeepReplaced keeper(KeeperOf(toLeft), relative);
+    return CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper);
+}
