@@ -177,18 +177,41 @@ bool VersionKeeper::Keep(const std::wstring& relative) {
     const std::wstring source = LongPath((root + L"\\" + relative).c_str());
     if (!Exists(source))
         return false;
-    if (!MakeDatedFolder() || !MakeParents(relative))
+    if (!MakeDatedFolder() || !MakeParents(relative)) {
+        const DWORD error = GetLastError();
+        RemoveEmptyFolders(relative);
+        SetLastError(error);
         return false;
+    }
     const std::wstring target = dated + L"\\" + relative;
     // Without leave to copy, a move to another volume is refused rather than done as a copy: the
     // old file must never be half in two places.
     if (MoveFileExW(source.c_str(), target.c_str(), 0))
         return true;
-    const DWORD error = GetLastError();
-    if (IsFolder(source) && IsFolder(target))
-        return MergeFolder(source, target);
+    DWORD error = GetLastError();
+    if (IsFolder(source) && IsFolder(target)) {
+        if (MergeFolder(source, target))
+            return true;
+        error = GetLastError();
+    }
+    RemoveEmptyFolders(relative);
     SetLastError(error);
     return false;
+}
+
+void VersionKeeper::RemoveEmptyFolders(const std::wstring& relative) {
+    if (dated.empty())
+        return;
+    // The folders made for this entry, deepest first; one that holds anything stays.
+    for (size_t end = relative.rfind(L'\\'); end != std::wstring::npos && end > 0;
+         end = relative.rfind(L'\\', end - 1))
+        if (!RemoveDirectoryW((dated + L"\\" + relative.substr(0, end)).c_str()))
+            return;
+    if (!RemoveDirectoryW(dated.c_str()))
+        return;
+    dated.clear();
+    shown.clear();
+    RemoveDirectoryW(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()).c_str());
 }
 
 bool VersionKeeper::PutBack(const std::wstring& relative) {

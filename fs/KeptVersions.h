@@ -43,6 +43,9 @@ public:
 private:
     bool MakeDatedFolder();
     bool MakeParents(const std::wstring& relative);
+    // After a refused move: the folders made for it, and the dated and the versions folder, go
+    // again when they hold nothing.
+    void RemoveEmptyFolders(const std::wstring& relative);
 
     std::wstring root;
     std::wstring stamp;

@@ -347,6 +347,21 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     // The commands refuse alike.
     EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, false, L"gone.txt"));
     EXPECT_EQ("gone", sides.dir.ReadFile(L"R\\gone.txt"));
+
+    // A file held open by another program cannot move: it stays, and no empty folder is left
+    // behind for it.
+    ASSERT_TRUE(DeleteOneFile((sides.dir / L"R\\PairVane Versions").c_str()));
+    RemoveTree(sides.dir / L"R\\Folder");
+    sides.File(L"R\\Sub\\held.txt", "held");
+    sides.Compare(RIGHT_LIKE_LEFT);
+    {
+        HeldFile held(sides.dir / L"R\\Sub\\held.txt");
+        ASSERT_TRUE(held.IsHeld());
+        EXPECT_FALSE(
+            sides.engine.DeleteFileOnSide(sides.Node(L"Sub", true)->folderIndex, false, L"held.txt"));
+    }
+    EXPECT_EQ("held", sides.dir.ReadFile(L"R\\Sub\\held.txt"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\PairVane Versions"));
 }
 
 namespace {
