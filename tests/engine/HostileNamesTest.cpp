@@ -26,7 +26,9 @@ std::map<std::wstring, std::string> Files(const std::wstring& root, const std::w
         return files;
     do {
         const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
+        // What the sync replaced is kept in the side's versions folder, which the kept-versions
+        // tests look into.
+        if (name == L"." || name == L".." || (relative.empty() && name == L"PairVane Versions"))
             continue;
         const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
