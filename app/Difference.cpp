@@ -3,6 +3,8 @@
 #include "engine/FileTypes.h"
 #include "base/Units.h"
 
+#include <commctrl.h>
+
 Difference::Difference() {
     columnCount = 2;
     rowCount = 1;
@@ -32,6 +34,8 @@ void Difference::OnCreate(WindowMessage* message) {
     }
     SetHeaderColor(RGB(250, 250, 250));
     ScrollControl::OnCreate(message);
+    if (hwnd && historyTips.Create(0, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hwnd, 0))
+        historyTips.AddCallbackTool(hwnd, 1);
 }
 
 bool Difference::OnWindowThread() const {

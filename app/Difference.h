@@ -12,6 +12,9 @@
 #include "engine/DiffEngine.h"
 #include "resources/ResourceIds.h"
 #include "win/ScrollControl.h"
+#include "win/Tooltip.h"
+
+#include <string>
 
 #include <cstdint>
 
@@ -53,6 +56,15 @@ public:
     // The selected row's node, or null without a valid selection.
     DiffNode* SelectedNode();
 
+    // --- Why the sync history planned a row (DifferenceTips.cpp) --------------------------------
+    // The tip over a row the history decided, at a client point; empty elsewhere.
+    std::wstring HistoryTipAt(POINT point) const;
+    // The tip's text request; other notices are not the view's.
+    bool OnControlEvent(WindowMessage* message) override;
+    // A new row under the mouse hides the tip of the last one.
+    void OnMouseMove(WindowMessage* message) override;
+    Win::Tooltip historyTips;
+
     // --- Acting on one row (DifferenceItems.cpp) ------------------------------------------------
     // Opens a row's entry: a folder, or any file when allowViewer is false, with the shell on the
     // requested side; a text file present on both sides in the text viewer; any other file with
@@ -78,6 +90,8 @@ public:
 private:
     // Posts the end of each job to the window that started it.
     EndOfJobPoster endOfJob;
+    int tipRow = -1; // the row under the mouse at its last move
+    wchar_t tipText[128] = {};
     // One empty row with the first cell selected, for a view whose rows are gone.
     void ShowEmptyRows();
     // Row count to show for the current rows: 1 for an empty list.

@@ -3,6 +3,7 @@
 #include "app/ToolbarButtons.h"
 #include "cg/Font.h"
 #include "base/Units.h"
+#include "fs/LocalAppData.h"
 #include "fs/Volume.h"
 
 #include <commctrl.h>
@@ -128,6 +129,12 @@ void PairVane::OnCreate(WindowMessage* message) {
     FillDriveChooser(rightDrive);
     leftDrive.SetSelectedIndex(2);
     rightDrive.SetSelectedIndex(0);
+
+    // The user's own choices, and the folder of the sync histories (none without a usable
+    // %LOCALAPPDATA%: then nothing is remembered between syncs).
+    preferences = LoadUserPreferences();
+    difference.useHistory = preferences.useHistory;
+    difference.historyFolder = LocalAppDataFolder(L"History");
 
     ShowToggleStates();
     ShowSettingsInControls();

@@ -10,6 +10,7 @@
 // (New, Open, Save, Save As, and when to ask about unsaved changes).
 #include "app/Difference.h"
 #include "base/GdiHandles.h"
+#include "settings/UserPreferences.h"
 #include "win/ColorDisplay.h"
 #include "win/DropDownList.h"
 #include "win/FileDlg.h"
@@ -125,6 +126,8 @@ public:
     bool stopRequested = false;
     // The notice line above the view shows.
     bool noticeShown = false;
+    // The user's choices kept for every setup (the sync history's toggle among them).
+    UserPreferences preferences;
 
 private:
     void BuildToolbar(Win::Toolbar& bar, const ToolbarButtons& buttons, Win::ImageList& images,
@@ -178,6 +181,8 @@ private:
     // The actions of the last sync or command on one entry that failed, in their dialog; nothing
     // when all were done.
     void ShowFailedActions();
+    // The sync history's toggle: used or not, kept for the user's next start.
+    void ToggleHistory();
 
     bool busy = false;
 };

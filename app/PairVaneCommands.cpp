@@ -92,7 +92,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     if (busy) {
         if (IsEvent(message, ID_STOP))
             Stop();
-        return command >= ID_NEW && command <= ID_EXCLUDE_TEMPORARILY;
+        return command >= ID_NEW && command <= ID_USE_HISTORY;
     }
     switch (command) {
     case ID_NEW:
@@ -130,6 +130,9 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
         CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
         SettingsChanged();
+        return true;
+    case ID_USE_HISTORY:
+        ToggleHistory();
         return true;
     case ID_SHOW_ALL:
         SetShowMode(SHOW_ALL);
@@ -170,6 +173,25 @@ void PairVane::ShowToggleStates() {
     CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == SHOW_WARNINGS);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
+}
+
+void PairVane::ToggleHistory() {
+    difference.useHistory = !difference.useHistory;
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
+    preferences.useHistory = difference.useHistory;
+    if (!SaveUserPreferences(preferences))
+        MessageBoxW(hwnd,
+                    L"The choice cannot be kept for the next start: the preferences file cannot be written.",
+                    L"PairVane", MB_OK | MB_ICONWARNING);
+    // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
+    // not use the history.
+    if (difference.syncDirection != BOTH_EQUAL)
+        return;
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+    difference.ClearView();
+    ShowNotice(L"");
+    UpdateSelectionCommands();
 }
 
 void PairVane::ReadSettingsFromControls() {
@@ -245,7 +267,7 @@ void PairVane::SetBusy(bool isBusy) {
     EnableButton(optionsBar, ID_COMPARE_TIME, idle);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.settings.compareContent);
-    for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS})
+    for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY})
         EnableButton(optionsBar, command, idle);
 
     for (int command :

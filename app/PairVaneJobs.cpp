@@ -230,6 +230,8 @@ void PairVane::EndJob() {
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
     if (difference.jobMode == JOB_COMPARE && stopRequested)
         ShowNotice(STOPPED_NOTICE);
+    else if (!difference.historyNote.empty())
+        ShowNotice(difference.historyNote);
     UpdateItemCommands();
     if (difference.jobMode == JOB_SYNC)
         ShowFailedActions();

@@ -2,6 +2,10 @@
 
 #include "resources/ResourceIds.h"
 
+const wchar_t USE_HISTORY_TEXT[] =
+    L"Use Sync History: Make Both Sides Equal follows what was deleted or changed on either side "
+    L"since the last sync";
+
 namespace {
 constexpr ToolButton SEPARATOR = {0, nullptr, 0, 0};
 
@@ -44,6 +48,7 @@ const ToolButton optionsBar[] = {
     {ID_COMPARE_CONTENT, L"Use File Content for Comparison", IDI_COMPARE_CONTENT,
      IDI_COMPARE_CONTENT_DISABLED},
     {ID_COMPARE_TIME, L"Use Modified Time for Comparison", IDI_COMPARE_TIME, IDI_COMPARE_TIME_DISABLED},
+    {ID_USE_HISTORY, USE_HISTORY_TEXT, IDI_USE_HISTORY, IDI_USE_HISTORY_DISABLED},
     {ID_INCLUDE_EXCLUDE, L"Include/Exclude Files or Folders", IDI_INCLUDE_EXCLUDE,
      IDI_INCLUDE_EXCLUDE_DISABLED},
     SEPARATOR,

@@ -14,6 +14,9 @@ struct ToolbarButtons {
     size_t count;
 };
 
+// The tooltip of the sync history's toggle, which says what it does.
+extern const wchar_t USE_HISTORY_TEXT[];
+
 extern const ToolbarButtons fileBarButtons;
 extern const ToolbarButtons itemBarButtons;
 extern const ToolbarButtons syncBarButtons;

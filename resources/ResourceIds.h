@@ -32,6 +32,7 @@
 #define ID_OPEN_LEFT 32793
 #define ID_OPEN_RIGHT 32794
 #define ID_EXCLUDE_TEMPORARILY 32795
+#define ID_USE_HISTORY 32796
 
 // Toolbar icons: each command has a normal picture and, one number higher, a greyed one.
 #define IDI_NEW 105
@@ -84,6 +85,8 @@
 #define IDI_OPEN_RIGHT_DISABLED 153
 #define IDI_EXCLUDE_TEMPORARILY 154
 #define IDI_EXCLUDE_TEMPORARILY_DISABLED 155
+#define IDI_USE_HISTORY 156
+#define IDI_USE_HISTORY_DISABLED 157
 
 // View icons: view icon index i is resource IDI_VIEW_FIRST + i.
 #define IDI_VIEW_FIRST 200

@@ -36,4 +36,21 @@ bool Tooltip::AddTool(HWND window, UINT toolId, const wchar_t* toolText) {
     return SendMessageW(hwnd, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == 1;
 }
 
+bool Tooltip::AddCallbackTool(HWND window, UINT toolId) {
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = toolId;
+    tool.rect = {0, 0, 32767, 32767};
+    tool.hinst = GetModuleInstance();
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return SendMessageW(hwnd, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == 1;
+}
+
+void Tooltip::Pop() {
+    if (hwnd)
+        SendMessageW(hwnd, TTM_POP, 0, 0);
+}
+
 } // namespace Win

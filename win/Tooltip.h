@@ -12,6 +12,11 @@ public:
                 HWND parent, int controlId) override;
     // A tool over the window's whole client area; the text must stay valid while the tooltip exists.
     bool AddTool(HWND window, UINT toolId, const wchar_t* toolText);
+    // A tool over every point of the window, however it is sized, whose text the window gives
+    // each time the tip shows (TTN_GETDISPINFOW); an empty text shows no tip.
+    bool AddCallbackTool(HWND window, UINT toolId);
+    // Hides the tip, so that the next one asks for its text again.
+    void Pop();
 };
 
 } // namespace Win

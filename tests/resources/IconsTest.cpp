@@ -37,7 +37,7 @@ std::vector<IconRange> AllIcons() {
         icons.push_back({id, id, Shape::Square, Form::Colour, "toolbar"});
         icons.push_back({id + 1, id + 1, Shape::Square, Form::Disabled, "toolbar, greyed"});
     }
-    for (int id = IDI_SHOW_ALL; id <= IDI_EXCLUDE_TEMPORARILY_DISABLED; id += 2) {
+    for (int id = IDI_SHOW_ALL; id <= IDI_USE_HISTORY_DISABLED; id += 2) {
         icons.push_back({id, id, Shape::Square, Form::Colour, "toolbar"});
         icons.push_back({id + 1, id + 1, Shape::Square, Form::Disabled, "toolbar, greyed"});
     }

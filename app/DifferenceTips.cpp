@@ -1,0 +1,60 @@
+// The tip over a row whose state the sync history decided: why, in its own words.
+#include "app/Difference.h"
+
+#include "engine/HistoryReason.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cwchar>
+
+namespace {
+
+int RowAt(const Win::ScrollControl& view, int y) {
+    if (y < 0 || view.rowHeight <= 0)
+        return -1;
+    return view.GetVerticalPosition() + y / view.rowHeight;
+}
+
+} // namespace
+
+std::wstring Difference::HistoryTipAt(POINT point) const {
+    const int row = RowAt(*this, point.y);
+    if (row < 0 || row >= int(rows.size()) || point.x < 0 || point.x >= 2 * columnWidth)
+        return std::wstring();
+    const wchar_t* reason = HistoryReason(rows[size_t(row)]->second);
+    if (!reason)
+        return std::wstring();
+    // With the first letter up, as a tip begins.
+    std::wstring tip = reason;
+    tip[0] = wchar_t(towupper(tip[0]));
+    return tip;
+}
+
+bool Difference::OnControlEvent(WindowMessage* message) {
+    if (message->message != WM_NOTIFY || !message->lParam)
+        return false;
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(message->lParam);
+    if (header->hwndFrom != historyTips.hwnd || header->code != TTN_GETDISPINFOW)
+        return false;
+    NMTTDISPINFOW* info = reinterpret_cast<NMTTDISPINFOW*>(message->lParam);
+    POINT point = {};
+    GetCursorPos(&point);
+    ScreenToClient(hwnd, &point);
+    const std::wstring tip = HistoryTipAt(point);
+    wcsncpy(tipText, tip.c_str(), sizeof tipText / sizeof tipText[0] - 1);
+    tipText[sizeof tipText / sizeof tipText[0] - 1] = 0;
+    info->lpszText = tipText;
+    info->hinst = nullptr;
+    message->result = 0;
+    return true;
+}
+
+void Difference::OnMouseMove(WindowMessage* message) {
+    const int row = RowAt(*this, GET_Y_LPARAM(message->lParam));
+    if (row != tipRow) {
+        tipRow = row;
+        historyTips.Pop();
+    }
+    ScrollControl::OnMouseMove(message);
+}
