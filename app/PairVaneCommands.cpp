@@ -181,9 +181,9 @@ void PairVane::ToggleHistory() {
     CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
     preferences.useHistory = difference.useHistory;
     if (!SaveUserPreferences(preferences))
-        MessageBoxW(hwnd,
-                    L"The choice cannot be kept for the next start: the preferences file cannot be written.",
-                    L"PairVane", MB_OK | MB_ICONWARNING);
+        ::MessageBoxW(
+            hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
+            L"PairVane", MB_OK | MB_ICONWARNING);
     // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
     // not use the history.
     if (difference.syncDirection != BOTH_EQUAL)

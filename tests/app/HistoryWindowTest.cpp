@@ -71,9 +71,9 @@ TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWh
     const int index = int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_USE_HISTORY, 0));
     EXPECT_EQ(int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_COMPARE_TIME, 0)) + 1, index);
 
-    // The toolbar's tip asks the window for the button's text.
+    // The toolbar's tooltip asks the window for the button's text.
     NMTTDISPINFOW info = {};
-    info.hdr.hwndFrom = window.optionsBar.hwnd;
+    info.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageW(window.optionsBar.hwnd, TB_GETTOOLTIPS, 0, 0));
     info.hdr.idFrom = ID_USE_HISTORY;
     info.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(window.hwnd, WM_NOTIFY, ID_USE_HISTORY, reinterpret_cast<LPARAM>(&info));

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <set>
 
 namespace {
 
@@ -142,4 +143,85 @@ TEST_F(WindowAgreement, SameCountsAsTheSyncSummaryAndSameTreesAfterTheSync) {
         EXPECT_EQ(c.command != ID_LEFT_LIKE_RIGHT, byPvsync.dir.Exists(L"R\\onlyLeft"));
         EXPECT_EQ(c.command != ID_LEFT_LIKE_RIGHT, byPvsync.dir.Exists(L"L\\onlyLeft"));
     }
+}
+
+namespace {
+
+// Equal trees first recorded by a comparison, then changed on either side in every way the
+// history tells apart.
+void WriteRecordedTrees(SetupFixture& f) {
+    for (const wchar_t* name : {L"deletedRight", L"deletedLeft", L"editedLeft", L"olderOnRight",
+                                L"editedBoth", L"same", L"Gone\\inside", L"Kept\\inside"}) {
+        f.File(std::wstring(L"L\\") + name, "base");
+        f.File(std::wstring(L"R\\") + name, "base");
+    }
+}
+
+void ChangeRecordedTrees(SetupFixture& f) {
+    DeleteFileW((f.dir / L"R\\deletedRight").c_str());
+    DeleteFileW((f.dir / L"L\\deletedLeft").c_str());
+    f.File(L"L\\editedLeft", "left edit", T0 + 60);
+    f.File(L"R\\olderOnRight", "restored", T0 - 600);
+    f.File(L"L\\editedBoth", "left edit", T0 + 10);
+    f.File(L"R\\editedBoth", "right edit", T0 + 20);
+    f.File(L"L\\new", "new");
+    RemoveTree(f.dir / L"R\\Gone");
+    RemoveTree(f.dir / L"L\\Kept");
+    f.File(L"R\\Kept\\added", "added");
+}
+
+// Relative paths of the entries the history decided, from the tree.
+void HistoryPaths(const DiffRecord& folder, const std::wstring& prefix, std::set<std::wstring>& paths) {
+    for (const DiffTree* map : {&folder.files, &folder.folders})
+        for (const DiffNode& node : *map) {
+            const std::wstring path = prefix + node.first.name;
+            if (node.second.Has(BY_HISTORY))
+                paths.insert(path);
+            HistoryPaths(node.second, path + L"\\", paths);
+        }
+}
+
+} // namespace
+
+TEST_F(WindowAgreement, TheSyncHistoryPlansAndSynchronizesAlikeInBoth) {
+    SetupFixture byWindow, byPvsync;
+    WriteRecordedTrees(byWindow);
+    WriteRecordedTrees(byPvsync);
+    const std::wstring setup = byPvsync.Save();
+    UseFolders(byWindow.dir / L"L", byWindow.dir / L"R");
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+
+    ChangeRecordedTrees(byWindow);
+    ChangeRecordedTrees(byPvsync);
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    const Counts tree = FromTree(CountPlannedActions(window.difference.root));
+    std::set<std::wstring> byHistory;
+    HistoryPaths(window.difference.root, L"", byHistory);
+    EXPECT_EQ(9u, byHistory.size());
+
+    JsonValue json;
+    const PvsyncResult plan = RunPvsync({setup, L"--json"});
+    ASSERT_TRUE(JsonParser().Parse(plan.out, json));
+    EXPECT_EQ(tree, FromJson(json));
+    std::set<std::wstring> pvsyncHistory;
+    for (const JsonValue& action : json[L"actions"].items)
+        if (action[L"history"].boolean)
+            pvsyncHistory.insert(action[L"path"].text);
+    for (const JsonValue& path : json[L"editedOnBothSides"].items)
+        pvsyncHistory.insert(path.text);
+    EXPECT_EQ(byHistory, pvsyncHistory);
+
+    DialogAnswerer answerer(L"Sync Summary", L"Continue");
+    answerer.Arm();
+    Command(ID_SYNCHRONIZE);
+    Pump();
+    ASSERT_TRUE(WaitForJobEnd());
+    EXPECT_EQ(1, answerer.shown);
+    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
+    EXPECT_EQ(TreePicture(byWindow.dir / L"L"), TreePicture(byPvsync.dir / L"L"));
+    EXPECT_EQ(TreePicture(byWindow.dir / L"R"), TreePicture(byPvsync.dir / L"R"));
+    EXPECT_FALSE(byPvsync.dir.Exists(L"L\\Gone"));
+    EXPECT_EQ("added", byPvsync.dir.ReadFile(L"L\\Kept\\added"));
+    EXPECT_FALSE(byPvsync.dir.Exists(L"R\\Kept\\inside"));
 }
