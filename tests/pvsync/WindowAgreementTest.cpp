@@ -218,7 +218,8 @@ TEST_F(WindowAgreement, TheSyncHistoryPlansAndSynchronizesAlikeInBoth) {
     Pump();
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(1, answerer.shown);
-    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
+    // The file edited on both sides stays unresolved: a difference left.
+    EXPECT_EQ(1u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
     EXPECT_EQ(TreePicture(byWindow.dir / L"L"), TreePicture(byPvsync.dir / L"L"));
     EXPECT_EQ(TreePicture(byWindow.dir / L"R"), TreePicture(byPvsync.dir / L"R"));
     EXPECT_FALSE(byPvsync.dir.Exists(L"L\\Gone"));
