@@ -3,6 +3,7 @@
 // says what a synchronization would do with it.
 #include <cstdint>
 #include <map>
+#include <utility>
 
 // Room for a name in a node, terminator included.
 constexpr int NAME_SIZE = 260;
@@ -117,7 +118,64 @@ struct DiffNameLess {
         return DiffNameKey::Compare(a, b.name) < 0;
     }
 };
-using DiffTree = std::map<DiffNameKey, DiffRecord, DiffNameLess>;
+// The maps of a folder. Until it holds a node a map is one null pointer: most records are files,
+// whose two maps stay empty, and a tree of ten million entries cannot afford two empty maps in
+// every one of them. It answers as the standard map it holds; an empty one gives the iterators of
+// one shared empty map.
+class DiffTree {
+public:
+    using Map = std::map<DiffNameKey, DiffRecord, DiffNameLess>;
+    using key_type = Map::key_type;
+    using mapped_type = Map::mapped_type;
+    using value_type = Map::value_type;
+    using size_type = Map::size_type;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    DiffTree() noexcept = default;
+    DiffTree(const DiffTree& other);
+    DiffTree(DiffTree&& other) noexcept : map(other.map) { other.map = nullptr; }
+    DiffTree& operator=(DiffTree other) noexcept {
+        Map* mine = map;
+        map = other.map;
+        other.map = mine;
+        return *this;
+    }
+    ~DiffTree();
+
+    bool empty() const { return !map || map->empty(); }
+    size_type size() const { return map ? map->size() : 0; }
+    iterator begin() { return map ? map->begin() : None().begin(); }
+    iterator end() { return map ? map->end() : None().end(); }
+    const_iterator begin() const { return map ? map->cbegin() : None().cbegin(); }
+    const_iterator end() const { return map ? map->cend() : None().cend(); }
+
+    template <class Key> iterator find(const Key& key) { return map ? map->find(key) : end(); }
+    template <class Key> const_iterator find(const Key& key) const { return map ? map->find(key) : end(); }
+    template <class Key> iterator lower_bound(const Key& key) { return map ? map->lower_bound(key) : end(); }
+    template <class Key> const_iterator lower_bound(const Key& key) const {
+        return map ? map->lower_bound(key) : end();
+    }
+
+    template <class... Args> std::pair<iterator, bool> emplace(Args&&... args);
+    // A hint from an empty map is no place in the new one: it is ignored then.
+    template <class... Args> iterator emplace_hint(const_iterator hint, Args&&... args);
+    DiffRecord& operator[](DiffNameKey&& key);
+    DiffRecord& operator[](const DiffNameKey& key);
+    // As the standard map's: std::out_of_range when the key is not there.
+    DiffRecord& at(const DiffNameKey& key) { return map ? map->at(key) : None().at(key); }
+    const DiffRecord& at(const DiffNameKey& key) const { return map ? map->at(key) : None().at(key); }
+    size_type erase(const DiffNameKey& key) { return map ? map->erase(key) : 0; }
+    iterator erase(const_iterator position) { return map->erase(position); }
+    iterator erase(iterator position) { return map->erase(position); }
+    // Frees the map itself too.
+    void clear() noexcept;
+
+private:
+    static Map& None();
+    Map& Made();
+    Map* map = nullptr;
+};
 using DiffNode = DiffTree::value_type;
 
 // The fixed part of every node, and the tree's root.
@@ -144,6 +202,38 @@ struct DiffRecord {
     // and size.
     void TakeOtherSide(bool toLeft);
 };
+
+inline DiffTree::DiffTree(const DiffTree& other) : map(other.map ? new Map(*other.map) : nullptr) {}
+inline DiffTree::~DiffTree() {
+    delete map;
+}
+inline void DiffTree::clear() noexcept {
+    delete map;
+    map = nullptr;
+}
+inline DiffTree::Map& DiffTree::None() {
+    static Map none;
+    return none;
+}
+inline DiffTree::Map& DiffTree::Made() {
+    if (!map)
+        map = new Map;
+    return *map;
+}
+template <class... Args> std::pair<DiffTree::iterator, bool> DiffTree::emplace(Args&&... args) {
+    return Made().emplace(std::forward<Args>(args)...);
+}
+template <class... Args> DiffTree::iterator DiffTree::emplace_hint(const_iterator hint, Args&&... args) {
+    if (!map)
+        return Made().emplace(std::forward<Args>(args)...).first;
+    return map->emplace_hint(hint, std::forward<Args>(args)...);
+}
+inline DiffRecord& DiffTree::operator[](DiffNameKey&& key) {
+    return Made()[std::move(key)];
+}
+inline DiffRecord& DiffTree::operator[](const DiffNameKey& key) {
+    return Made()[key];
+}
 
 // A file the history found edited on both sides since the last sync: unresolved, and a warning.
 inline bool IsEditedOnBothSides(const DiffRecord& file) {

@@ -145,4 +145,134 @@ inline bool BuildTree(DiffEngine& engine, int entries) {
     return true;
 }
 
+// Names as people and programs give them, from a few characters to some thirty.
+class NameMaker {
+public:
+    // A folder name: a word, often with a year or a number.
+    std::wstring Folder() {
+        static const wchar_t* const words[] = {L"Projects",       L"Photos",      L"src",    L"Invoices",
+                                               L"Trip to Lisbon", L"Backup",      L"Music",  L"Clients",
+                                               L"Drafts",         L"build",       L"Family", L"Taxes",
+                                               L"assets",         L"Old letters", L"Scans",  L"docs"};
+        wchar_t name[64];
+        switch (Next(3)) {
+        case 0:
+            swprintf(name, 64, L"%ls", words[Next(16)]);
+            break;
+        case 1:
+            swprintf(name, 64, L"%ls %u", words[Next(16)], 1990 + Next(35));
+            break;
+        default:
+            swprintf(name, 64, L"%u-%02u %ls", 2000 + Next(25), 1 + Next(12), words[Next(16)]);
+            break;
+        }
+        return name;
+    }
+    // A file name with an extension.
+    std::wstring File() {
+        static const wchar_t* const stems[] = {L"IMG_",         L"Report ", L"main_window", L"invoice-",
+                                               L"notes",        L"Scan ",   L"track ",      L"README",
+                                               L"Budget plan ", L"a"};
+        static const wchar_t* const extensions[] = {L".jpg", L".docx", L".cpp", L".pdf",  L".txt",
+                                                    L".png", L".mp3",  L".h",   L".xlsx", L".md"};
+        wchar_t name[96];
+        const unsigned kind = Next(10);
+        switch (Next(3)) {
+        case 0:
+            swprintf(name, 96, L"%ls%08u_%06u%ls", stems[kind], 20000000 + Next(250000), Next(240000),
+                     extensions[kind]);
+            break;
+        case 1:
+            swprintf(name, 96, L"%ls%u%ls", stems[kind], Next(1000), extensions[kind]);
+            break;
+        default:
+            swprintf(name, 96, L"%ls (%u) final%ls", stems[kind], Next(20), extensions[Next(10)]);
+            break;
+        }
+        return name;
+    }
+
+private:
+    unsigned Next(unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    }
+    unsigned seed = 2024;
+};
+
+// A tree in memory of exactly `entries` nodes in nested folders, as a scan of two sides leaves
+// it: four levels of folders (20, 20, 25 and 25 a folder), the files in the innermost ones. Most
+// files are on both sides and equal; some are newer on one side, some on one side only. Adds the
+// characters of all names (without terminators) to nameCharacters.
+inline bool BuildNestedTree(DiffEngine& engine, int entries, size_t& nameCharacters) {
+    engine.ClearTree();
+    const int fanOut[] = {20, 20, 25, 25};
+    int leaves = 1, folders = 0;
+    for (int width : fanOut) {
+        leaves *= width;
+        folders += leaves;
+    }
+    const int files = entries - folders;
+    if (files < 0)
+        return false;
+    NameMaker names;
+    int leaf = 0, made = 0;
+    nameCharacters = 0;
+    std::function<void(DiffRecord&, int, const std::wstring&)> fill = [&](DiffRecord& parent, int level,
+                                                                          const std::wstring& path) {
+        if (level == 4) {
+            const int count = files / leaves + (leaf < files % leaves ? 1 : 0);
+            ++leaf;
+            for (int f = 0; f < count;) {
+                const std::wstring name = names.File();
+                auto added = parent.files.emplace(DiffNameKey(name.c_str()), DiffRecord());
+                if (!added.second)
+                    continue; // the same name twice in one folder: another one
+                ++f;
+                ++made;
+                nameCharacters += name.size();
+                DiffRecord& file = added.first->second;
+                const int kind = made % 40;
+                file.flags = kind == 1 ? ON_LEFT : kind == 2 ? ON_RIGHT : ON_LEFT | ON_RIGHT;
+                file.state = FILE_UNRESOLVED;
+                file.icon = uint8_t(made % 45);
+                file.depth = level + 1;
+                file.folderIndex = parent.folderIndex;
+                file.sizeLeft = file.sizeRight = 1000u + unsigned(made % 900000);
+                file.timeLeft = file.timeRight = 1600000000 + made;
+                if (kind == 3)
+                    file.timeLeft += 3600;
+                if (kind == 4)
+                    file.timeRight += 3600;
+                if (!(file.flags & ON_LEFT))
+                    file.sizeLeft = file.timeLeft = 0;
+                if (!(file.flags & ON_RIGHT))
+                    file.sizeRight = file.timeRight = 0;
+            }
+            return;
+        }
+        for (int d = 0; d < fanOut[level];) {
+            const std::wstring name = names.Folder();
+            auto added = parent.folders.emplace(DiffNameKey(name.c_str()), DiffRecord());
+            if (!added.second)
+                continue;
+            ++d;
+            ++made;
+            nameCharacters += name.size();
+            DiffRecord& folder = added.first->second;
+            folder.flags = ON_LEFT | ON_RIGHT | IS_FOLDER;
+            folder.state = FOLDER_NONE;
+            folder.icon = ICON_FOLDER_COPY;
+            folder.depth = level + 1;
+            engine.folderPaths.push_back(path.empty() ? name : path + L"\\" + name);
+            folder.folderIndex = int32_t(engine.folderPaths.size() - 1);
+            const std::wstring own = engine.folderPaths.back(); // the list may move as it grows
+            fill(folder, level + 1, own);
+        }
+    };
+    fill(engine.root, 0, std::wstring());
+    engine.itemTotal = made;
+    return made == entries;
+}
+
 } // namespace Bench

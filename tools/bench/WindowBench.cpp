@@ -1,7 +1,13 @@
-// How the main window answers while a comparison of 2 x 100,000 files runs: the longest time a
-// message waits to be handled (<= 50 ms) and the time from "Stop" back to idle (<= 100 ms). The
-// baseline is the same message round trip with the window idle, measured in the same run.
-//   WindowBench
+// The main window and its view under load, in parts (all when none is named):
+//   messages  while a comparison of 2 x 100,000 files runs, the longest time a message waits to be
+//             handled (<= 50 ms) and the time from "Stop" back to idle (<= 100 ms); the baseline is
+//             the same message round trip with the window idle, measured in the same run
+//   view      a tree of 3,000,000 entries laid out, its first, middle and last page painted
+//   huge      a tree of 10,000,000 entries built in memory, compared, laid out with every folder
+//             open and its first, middle and last page painted: at most 128 bytes an entry held
+//             beyond the names' characters, the layout within 4 times a plain listing of the same
+//             nodes, the slowest page within 3 times a page of a tree of 10,000 entries
+//   WindowBench [messages] [view] [huge]
 #include "app/PairVane.h"
 #include "cg/Brush.h"
 #include "resources/ResourceIds.h"
@@ -9,8 +15,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace Bench;
@@ -80,15 +88,127 @@ void Command(HWND hwnd, int command) {
     SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
 }
 
+// The slowest of the first, middle and last page of the view, each painted anew.
+double SlowestPage(Difference& view) {
+    const int rowCount = int(view.rows.size());
+    double painted = 0;
+    for (int row : {0, rowCount / 2, rowCount - 1}) {
+        view.SelectRow(row);
+        view.EnsureSelectionVisible();
+        InvalidateRect(view.hwnd, nullptr, FALSE);
+        painted = std::max(painted, TimeOf([&] { UpdateWindow(view.hwnd); }));
+    }
+    return painted;
+}
+
+// The least any layout can do: every node's address once into a list.
+void PlainListing(const DiffRecord& folder, std::vector<const void*>& list) {
+    for (const DiffNode& node : folder.folders) {
+        list.push_back(&node);
+        PlainListing(node.second, list);
+    }
+    for (const DiffNode& node : folder.files)
+        list.push_back(&node);
+}
+
+// Ten million entries in the real view: built in memory (scanning ten million real files would
+// take hours and some gigabytes of disk), compared, laid out with every folder open, and its
+// first, middle and last page painted; against a tree of 10,000 entries in the same view and a
+// plain listing of the same nodes.
+int HugeTree(PairVane& window) {
+    constexpr int ENTRIES = 10000000;
+    Difference& view = window.difference;
+    int missed = 0;
+    auto report = [&](const wchar_t* name, double value, double target, const wchar_t* unit) {
+        const bool met = value <= target;
+        missed += met ? 0 : 1;
+        wprintf(L"  %-50ls %8.2f%ls  (target <= %.2f%ls)%ls\n", name, value, unit, target, unit,
+                met ? L"" : L"  MISSED");
+    };
+    UnstoppableJob job;
+    view.syncDirection = BOTH_EQUAL;
+    view.settings.compareContent = false;
+    view.showMode = SHOW_ALL;
+
+    // Baseline: a small tree in the same view.
+    {
+        NameMaker names;
+        for (int f = 0; f < 10000; ++f) {
+            DiffRecord& file = view.root.files[DiffNameKey((names.File() + std::to_wstring(f)).c_str())];
+            file.flags = ON_LEFT | ON_RIGHT;
+            file.state = f % 3 ? FILE_EQUAL : FILE_COPY_TO_RIGHT;
+            file.depth = 1;
+        }
+        view.itemTotal = 10000;
+        view.RebuildRows(true);
+    }
+    const double smallPage = SlowestPage(view);
+    view.ClearTree();
+    view.RebuildRows(true);
+
+    const SIZE_T before = PrivateBytes();
+    size_t nameCharacters = 0;
+    bool built = false;
+    const double buildTime = TimeOf([&] { built = BuildNestedTree(view, ENTRIES, nameCharacters); });
+    const double compareTime = TimeOf([&] { view.CompareFolder(view.root, job); });
+    SyncCounts counts = CountPlannedActions(view.root);
+    const double layoutTime = TimeOf([&] { view.OpenAllFolders(); });
+    const SIZE_T after = PrivateBytes();
+    const int rowCount = int(view.rows.size());
+    const double page = SlowestPage(view);
+    double plain = 1e9;
+    for (int round = 0; round < 2; ++round)
+        plain = std::min(plain, TimeOf([&] {
+                             std::vector<const void*> list;
+                             list.reserve(size_t(ENTRIES));
+                             PlainListing(view.root, list);
+                         }));
+    const double perEntry = (double(after - before) - 2.0 * double(nameCharacters)) / ENTRIES;
+    wprintf(L"10,000,000 entries (built in memory, not scanned: %ls), %u folders, names %.1f characters "
+            L"on average\n",
+            built ? L"as a scan of two sides would leave them" : L"NOT BUILT",
+            unsigned(view.folderPaths.size()), double(nameCharacters) / ENTRIES);
+    wprintf(L"  built %.2f s, compared %.2f s (%d to copy, %d newer overwritten), %d rows laid out in %.2f s "
+            L"(plain listing %.2f s)\n",
+            buildTime, compareTime, counts[SyncCounts::COPY_TO_LEFT] + counts[SyncCounts::COPY_TO_RIGHT],
+            counts[SyncCounts::OVERWRITE_NEWER_LEFT] + counts[SyncCounts::OVERWRITE_NEWER_RIGHT], rowCount,
+            layoutTime, plain);
+    wprintf(L"  private memory of the process %.0f MB (32-bit, large address aware); tree %.0f MB, of "
+            L"which names' characters %.0f MB\n",
+            double(after) / 1048576, double(after - before) / 1048576,
+            2.0 * double(nameCharacters) / 1048576);
+    wprintf(L"  slowest page painted %.1f ms; of a 10,000-entry tree %.1f ms\n", page * 1000,
+            smallPage * 1000);
+    report(L"bytes held per entry beyond the names' characters", perEntry, 128, L"");
+    report(L"rows laid out / plain listing", layoutTime / plain, 4, L"");
+    report(L"slowest page / page of a small tree", page / std::max(smallPage, 0.001), 3, L"");
+    if (!built || rowCount < ENTRIES) {
+        wprintf(L"  FAIL: the tree or its rows are short\n");
+        ++missed;
+    }
+    view.ClearTree();
+    view.RebuildRows(true);
+    return missed;
+}
+
 } // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    bool messages = argc < 2, view = argc < 2, huge = argc < 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring part = argv[i];
+        messages |= part == L"messages";
+        view |= part == L"view";
+        huge |= part == L"huge";
+    }
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     const std::wstring data = std::wstring(current) + L"\\benchdata";
-    CreateDirectoryW(data.c_str(), nullptr);
     const std::wstring base = data + L"\\compare";
-    MakeCompareFixture(base);
+    if (messages) {
+        CreateDirectoryW(data.c_str(), nullptr);
+        MakeCompareFixture(base);
+    }
 
     CG::Brush background;
     background.Create(WINDOW_COLOR);
@@ -97,51 +217,6 @@ int wmain() {
         fwprintf(stderr, L"the main window could not be made\n");
         return 2;
     }
-    window.leftDrive.SetSelectedIndex(FOLDER_INDEX);
-    window.rightDrive.SetSelectedIndex(FOLDER_INDEX);
-    SetWindowTextW(window.leftPath.hwnd, (base + L"\\L").c_str());
-    SetWindowTextW(window.rightPath.hwnd, (base + L"\\R").c_str());
-    Probe probe;
-
-    // Idle: the plain round trip of a message.
-    probe.Start();
-    PumpUntil([] { return false; }, 1.0);
-    const double idle = probe.longest;
-
-    // A whole comparison.
-    Command(window.hwnd, ID_BOTH_EQUAL);
-    probe.Start();
-    const double started = Seconds();
-    const bool ended = PumpUntil([&] { return !window.IsBusy(); }, 300);
-    const double busy = probe.longest;
-    wprintf(L"comparison of %d entries in %.2f s%ls\n", window.difference.itemTotal, Seconds() - started,
-            ended ? L"" : L" (did not end)");
-
-    // Stop shortly after the start.
-    Command(window.hwnd, ID_BOTH_EQUAL);
-    PumpUntil([] { return false; }, 0.5);
-    const bool running = window.IsBusy();
-    const double stopAsked = Seconds();
-    Command(window.hwnd, ID_STOP);
-    PumpUntil([&] { return !window.IsBusy(); }, 30);
-    const double stop = Seconds() - stopAsked;
-
-    // A tree of 3,000,000 entries in the view: laid out, then its first, middle and last page
-    // painted.
-    const double built = TimeOf([&] { BuildTree(window.difference, 3000000); });
-    window.difference.showMode = SHOW_ALL;
-    const double laidOut = TimeOf([&] { window.difference.RebuildRows(true); });
-    const int rowCount = int(window.difference.rows.size());
-    double painted = 0;
-    for (int row : {0, rowCount / 2, rowCount - 1}) {
-        window.difference.SelectRow(row);
-        window.difference.EnsureSelectionVisible();
-        InvalidateRect(window.difference.hwnd, nullptr, FALSE);
-        painted = std::max(painted, TimeOf([&] { UpdateWindow(window.difference.hwnd); }));
-    }
-    wprintf(L"3,000,000 entries: built %.2f s, %d rows laid out in %.2f s, slowest page painted in %.1f ms\n",
-            built, rowCount, laidOut, painted * 1000);
-    DestroyWindow(window.hwnd);
     int missed = 0;
     auto report = [&](const wchar_t* name, double value, double target) {
         const bool met = value <= target;
@@ -149,13 +224,65 @@ int wmain() {
         wprintf(L"  %-44ls %8.1f ms  (target <= %.0f ms)%ls\n", name, value * 1000, target * 1000,
                 met ? L"" : L"  MISSED");
     };
-    wprintf(L"  idle round trip of a message %.1f ms\n", idle * 1000);
-    report(L"longest wait of a message while comparing", busy, 0.050);
-    if (running)
-        report(L"Stop to idle", stop, 0.100);
-    else
-        wprintf(L"  the comparison ended before Stop; no stop time\n");
-    missed += ended ? 0 : 1;
-    missed += rowCount > 3000000 ? 0 : 1;
+
+    if (messages) {
+        window.leftDrive.SetSelectedIndex(FOLDER_INDEX);
+        window.rightDrive.SetSelectedIndex(FOLDER_INDEX);
+        SetWindowTextW(window.leftPath.hwnd, (base + L"\\L").c_str());
+        SetWindowTextW(window.rightPath.hwnd, (base + L"\\R").c_str());
+        Probe probe;
+
+        // Idle: the plain round trip of a message.
+        probe.Start();
+        PumpUntil([] { return false; }, 1.0);
+        const double idle = probe.longest;
+
+        // A whole comparison.
+        Command(window.hwnd, ID_BOTH_EQUAL);
+        probe.Start();
+        const double started = Seconds();
+        const bool ended = PumpUntil([&] { return !window.IsBusy(); }, 300);
+        const double busy = probe.longest;
+        wprintf(L"comparison of %d entries in %.2f s%ls\n", window.difference.itemTotal, Seconds() - started,
+                ended ? L"" : L" (did not end)");
+
+        // Stop shortly after the start.
+        Command(window.hwnd, ID_BOTH_EQUAL);
+        PumpUntil([] { return false; }, 0.5);
+        const bool running = window.IsBusy();
+        const double stopAsked = Seconds();
+        Command(window.hwnd, ID_STOP);
+        PumpUntil([&] { return !window.IsBusy(); }, 30);
+        const double stop = Seconds() - stopAsked;
+        wprintf(L"  idle round trip of a message %.1f ms\n", idle * 1000);
+        report(L"longest wait of a message while comparing", busy, 0.050);
+        if (running)
+            report(L"Stop to idle", stop, 0.100);
+        else
+            wprintf(L"  the comparison ended before Stop; no stop time\n");
+        missed += ended ? 0 : 1;
+        fflush(stdout);
+    }
+
+    if (view) {
+        // A tree of 3,000,000 entries in the view: laid out, then its first, middle and last page
+        // painted.
+        const double built = TimeOf([&] { BuildTree(window.difference, 3000000); });
+        window.difference.showMode = SHOW_ALL;
+        const double laidOut = TimeOf([&] { window.difference.RebuildRows(true); });
+        const int rowCount = int(window.difference.rows.size());
+        const double painted = SlowestPage(window.difference);
+        wprintf(
+            L"3,000,000 entries: built %.2f s, %d rows laid out in %.2f s, slowest page painted in %.1f ms\n",
+            built, rowCount, laidOut, painted * 1000);
+        missed += rowCount > 3000000 ? 0 : 1;
+        window.difference.ClearTree();
+        window.difference.RebuildRows(true);
+        fflush(stdout);
+    }
+
+    if (huge)
+        missed += HugeTree(window);
+    DestroyWindow(window.hwnd);
     return missed == 0 ? 0 : 1;
 }
