@@ -223,7 +223,9 @@ void PairVane::EndJob() {
 
     difference.RebuildRows(true);
     SetBusy(false);
-    if (difference.jobMode == JOB_SYNC || stopRequested) {
+    // Out of memory the tree was cleared: nothing is left to synchronize.
+    const bool outOfMemory = difference.outOfMemory;
+    if (difference.jobMode == JOB_SYNC || stopRequested || outOfMemory) {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
@@ -235,6 +237,8 @@ void PairVane::EndJob() {
     UpdateItemCommands();
     if (difference.jobMode == JOB_SYNC)
         ShowFailedActions();
+    if (outOfMemory)
+        MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
 }
 
 void PairVane::ShowFailedActions() {

@@ -1,5 +1,7 @@
 #include "engine/DiffEngine.h"
 
+#include <new>
+
 namespace {
 
 bool FolderVisible(ShowMode mode, const DiffRecord& folder) {
@@ -108,21 +110,30 @@ void MarkAggregates(DiffRecord& folder) {
 
 void DiffEngine::ClearTree() {
     root.Reset();
-    folderPaths.clear();
-    rows.clear();
+    std::vector<std::wstring>().swap(folderPaths);
+    std::vector<DiffNode*>().swap(rows);
     largestSize = 0;
     staleCopies.clear();
     skippedEntries.clear();
     unsyncableNames.clear();
+    nodesMade = 0;
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {
     root.flags &= ~AGGREGATE_FLAGS;
     MarkAggregates(root);
     rows.clear();
-    if (itemTotal > 0)
-        rows.reserve(size_t(itemTotal));
-    LayoutRows(root);
+    try {
+        if (itemTotal > 0)
+            rows.reserve(size_t(itemTotal));
+        LayoutRows(root);
+    } catch (const std::bad_alloc&) {
+        // No room for the rows of this tree: the tree goes, so that the program has memory to go
+        // on with; an empty list of rows takes none.
+        ClearTree();
+        itemTotal = 0;
+        outOfMemory = true;
+    }
     OnRowsRebuilt(selectFirst);
 }
 

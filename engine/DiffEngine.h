@@ -111,10 +111,18 @@ public:
     bool includeMainFolderRestrictive = false;
     bool includeFolderRestrictive = false;
 
+    // The last job, or the last layout of rows, ran out of memory: the tree was cleared to give
+    // it back, and the window says "Not enough memory". Cleared when a job starts.
+    bool outOfMemory = false;
+    // More nodes than this (0: no limit) is a tree the process cannot hold: the scan fails as it
+    // does when an allocation fails. For tests, which cannot fill the address space.
+    int32_t nodeLimit = 0;
+    int32_t nodesMade = 0; // by the scan since the tree was cleared
     // --- Tree operations (DiffEngine.cpp) ----------------------------------------------------
-    // Resets the root and empties folderPaths and rows.
+    // Resets the root and empties folderPaths and rows, their room given back too.
     void ClearTree();
-    // Aggregate marking, then rows laid out again; ends with OnRowsRebuilt.
+    // Aggregate marking, then rows laid out again; ends with OnRowsRebuilt. Where the rows find
+    // no memory the tree is cleared and outOfMemory set.
     void RebuildRows(bool selectFirst);
     // Called at the end of every RebuildRows: the window updates its row count (rows.size(), 1
     // when empty), selection and painting.

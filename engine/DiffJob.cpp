@@ -1,6 +1,8 @@
 // The worker's job body: comparison or sync, and the end every job shares.
 #include "engine/DiffEngine.h"
 
+#include <new>
+
 bool DiffEngine::StartJob(IJobReport* report, JobMode mode) {
     if (worker.HoldsThread())
         return false;
@@ -15,10 +17,20 @@ int32_t DiffEngine::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& pro
     // The estimate counts from here, not from the thread's creation.
     restartClock.Set(true);
     LockedJobControl job(runningFlag, progressValue, jobReport);
-    if (jobMode == JOB_COMPARE)
-        ScanAndCompare(job);
-    else if (jobMode == JOB_SYNC)
-        SyncTree(job);
+    outOfMemory = false;
+    try {
+        if (jobMode == JOB_COMPARE)
+            ScanAndCompare(job);
+        else if (jobMode == JOB_SYNC)
+            SyncTree(job);
+    } catch (const std::bad_alloc&) {
+        // A tree too big for the process: what was built is given back at once, and the window
+        // says so instead of showing part of it.
+        ClearTree();
+        itemTotal = 0;
+        itemDone = 0;
+        outOfMemory = true;
+    }
     runningFlag.Set(false);
     progressValue.Set(Mt::PROGRESS_COMPLETE);
     RebuildRows(true);

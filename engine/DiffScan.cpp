@@ -6,6 +6,7 @@
 #include "fs/LinkKind.h"
 
 #include <cwchar>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -296,7 +297,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 continue;
             }
         } else {
+            if (nodeLimit > 0 && nodesMade >= nodeLimit)
+                throw std::bad_alloc();
             found = map.emplace_hint(found, DiffNameKey(name), DiffRecord());
+            ++nodesMade;
             const wchar_t* keyName = found->first.name;
             DiffRecord& node = found->second;
             node.depth = level + 1;

@@ -272,6 +272,39 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
     }
 }
 
+// A tree the process cannot hold (the engine's node limit stands in for a full address space,
+// which a test cannot fill): the comparison ends with "Not enough memory", nothing of the tree is
+// kept or offered, and the next comparison of the same sides works.
+TEST_F(ComparisonTest, ATreeTooBigForMemoryEndsWithNotEnoughMemoryAndTheWindowGoesOn) {
+    UseMadeSides();
+    window.difference.nodeLimit = 3; // the sides hold five entries
+    {
+        ModalAnswers answers;
+        answers.Then(L"PairVane", ModalAnswers::Press(IDOK));
+        ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_EQ(answers.seen[0].text, L"Not enough memory");
+        EXPECT_EQ(answers.seen[0].icon, LoadIconW(nullptr, IDI_ERROR));
+        EXPECT_TRUE(answers.seen[0].expected);
+    }
+    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_TRUE(window.difference.root.files.empty());
+    EXPECT_TRUE(window.difference.root.folders.empty());
+    EXPECT_EQ(window.difference.rowCount, 1);
+    EXPECT_FALSE(SyncEnabled());
+    EXPECT_FALSE(StopEnabled());
+    EXPECT_TRUE(window.difference.IsVisible());
+    EXPECT_TRUE(window.leftPath.IsEnabled());
+    ExpectStoppedNotice(false);
+
+    window.difference.nodeLimit = 0;
+    ModalAnswers none;
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    EXPECT_TRUE(none.seen.empty());
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
+    EXPECT_TRUE(SyncEnabled());
+}
+
 TEST_F(ComparisonTest, TheStoppedNoticeStaysWithTheStoppedTreeOnly) {
     UseMadeSides();
     struct Case {

@@ -38,6 +38,39 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
     }
 }
 
+// A tree the process cannot hold, at the scan's first node or midway (the node limit stands in for
+// an allocation that fails): the job ends as usual, with the tree and its lists given back and
+// outOfMemory set, and the next comparison builds the whole tree.
+TEST(Job, ATreeTooBigForTheProcessIsGivenBackAndTheNextComparisonWorks) {
+    EngineSides sides;
+    for (int k = 0; k < 20; ++k) {
+        sides.File(L"L\\Sub\\f" + std::to_wstring(k), "a", T);
+        sides.File(L"R\\Sub\\f" + std::to_wstring(k), "a", T);
+    }
+    sides.File(L"L\\top", "t");
+    for (int32_t limit : {1, 12}) {
+        SCOPED_TRACE(limit);
+        sides.engine.nodeLimit = limit;
+        sides.engine.PrepareComparison();
+        MSG msg = sides.RunJob(JOB_COMPARE);
+        EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
+        EXPECT_FALSE(sides.engine.worker.IsRunning());
+        EXPECT_TRUE(sides.engine.outOfMemory);
+        EXPECT_EQ(0, sides.engine.itemTotal);
+        EXPECT_TRUE(sides.engine.root.files.empty());
+        EXPECT_TRUE(sides.engine.root.folders.empty());
+        EXPECT_TRUE(sides.engine.folderPaths.empty());
+        EXPECT_TRUE(sides.engine.rows.empty());
+    }
+    sides.engine.nodeLimit = 0;
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_FALSE(sides.engine.outOfMemory);
+    EXPECT_EQ(22, sides.engine.itemTotal);
+    EXPECT_EQ(FILE_EQUAL, sides.State(L"Sub\\f7"));
+    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"top"));
+}
+
 TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
     for (bool work : {true, false}) {
         EngineSides sides;
