@@ -1,5 +1,6 @@
 #include "engine/DiffEngine.h"
 
+#include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 
 namespace {
@@ -209,7 +210,14 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
 
 void DiffEngine::ScanAndCompare(IJobControl& job) {
     LoadHistory();
+    const std::vector<uint64_t> endedHere = LoadCopyJournal();
     itemTotal = ScanFolder(root, 0, true, true, job);
+    for (const ScanNotice& removed : removedLeftovers)
+        job.JobNote(std::wstring(L"Removed the temporary file of a copy cut short on the ") +
+                    (removed.left ? L"left" : L"right") + L": " + removed.path);
+    // A whole scan found every leftover of these sides that there is to find.
+    if (job.KeepRunning())
+        EndCopies(endedHere);
     itemDone = 0;
     if (itemTotal > 0 && job.KeepRunning())
         CompareFolder(root, job, HistoryDecides() ? historyTop : HistoryCursor());

@@ -113,7 +113,7 @@ void DiffEngine::ClearTree() {
     std::vector<std::wstring>().swap(folderPaths);
     std::vector<DiffNode*>().swap(rows);
     largestSize = 0;
-    staleCopies.clear();
+    removedLeftovers.clear();
     skippedEntries.clear();
     unsyncableNames.clear();
     nodesMade = 0;

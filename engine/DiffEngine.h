@@ -66,10 +66,13 @@ public:
     uint64_t largestSize = 0; // of any file the scan found; the view measures its size field by it
     wchar_t leftRoot[ROOT_PATH_SIZE] = {};
     wchar_t rightRoot[ROOT_PATH_SIZE] = {};
-    // Temporary files of copies cut short (the program killed, a power cut) that the scan found,
-    // by folder index (-1 the root) and side (true the left). They are never part of the tree;
-    // the sync and the single copy remove those of a folder before they write into it.
-    std::map<std::pair<int32_t, bool>, std::vector<std::wstring>> staleCopies;
+    // The tokens of the copy journal (fs/CopyJournal.h) when the comparison started, each with
+    // whether its program has ended; a file named with one of them is never part of the tree. The
+    // scan removes those of ended programs and lists them here, and the comparison tells of them.
+    std::map<uint64_t, bool> journalTokens;
+    std::vector<ScanNotice> removedLeftovers;
+    // The token of the temporary files of the copies now running (0: none listed).
+    uint64_t copyToken = 0;
     // Links the scan did not follow (never in the tree), and entries of the tree that carry
     // NAME_PROBLEM, in scan order; emptied with the tree.
     std::vector<ScanNotice> skippedEntries;
@@ -276,8 +279,9 @@ public:
     bool HoldsOtherRoot(const DiffRecord& folder, bool left) const;
     // The entry named so in the folder of this relative path ("" the roots) is the inner root.
     bool IsNestedRoot(const std::wstring& folderPath, const wchar_t* name) const;
-    // Deletes the stale temporary copies the scan found in one folder on one side (StaleCopies.cpp).
-    void RemoveStaleCopies(int32_t folderIndex, bool left);
+    // Reads the copy journal into journalTokens; the tokens of ended programs that copied between
+    // these two sides (CopyLeftovers.cpp).
+    std::vector<uint64_t> LoadCopyJournal();
     // A folder node whose own path is known: never act on a root in place of a lost folder path.
     bool HasOwnPath(const DiffRecord& folder) const;
     // The side has a root path. A folder side left without a path has none: its paths would start

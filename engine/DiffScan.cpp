@@ -1,6 +1,7 @@
 #include "engine/DiffEngine.h"
 
 #include "base/Strings.h"
+#include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
 #include "fs/LinkKind.h"
@@ -229,6 +230,12 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     FindFiles find;
     if (!find.First(pattern.c_str()))
         return;
+    std::vector<std::wstring> leftovers;
+    // Named like a copy's temporary file with a token the journal lists.
+    auto IsProgramsTemporary = [this](const wchar_t* name) {
+        const uint64_t token = journalTokens.empty() ? 0 : CopyTemporaryToken(name);
+        return token != 0 && journalTokens.count(token) != 0;
+    };
     wchar_t ext[EXTENSION_LENGTH + 1] = {};
     size_t extLength = 0;
     // No extension has no icon.
@@ -260,10 +267,14 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 folder.flags |= HOLDS_UNLISTED;
                 continue;
             }
-        } else if (IsCopyTemporaryName(name)) {
-            // What a copy cut short left behind is no file of the user's: never shown, copied or
-            // counted, and removed when the sync writes into this folder.
-            staleCopies[{folder.folderIndex, left}].push_back(name);
+        } else if (IsProgramsTemporary(name)) {
+            // A temporary file that the journal shows the program made is no file of the user's:
+            // never shown, copied or counted. One whose copy was cut short (its program ended)
+            // is removed below; one of a copy still running stays, and so does its folder.
+            if (journalTokens.find(CopyTemporaryToken(name))->second)
+                leftovers.push_back(name);
+            else
+                folder.flags |= HOLDS_UNLISTED;
             continue;
         } else {
             nothingSeen = false;
@@ -337,4 +348,15 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         if (size > largestSize)
             largestSize = size;
     } while (find.Next());
+    find.Close();
+
+    // Once the folder is listed: the leftovers of copies cut short go.
+    for (const std::wstring& name : leftovers) {
+        const std::wstring path =
+            (left ? leftRoot : rightRoot) + (isRoot ? L"" : L"\\" + folderPath) + L"\\" + name;
+        if (DeleteOneFile(path.c_str()))
+            removedLeftovers.push_back({left, InFolder(folderPath, name.c_str()), nullptr});
+        else
+            folder.flags |= HOLDS_UNLISTED;
+    }
 }

@@ -4,6 +4,7 @@
 // selection.
 #include "engine/CreateFolder.h"
 #include "engine/DiffEngine.h"
+#include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 #include "fs/SystemError.h"
 
@@ -77,14 +78,17 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         }
     }
 
-    engine.RemoveStaleCopies(file.folderIndex, toLeft);
     // As the sync does: a file edited since the comparison is not written over, nor copied in a
-    // state the user did not see.
-    const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft)};
+    // state the user did not see; its temporary file is listed in the journal first.
+    const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft),
+                          BeginCopies(engine.leftRoot, engine.rightRoot)};
     engine.StartKeptVersions();
     SetLastError(ERROR_SUCCESS);
     const CopyResult result =
         engine.CopyForSync(engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check);
+    const DWORD error = GetLastError();
+    EndCopies(check.token);
+    SetLastError(error);
     switch (result) {
     case COPY_DONE:
         file.state = FILE_EQUAL;

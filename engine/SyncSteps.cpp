@@ -71,7 +71,7 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
         ReportFailure(node, toLeft, job);
         return false;
     }
-    const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft)};
+    const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
     switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check)) {
     case COPY_DONE:
         return true;

@@ -5,6 +5,7 @@
 #include "engine/CreateFolder.h"
 #include "engine/DiffEngine.h"
 #include "engine/SyncCounts.h"
+#include "fs/CopyJournal.h"
 
 bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
     return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
@@ -17,12 +18,16 @@ void DiffEngine::SyncTree(IJobControl& job) {
     if (itemTotal <= 0)
         return;
     itemDone = 0;
+    // Listed before the first temporary file is made, struck once the last is gone.
+    copyToken = BeginCopies(leftRoot, rightRoot);
     if (job.KeepRunning())
         CreateFolders(root, job);
     if (job.KeepRunning())
         ProcessFiles(root, job);
     if (job.KeepRunning())
         DeleteFolders(root, job);
+    EndCopies(copyToken);
+    copyToken = 0;
     // Also after a stop: the tree shows exactly what was done, and what was not keeps its entry.
     UpdateHistory();
 }
@@ -67,7 +72,6 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
-        RemoveStaleCopies(file.folderIndex, fromLeft);
         if (SyncDeleteFile(*it, fromLeft, job)) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             file.flags &= other;
@@ -91,7 +95,6 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && !toRight)
             continue;
         ++itemDone;
-        RemoveStaleCopies(file.folderIndex, toLeft);
         if (!SyncCopyFile(node, toLeft, job))
             continue;
         file.state = FILE_EQUAL;

@@ -1,5 +1,6 @@
 #include "fs/FilePrimitives.h"
 
+#include "fs/CopyJournal.h"
 #include "fs/FindFiles.h"
 #include "fs/KeptBlocks.h"
 #include "base/UniqueHandle.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <new>
 
@@ -67,10 +69,10 @@ bool RenameOpenFile(HANDLE file, const wchar_t* target, bool replace) {
 // replaces the target.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const wchar_t* target) {
+    TemporaryFile(const wchar_t* target, uint64_t token) {
         bool shortForm = false;
         for (int number = 0; number < MAX_ATTEMPTS;) {
-            path = CopyTemporaryPath(target, number, shortForm);
+            path = CopyTemporaryPath(target, token, number, shortForm);
             // A short name beside a destination at the very edge of the limit can still pass it.
             if (path.size() >= MAX_PATH)
                 path = LongPath(path.c_str());
@@ -178,34 +180,27 @@ HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, in
 }
 
 namespace {
-const wchar_t COPY_MARK[] = L"~pvcopy";
-const size_t COPY_MARK_LENGTH = 7;
 // The longest name most file systems take.
 const size_t NAME_LIMIT = 255;
 } // namespace
 
-std::wstring CopyTemporaryPath(const std::wstring& destination, int number, bool shortForm) {
+std::wstring CopyTemporaryPath(const std::wstring& destination, uint64_t token, int number, bool shortForm) {
     const size_t end = destination.find_last_of(L"\\/:");
     const size_t nameStart = end == std::wstring::npos ? 0 : end + 1;
-    const std::wstring digits = number == 0 ? std::wstring() : std::to_wstring(number);
+    wchar_t mark[32];
+    swprintf(mark, 32, L"~pv%016llx", static_cast<unsigned long long>(token));
+    const std::wstring tail = mark + (number == 0 ? std::wstring() : L"-" + std::to_wstring(number));
     if (!shortForm) {
-        const size_t nameLength = destination.size() - nameStart + 1 + COPY_MARK_LENGTH + digits.size();
+        const size_t nameLength = destination.size() - nameStart + 1 + tail.size();
         const size_t pathLength = nameStart + nameLength;
         if (nameLength <= NAME_LIMIT && (pathLength < MAX_PATH || destination.size() >= MAX_PATH))
-            return destination + L"." + COPY_MARK + digits;
+            return destination + L"." + tail;
     }
-    return destination.substr(0, nameStart) + COPY_MARK + std::to_wstring(number);
+    return destination.substr(0, nameStart) + tail;
 }
 
 bool IsCopyTemporaryName(const wchar_t* name) {
-    const size_t length = wcslen(name);
-    size_t digits = 0;
-    while (digits < length && name[length - 1 - digits] >= L'0' && name[length - 1 - digits] <= L'9')
-        ++digits;
-    if (digits > 3 || length < digits + COPY_MARK_LENGTH)
-        return false;
-    const size_t mark = length - digits - COPY_MARK_LENGTH;
-    return wcsncmp(name + mark, COPY_MARK, COPY_MARK_LENGTH) == 0 && (mark == 0 || name[mark - 1] == L'.');
+    return CopyTemporaryToken(name) != 0;
 }
 
 std::wstring LongPath(const wchar_t* path) {
@@ -250,7 +245,7 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     }
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
-    TemporaryFile to(destination);
+    TemporaryFile to(destination, check && check->token ? check->token : UnlistedCopyToken());
     if (!to.IsOpen())
         return COPY_FAILED;
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // "\\?\" in front of an absolute path, so that attribute changes and deletions accept paths
@@ -15,8 +16,8 @@ std::wstring LongPath(const wchar_t* path);
 // Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
 // A read-only destination is overwritten. The new content goes to a temporary file beside the
 // destination (CopyTemporaryPath), which replaces it only when complete: on failure the
-// destination is left as it was. A copy cut short by the end of the process leaves the temporary
-// file; the scan knows it by its name and the next sync into that folder removes it.
+// destination is left as it was. Its name carries this process's unlisted token, so a leftover of
+// a copy cut short here is later taken for a file of the user's (CopyJournal.h).
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
 
 // Told by a copy just before its new content takes the place of an existing destination file:
@@ -36,6 +37,7 @@ protected:
 struct CopyCheck {
     FileStamp source;
     FileStamp destination;
+    uint64_t token = 0; // carried by the temporary file's name (BeginCopies); 0: unlisted
 };
 enum CopyResult : int {
     COPY_DONE,
@@ -49,12 +51,13 @@ enum CopyResult : int {
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
                            IReplacedFileKeeper* keeper = nullptr);
 
-// The temporary file of a copy: the destination's name followed by ".~pvcopy" (and the number
-// when it is not 0), or, in its short form, "~pvcopy" and the number. The short form is used
-// when asked for or when the long one would pass the plain path limit or the length of a name,
-// so that the temporary stays within the limit whenever the destination does. No user names a
-// file so; IsCopyTemporaryName tells these names from others.
-std::wstring CopyTemporaryPath(const std::wstring& destination, int number, bool shortForm);
+// The temporary file of a copy: the destination's name followed by ".~pv" and the token in 16
+// hexadecimal digits (and "-" with the number when it is not 0), or, in its short form, "~pv",
+// the token and the number. The short form is used when asked for or when the long one would
+// pass the plain path limit or the length of a name, so that the temporary stays within the limit
+// whenever the destination does. IsCopyTemporaryName tells the names of this form; only a
+// listed token tells that the program made the file (CopyJournal.h).
+std::wstring CopyTemporaryPath(const std::wstring& destination, uint64_t token, int number, bool shortForm);
 bool IsCopyTemporaryName(const wchar_t* name);
 
 // 1 equal, 0 different, -1 not comparable (cannot be opened or read). Files of different sizes

@@ -90,6 +90,12 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
         report.result = L"Stopped during the comparison; nothing was changed";
         return EXIT_STOPPED;
     }
+    // What the comparison did on the way (leftovers of copies cut short removed).
+    for (const std::wstring& note : runner.notes) {
+        report.notes.push_back(note);
+        err.Write(L"Note: " + Printable(note) + L"\n");
+    }
+    runner.notes.clear();
     report.compared = true;
     report.historyUsed = engine.HistoryDecides();
     NoteHistory(engine, report, err);

@@ -5,6 +5,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include "fs/FilePrimitives.h"
+#include "tests/support/CopyJournalFile.h"
 
 #include <algorithm>
 #include <string>
@@ -57,8 +58,9 @@ TEST_F(DataSafetyWindowTest, ABackupInsideItsSourceStaysOneTrueCopyOverTwoSyncs)
     ASSERT_TRUE(dir.SetWriteTime(L"Data\\Mirror\\\u00e4rger.txt", 1500000000));
     ASSERT_TRUE(dir.WriteFile(L"Data\\\u00c4rger.txt", "newer"));
     ASSERT_TRUE(dir.SetWriteTime(L"Data\\\u00c4rger.txt", 1500000600));
-    // Left by a copy of b.txt that was cut short.
-    ASSERT_TRUE(dir.WriteFile(L"Data\\Mirror\\Sub\\b.txt.~pvcopy", "half"));
+    // Left by a copy of b.txt that was cut short, as the journal shows.
+    ASSERT_TRUE(WriteCopyJournal(EndedCopyLine(0x00c0ffee00c0ffee)));
+    ASSERT_TRUE(dir.WriteFile(L"Data\\Mirror\\Sub\\b.txt.~pv00c0ffee00c0ffee", "half"));
     UseFolders(WithSlashes(dir / L"Data") + L"/", dir / L"data\\\\MIRROR");
 
     for (int round = 0; round < 2; ++round) {

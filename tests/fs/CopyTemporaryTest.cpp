@@ -1,5 +1,6 @@
 // The temporary file a copy writes beside its destination: a name the scan can tell from the
 // user's files, within the plain path limit whenever the destination is, and gone after the copy.
+#include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 #include "tests/support/TempDir.h"
 
@@ -11,22 +12,29 @@
 
 namespace {
 
+const uint64_t TOKEN = 0x00c0ffee00c0ffee;
+
 TEST(CopyTemporary, NamesOfTemporaryCopiesAreToldFromTheUsersFiles) {
     const struct {
         const wchar_t* name;
         bool temporary;
     } cases[] = {
-        {L"Report.docx.~pvcopy", true},
-        {L"Report.docx.~pvcopy7", true},
-        {L"a.~pvcopy999", true},
-        {L"~pvcopy0", true},
-        {L"~pvcopy12", true},
+        {L"Report.docx.~pv0123456789abcdef", true},
+        {L"Report.docx.~pv0123456789abcdef-7", true},
+        {L"a.~pv0123456789abcdef-999", true},
+        {L"~pv0123456789abcdef", true},
+        {L"~pv0123456789abcdef-12", true},
+        // The names of an earlier form, and near misses, are the user's.
+        {L"Report.docx.~pvcopy", false},
+        {L"~pvcopy7", false},
         {L"Report.docx", false},
-        {L"a~pvcopy", false},
-        {L"a.~pvcopy1000", false},
-        {L"a.~PVCOPY", false},
-        {L"a.~pvcopy.txt", false},
-        {L"pvcopy0", false},
+        {L"a~pv0123456789abcdef", false},
+        {L"a.~pv0123456789abcdef-1000", false},
+        {L"a.~pv0123456789ABCDEF", false},
+        {L"a.~pv0123456789abcde", false},
+        {L"a.~pv0000000000000000", false},
+        {L"a.~pv0123456789abcdef.txt", false},
+        {L"a.~pv0123456789abcdef-", false},
         {L"", false},
     };
     for (const auto& c : cases)
@@ -58,14 +66,14 @@ TEST(CopyTemporary, TheTemporaryStaysBesideItsDestinationAndWithinTheLimits) {
             for (bool shortForm : {false, true}) {
                 SCOPED_TRACE(std::string(c.what) + ", number " + std::to_string(number) +
                              (shortForm ? ", short form" : ""));
-                const std::wstring path = CopyTemporaryPath(c.destination, number, shortForm);
+                const std::wstring path = CopyTemporaryPath(c.destination, TOKEN, number, shortForm);
                 EXPECT_EQ(FolderOf(path), FolderOf(c.destination));
                 EXPECT_TRUE(IsCopyTemporaryName(NameOf(path).c_str()));
                 EXPECT_NE(path, c.destination);
                 EXPECT_LE(NameOf(path).size(), 255u);
                 // Within the plain limit whenever the destination is (and its name is no shorter
                 // than the short form).
-                if (c.destination.size() < MAX_PATH && NameOf(c.destination).size() >= 10) {
+                if (c.destination.size() < MAX_PATH && NameOf(c.destination).size() >= 23) {
                     EXPECT_LT(path.size(), size_t(MAX_PATH));
                 }
             }
@@ -73,12 +81,17 @@ TEST(CopyTemporary, TheTemporaryStaysBesideItsDestinationAndWithinTheLimits) {
     }
     // Where there is room the temporary carries the destination's name, so that a leftover says
     // what it was.
-    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 0, false), folder + L"\\Trip.jpg.~pvcopy");
-    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 2, false), folder + L"\\Trip.jpg.~pvcopy2");
-    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", 2, true), folder + L"\\~pvcopy2");
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", TOKEN, 0, false),
+              folder + L"\\Trip.jpg.~pv00c0ffee00c0ffee");
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", TOKEN, 2, false),
+              folder + L"\\Trip.jpg.~pv00c0ffee00c0ffee-2");
+    EXPECT_EQ(CopyTemporaryPath(folder + L"\\Trip.jpg", TOKEN, 2, true), folder + L"\\~pv00c0ffee00c0ffee-2");
+    EXPECT_EQ(CopyTemporaryToken(NameOf(CopyTemporaryPath(folder + L"\\a", TOKEN, 5, true)).c_str()), TOKEN);
     // Different numbers give different names, in both forms.
-    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", 0, false), CopyTemporaryPath(folder + L"\\a", 1, false));
-    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", 0, true), CopyTemporaryPath(folder + L"\\a", 1, true));
+    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", TOKEN, 0, false),
+              CopyTemporaryPath(folder + L"\\a", TOKEN, 1, false));
+    EXPECT_NE(CopyTemporaryPath(folder + L"\\a", TOKEN, 0, true),
+              CopyTemporaryPath(folder + L"\\a", TOKEN, 1, true));
 }
 
 // A destination whose name is as long as the plain limit allows, and one whose path ends right at
