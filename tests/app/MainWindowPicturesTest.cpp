@@ -76,3 +76,44 @@ TEST_F(MainWindowPictures, DISABLED_DriveList) {
     EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-drives.bmp", 1500));
     SendMessageW(window.leftDrive.hwnd, CB_SHOWDROPDOWN, FALSE, 0);
 }
+
+TEST_F(MainWindowPictures, DISABLED_History) {
+    TwoFolders f;
+    const int64_t now = CurrentTimeSeconds();
+    const wchar_t* synced[] = {L"Documents\\report.docx", L"Documents\\notes.txt", L"Documents\\budget.xlsx",
+                               L"Photos\\beach.jpg",      L"Photos\\portrait.jpg", L"readme.txt"};
+    for (const wchar_t* path : synced)
+        for (const TempDir* side : {&f.left, &f.right}) {
+            ASSERT_TRUE(side->WriteFile(path, "as synced"));
+            ASSERT_TRUE(side->SetWriteTime(path, now - 20 * DAY));
+        }
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    // Since that comparison: deleted on either side, edited on one side (once to an older copy),
+    // edited on both sides.
+    DeleteFileW((f.right / L"Photos\\beach.jpg").c_str());
+    DeleteFileW((f.left / L"Documents\\report.docx").c_str());
+    ASSERT_TRUE(f.left.WriteFile(L"Documents\\notes.txt", "edited on the left"));
+    ASSERT_TRUE(f.left.SetWriteTime(L"Documents\\notes.txt", now - 3600));
+    ASSERT_TRUE(f.right.WriteFile(L"readme.txt", "an older copy put back"));
+    ASSERT_TRUE(f.right.SetWriteTime(L"readme.txt", now - 400 * DAY));
+    ASSERT_TRUE(f.left.WriteFile(L"Documents\\budget.xlsx", "left edit"));
+    ASSERT_TRUE(f.left.SetWriteTime(L"Documents\\budget.xlsx", now - 2 * DAY));
+    ASSERT_TRUE(f.right.WriteFile(L"Documents\\budget.xlsx", "right edit"));
+    ASSERT_TRUE(f.right.SetWriteTime(L"Documents\\budget.xlsx", now - DAY));
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    Command(ID_OPEN_ALL_FOLDERS);
+    // The mouse over the row of the file deleted on the right shows why it goes on the left.
+    int row = -1;
+    for (size_t i = 0; i < window.difference.rows.size(); ++i)
+        if (wcscmp(window.difference.rows[i]->first.name, L"beach.jpg") == 0)
+            row = int(i);
+    ASSERT_NE(-1, row);
+    const RECT cell = window.difference.GetCellRect(row, 0);
+    POINT at = {cell.right - 40, (cell.top + cell.bottom) / 2};
+    ClientToScreen(window.difference.hwnd, &at);
+    SetCursorPos(at.x, at.y);
+    SendMessageW(window.difference.hwnd, WM_MOUSEMOVE, 0,
+                 MAKELPARAM(cell.right - 40, (cell.top + cell.bottom) / 2));
+    EXPECT_TRUE(SaveWindowPicture(window.hwnd, L"main-history.bmp", 2500));
+}
