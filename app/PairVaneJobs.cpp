@@ -4,6 +4,7 @@
 
 #include "app/FailedActionsDlg.h"
 #include "app/SyncInfoDlg.h"
+#include "app/TreeNotice.h"
 #include "engine/RootFolder.h"
 #include "engine/SyncCounts.h"
 #include "fs/Volume.h"
@@ -230,10 +231,16 @@ void PairVane::EndJob() {
         EnableButton(syncBar, ID_STOP, false);
     }
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
-    if (difference.jobMode == JOB_COMPARE && stopRequested)
+    if (difference.jobMode == JOB_COMPARE && stopRequested) {
         ShowNotice(STOPPED_NOTICE);
-    else if (!difference.historyNote.empty())
-        ShowNotice(difference.historyNote);
+    } else {
+        std::wstring notice = difference.historyNote;
+        const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
+        if (!tree.empty())
+            notice += (notice.empty() ? L"" : L"  ") + tree;
+        if (!notice.empty())
+            ShowNotice(notice);
+    }
     UpdateItemCommands();
     if (difference.jobMode == JOB_SYNC)
         ShowFailedActions();

@@ -1,0 +1,50 @@
+#include "app/TreeNotice.h"
+
+#include <set>
+
+namespace {
+
+std::wstring Counted(size_t count, const wchar_t* one, const wchar_t* many) {
+    return std::to_wstring(count) + L" " + (count == 1 ? one : many);
+}
+
+size_t KeptFolders(const DiffEngine& engine, const DiffRecord& folder) {
+    size_t count = 0;
+    for (const DiffNode& sub : folder.folders) {
+        bool left = false;
+        if (engine.KeptForUnlisted(sub.second, left))
+            ++count;
+        if (!sub.second.Has(EXCLUDED))
+            count += KeptFolders(engine, sub.second);
+    }
+    return count;
+}
+
+} // namespace
+
+std::wstring TreeNotice(const DiffEngine& engine, bool afterSync) {
+    std::wstring notice;
+    auto add = [&notice](const std::wstring& part) { notice += (notice.empty() ? L"" : L"; ") + part; };
+    if (!engine.unsyncableNames.empty()) {
+        std::set<std::wstring> reasons;
+        for (const ScanNotice& name : engine.unsyncableNames)
+            reasons.insert(name.reason);
+        std::wstring why;
+        for (const std::wstring& reason : reasons)
+            why += (why.empty() ? L"" : L", ") + reason;
+        add(Counted(engine.unsyncableNames.size(), L"entry left unresolved", L"entries left unresolved") +
+            L" (" + why + L")");
+    }
+    if (!engine.skippedEntries.empty())
+        add(Counted(engine.skippedEntries.size(), L"link not followed", L"links not followed"));
+    if (!afterSync && !engine.removedLeftovers.empty())
+        add(Counted(engine.removedLeftovers.size(), L"temporary file of a copy cut short removed",
+                    L"temporary files of copies cut short removed"));
+    if (afterSync) {
+        const size_t kept = KeptFolders(engine, engine.root);
+        if (kept > 0)
+            add(Counted(kept, L"folder kept: it holds", L"folders kept: they hold") +
+                L" entries the comparison did not list");
+    }
+    return notice.empty() ? notice : notice + L".";
+}
