@@ -6,6 +6,7 @@
 #include "app/DifferencePaintRules.h"
 #include "cg/Brush.h"
 #include "cg/Gdi.h"
+#include "engine/SyncActions.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -192,41 +193,14 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
 
 int Difference::StatusIcon(int side, const DiffNode& node) const {
     const DiffRecord& n = node.second;
+    // Each pair holds the right side's picture first.
     const int b = side == 1 ? 0 : 1;
     if (n.Has(EXCLUDED))
-        return side == 1 ? 65 : 66;
-    if (n.IsFolder()) {
-        switch (n.state) {
-        case FOLDER_NONE:
-            return 63 + b;
-        case FOLDER_CREATE_LEFT:
-            return 59 + b;
-        case FOLDER_CREATE_RIGHT:
-            return 57 + b;
-        case FOLDER_DELETE_LEFT:
-        case FOLDER_DELETE_RIGHT:
-            return 61 + b;
-        default:
-            return -1;
-        }
-    }
-    switch (n.state) {
-    case FILE_UNRESOLVED:
-        return 63 + b;
-    case FILE_DELETE_LEFT:
-    case FILE_DELETE_RIGHT:
-        return 61 + b;
-    case FILE_COPY_TO_LEFT:
-        return 59 + b;
-    case FILE_OVERWRITE_NEWER_LEFT:
-        return 55 + b;
-    case FILE_COPY_TO_RIGHT:
-        return 57 + b;
-    case FILE_OVERWRITE_NEWER_RIGHT:
-        return 53 + b;
-    default:
-        return -1;
-    }
+        return ICON_STATUS_EXCLUDED + b;
+    if (n.state == (n.IsFolder() ? FOLDER_NONE : FILE_UNRESOLVED))
+        return ICON_STATUS_UNRESOLVED + b;
+    const SyncAction* action = FindSyncAction(n.state);
+    return action ? action->statusIcons + b : -1;
 }
 
 void Difference::FormatStamp(int64_t time, wchar_t (&dateText)[14], wchar_t (&timeText)[14]) const {

@@ -1,6 +1,7 @@
 #include "app/DifferencePaintRules.h"
 
 #include "base/Units.h"
+#include "engine/SyncActions.h"
 
 #include <cstdio>
 
@@ -32,18 +33,10 @@ COLORREF FileColor(const DiffRecord& node) {
         return UNRESOLVED_COLOR;
     if (node.Has(EXCLUDED))
         return EXCLUDED_COLOR;
-    switch (node.state) {
-    case FILE_DELETE_LEFT:
-    case FILE_DELETE_RIGHT:
-    case FILE_OVERWRITE_NEWER_LEFT:
-    case FILE_OVERWRITE_NEWER_RIGHT:
-        return WARNING_COLOR;
-    case FILE_COPY_TO_LEFT:
-    case FILE_COPY_TO_RIGHT:
-        return COPY_COLOR;
-    default:
+    const SyncAction* action = FindSyncAction(node.state);
+    if (!action)
         return UNCHANGED_COLOR;
-    }
+    return action->warning ? WARNING_COLOR : COPY_COLOR;
 }
 } // namespace
 

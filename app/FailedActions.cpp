@@ -1,31 +1,15 @@
 #include "app/FailedActions.h"
 
+#include "engine/SyncActions.h"
+
 const wchar_t* PlannedActionText(int8_t state) {
-    switch (static_cast<DiffState>(state)) {
-    case FOLDER_CREATE_LEFT:
-    case FOLDER_CREATE_RIGHT:
-    case FOLDER_MARK_LEFT:
-    case FOLDER_MARK_RIGHT:
-        return L"Create folder";
-    case FOLDER_DELETE_LEFT:
-    case FOLDER_DELETE_RIGHT:
-        return L"Delete folder";
-    case FILE_DELETE_LEFT:
-    case FILE_DELETE_RIGHT:
-        return L"Delete file";
-    case FILE_COPY_TO_LEFT:
-    case FILE_COPY_TO_RIGHT:
-        return L"Copy file";
-    case FILE_OVERWRITE_NEWER_LEFT:
-    case FILE_OVERWRITE_NEWER_RIGHT:
-        return L"Overwrite NEWER file";
-    case FOLDER_NONE:
-    case FOLDER_BOTH:
-    case FILE_UNRESOLVED:
-    case FILE_EQUAL:
-        break;
-    }
-    return nullptr;
+    // A marked folder is made for what goes into it, as a folder to create is.
+    if (state == FOLDER_MARK_LEFT)
+        state = FOLDER_CREATE_LEFT;
+    else if (state == FOLDER_MARK_RIGHT)
+        state = FOLDER_CREATE_RIGHT;
+    const SyncAction* action = FindSyncAction(state);
+    return action ? action->consoleText : nullptr;
 }
 
 void FailedActions::ActionFailed(const FailedAction& failure) {

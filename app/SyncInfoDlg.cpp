@@ -2,6 +2,7 @@
 
 #include "app/IconImages.h"
 #include "cg/Font.h"
+#include "engine/SyncActions.h"
 #include "base/Units.h"
 #include "resources/ResourceIds.h"
 #include "win/DialogTemplate.h"
@@ -40,20 +41,25 @@ struct SummaryRow {
     bool left;
 };
 
+// A row with the text of the action its counter counts.
+constexpr SummaryRow Row(SyncCounts::Index counter, int image, bool left) {
+    return {counter, ActionOfCounter(counter).summaryText, image, left};
+}
+
 // The order the rows are added in. Every copy, in either direction, is listed on the right and
 // told apart by its arrow; the left list holds only what changes the left side by deletion or
 // creation of folders.
 const SummaryRow summaryRows[] = {
-    {SyncCounts::COPY_TO_LEFT, L"Copy files", IMAGE_COPY_TO_LEFT, false},
-    {SyncCounts::OVERWRITE_NEWER_LEFT, L"Overwrite NEWER files", IMAGE_OVERWRITE_LEFT, false},
-    {SyncCounts::COPY_TO_RIGHT, L"Copy files", IMAGE_COPY_TO_RIGHT, false},
-    {SyncCounts::OVERWRITE_NEWER_RIGHT, L"Overwrite NEWER files", IMAGE_OVERWRITE_RIGHT, false},
-    {SyncCounts::DELETE_FILE_LEFT, L"Delete files", IMAGE_DELETE_FILES, true},
-    {SyncCounts::DELETE_FILE_RIGHT, L"Delete files", IMAGE_DELETE_FILES, false},
-    {SyncCounts::DELETE_FOLDER_LEFT, L"Delete folders", IMAGE_DELETE_FOLDERS, true},
-    {SyncCounts::DELETE_FOLDER_RIGHT, L"Delete folders", IMAGE_DELETE_FOLDERS, false},
-    {SyncCounts::CREATE_FOLDER_LEFT, L"Create folders", IMAGE_CREATE_FOLDERS, true},
-    {SyncCounts::CREATE_FOLDER_RIGHT, L"Create folders", IMAGE_CREATE_FOLDERS, false},
+    Row(SyncCounts::COPY_TO_LEFT, IMAGE_COPY_TO_LEFT, false),
+    Row(SyncCounts::OVERWRITE_NEWER_LEFT, IMAGE_OVERWRITE_LEFT, false),
+    Row(SyncCounts::COPY_TO_RIGHT, IMAGE_COPY_TO_RIGHT, false),
+    Row(SyncCounts::OVERWRITE_NEWER_RIGHT, IMAGE_OVERWRITE_RIGHT, false),
+    Row(SyncCounts::DELETE_FILE_LEFT, IMAGE_DELETE_FILES, true),
+    Row(SyncCounts::DELETE_FILE_RIGHT, IMAGE_DELETE_FILES, false),
+    Row(SyncCounts::DELETE_FOLDER_LEFT, IMAGE_DELETE_FOLDERS, true),
+    Row(SyncCounts::DELETE_FOLDER_RIGHT, IMAGE_DELETE_FOLDERS, false),
+    Row(SyncCounts::CREATE_FOLDER_LEFT, IMAGE_CREATE_FOLDERS, true),
+    Row(SyncCounts::CREATE_FOLDER_RIGHT, IMAGE_CREATE_FOLDERS, false),
 };
 
 const DWORD LIST_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS;

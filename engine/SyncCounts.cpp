@@ -1,12 +1,19 @@
 #include "engine/SyncCounts.h"
 
+#include "engine/SyncActions.h"
+
 bool SyncCounts::HasFileWarnings() const {
-    return counts[DELETE_FILE_LEFT] || counts[DELETE_FILE_RIGHT] || counts[OVERWRITE_NEWER_LEFT] ||
-           counts[OVERWRITE_NEWER_RIGHT];
+    for (const SyncAction& action : SYNC_ACTIONS)
+        if (action.warning && action.state > FILE_UNRESOLVED && counts[action.counter])
+            return true;
+    return false;
 }
 
 bool SyncCounts::HasWarnings() const {
-    return HasFileWarnings() || counts[DELETE_FOLDER_LEFT] || counts[DELETE_FOLDER_RIGHT];
+    for (const SyncAction& action : SYNC_ACTIONS)
+        if (action.warning && counts[action.counter])
+            return true;
+    return false;
 }
 
 void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
@@ -14,15 +21,15 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
         const DiffRecord& f = file.second;
         if (f.Has(EXCLUDED))
             continue;
-        if (f.state >= FILE_DELETE_LEFT && f.state <= FILE_OVERWRITE_NEWER_RIGHT)
-            ++counts.counts[SyncCounts::DELETE_FILE_LEFT + (f.state - FILE_DELETE_LEFT)];
+        if (const SyncAction* action = FindSyncAction(f.state))
+            ++counts.counts[action->counter];
     }
     for (const DiffNode& sub : folder.folders) {
         const DiffRecord& s = sub.second;
         if (s.Has(EXCLUDED))
             continue;
-        if (s.state >= FOLDER_CREATE_LEFT && s.state <= FOLDER_DELETE_RIGHT)
-            ++counts.counts[SyncCounts::CREATE_FOLDER_LEFT + (s.state - FOLDER_CREATE_LEFT)];
+        if (const SyncAction* action = FindSyncAction(s.state))
+            ++counts.counts[action->counter];
         CountPlannedActions(s, counts);
     }
 }

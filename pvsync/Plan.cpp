@@ -1,33 +1,26 @@
 #include "pvsync/Plan.h"
 
 #include "engine/HistoryReason.h"
+#include "engine/SyncActions.h"
 
 #include <tuple>
 
 namespace {
 
+constexpr SummaryRow Row(SyncCounts::Index counter) {
+    return {ActionOfCounter(counter).summaryText, counter};
+}
+
 const SummaryRow LEFT_ROWS[] = {
-    {L"Copy files", SyncCounts::COPY_TO_LEFT},
-    {L"Overwrite NEWER files", SyncCounts::OVERWRITE_NEWER_LEFT},
-    {L"Delete files", SyncCounts::DELETE_FILE_LEFT},
-    {L"Delete folders", SyncCounts::DELETE_FOLDER_LEFT},
-    {L"Create folders", SyncCounts::CREATE_FOLDER_LEFT},
+    Row(SyncCounts::COPY_TO_LEFT),       Row(SyncCounts::OVERWRITE_NEWER_LEFT),
+    Row(SyncCounts::DELETE_FILE_LEFT),   Row(SyncCounts::DELETE_FOLDER_LEFT),
+    Row(SyncCounts::CREATE_FOLDER_LEFT),
 };
 const SummaryRow RIGHT_ROWS[] = {
-    {L"Copy files", SyncCounts::COPY_TO_RIGHT},
-    {L"Overwrite NEWER files", SyncCounts::OVERWRITE_NEWER_RIGHT},
-    {L"Delete files", SyncCounts::DELETE_FILE_RIGHT},
-    {L"Delete folders", SyncCounts::DELETE_FOLDER_RIGHT},
-    {L"Create folders", SyncCounts::CREATE_FOLDER_RIGHT},
+    Row(SyncCounts::COPY_TO_RIGHT),       Row(SyncCounts::OVERWRITE_NEWER_RIGHT),
+    Row(SyncCounts::DELETE_FILE_RIGHT),   Row(SyncCounts::DELETE_FOLDER_RIGHT),
+    Row(SyncCounts::CREATE_FOLDER_RIGHT),
 };
-
-bool IsPlannedFolder(int8_t state) {
-    return state >= FOLDER_CREATE_LEFT && state <= FOLDER_DELETE_RIGHT;
-}
-
-bool IsPlannedFile(int8_t state) {
-    return state >= FILE_DELETE_LEFT && state <= FILE_OVERWRITE_NEWER_RIGHT;
-}
 
 std::wstring RelativePath(const DiffEngine& engine, const DiffNode& node) {
     const int32_t index = node.second.folderIndex;
@@ -70,7 +63,7 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
     std::vector<PlannedAction> actions;
     auto visit = [&](const DiffNode& node) {
         const int8_t state = node.second.state;
-        if (node.second.IsFolder() ? IsPlannedFolder(state) : IsPlannedFile(state))
+        if (FindSyncAction(state))
             actions.push_back(
                 {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
     };
@@ -110,38 +103,13 @@ std::vector<std::wstring> CollectKeptFolders(const DiffEngine& engine) {
 }
 
 const wchar_t* ActionText(int8_t state) {
-    switch (state) {
-    case FOLDER_CREATE_LEFT:
-    case FOLDER_CREATE_RIGHT:
-        return L"Create folder";
-    case FOLDER_DELETE_LEFT:
-    case FOLDER_DELETE_RIGHT:
-        return L"Delete folder";
-    case FILE_DELETE_LEFT:
-    case FILE_DELETE_RIGHT:
-        return L"Delete file";
-    case FILE_COPY_TO_LEFT:
-    case FILE_COPY_TO_RIGHT:
-        return L"Copy file";
-    case FILE_OVERWRITE_NEWER_LEFT:
-    case FILE_OVERWRITE_NEWER_RIGHT:
-        return L"Overwrite NEWER file";
-    default:
-        return L"";
-    }
+    const SyncAction* action = FindSyncAction(state);
+    return action ? action->consoleText : L"";
 }
 
 bool ChangesLeft(int8_t state) {
-    switch (state) {
-    case FOLDER_CREATE_LEFT:
-    case FOLDER_DELETE_LEFT:
-    case FILE_DELETE_LEFT:
-    case FILE_COPY_TO_LEFT:
-    case FILE_OVERWRITE_NEWER_LEFT:
-        return true;
-    default:
-        return false;
-    }
+    const SyncAction* action = FindSyncAction(state);
+    return action && action->left;
 }
 
 const wchar_t* SideText(bool left) {
