@@ -148,7 +148,7 @@ void PairVane::OnCreate(WindowMessage* message) {
     animation.SetBackColor(WINDOW_COLOR);
     for (Win::ColorDisplay* status : {&leftStatus, &rightStatus}) {
         status->SetBackColor(WINDOW_COLOR);
-        status->SetTextColor(RGB(120, 160, 200));
+        status->SetTextColor(STATUS_COLOR);
         status->alignment = 6;
         status->Show(SW_HIDE);
     }

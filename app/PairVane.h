@@ -30,6 +30,9 @@ struct ToolbarButtons;
 
 // Background of the window, the animation and the status displays.
 constexpr COLORREF WINDOW_COLOR = RGB(220, 225, 235);
+// Text of the job's status displays, and of the notice above the view when idle.
+constexpr COLORREF STATUS_COLOR = RGB(120, 160, 200);
+constexpr COLORREF NOTICE_COLOR = RGB(30, 60, 110);
 // Timer of the job's progress.
 constexpr UINT_PTR PROGRESS_TIMER = 1;
 constexpr UINT PROGRESS_PERIOD = 1500;

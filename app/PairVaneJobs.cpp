@@ -168,12 +168,22 @@ void PairVane::ShowNotice(const std::wstring& notice) {
         return;
     noticeShown = show;
     // While a job runs the status displays are its own; the notice only ever shows when idle.
+    // It is a line of the window's own small text, darker than the job's large status, so that
+    // the whole sentence fits a narrow window.
     if (show) {
+        leftStatus.SetFont(smallFont.get());
+        leftStatus.alignment = Win::ColorDisplay::AlignLeft;
+        leftStatus.SetTextColor(NOTICE_COLOR);
         leftStatus.SetText(notice.c_str());
         leftStatus.Show(SW_SHOW);
-    } else if (!busy) {
-        leftStatus.SetText(L"");
-        leftStatus.Show(SW_HIDE);
+    } else {
+        leftStatus.SetFont(largeFont.get());
+        leftStatus.alignment = Win::ColorDisplay::AlignCentre;
+        leftStatus.SetTextColor(STATUS_COLOR);
+        if (!busy) {
+            leftStatus.SetText(L"");
+            leftStatus.Show(SW_HIDE);
+        }
     }
     RECT client = {};
     GetClientRect(hwnd, &client);

@@ -57,11 +57,14 @@ void PairVane::OnSize(WindowMessage* message) {
     Place(rightPath, chooserWidth + hs + half + 4, row2, x - chooserWidth - 10, pathHeight);
 
     int row3 = row2 + gap + tbH;
-    int statusHeight = CurrentHeight(leftStatus.hwnd);
+    // The right status keeps the job's height; the left one is a line of small text while it
+    // shows a notice.
+    int statusHeight = CurrentHeight(rightStatus.hwnd);
     if (noticeShown) {
         // The notice is one line across the window, above the view.
-        Place(leftStatus, 0, row3 + 2, W, statusHeight);
-        int viewTop = row3 + statusHeight + 4;
+        int noticeHeight = CmToPixels(0.6);
+        Place(leftStatus, 0, row3 + 2, W, noticeHeight);
+        int viewTop = row3 + noticeHeight + 4;
         Place(difference, 0, viewTop, W, H - viewTop);
     } else {
         Place(leftStatus, 0, row3 + 2, half - 5, statusHeight);

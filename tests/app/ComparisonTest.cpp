@@ -3,6 +3,7 @@
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
+#include "tests/app/ShownText.h"
 #include "tests/support/MissingDrive.h"
 
 #include <commctrl.h>
@@ -100,9 +101,11 @@ protected:
             EXPECT_LT(view.top, line.bottom) << "the view starts at its own place";
             return;
         }
-        EXPECT_EQ(
-            window.leftStatus.GetText(),
-            L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.");
+        const std::wstring notice =
+            L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.";
+        EXPECT_EQ(window.leftStatus.GetText(), notice);
+        // The whole sentence is on the screen, in the window's small text.
+        EXPECT_TRUE(ShowsWholeText(window.leftStatus.hwnd, notice, NOTICE_COLOR, window.smallFont.get()));
         EXPECT_EQ(line.left, client.left);
         EXPECT_EQ(line.right, client.right);
         EXPECT_LE(line.bottom, view.top);

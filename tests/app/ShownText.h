@@ -73,10 +73,11 @@ inline int ChannelDifference(DWORD a, DWORD b) {
 
 } // namespace ShownTextDetail
 
-// The control, once painted, shows text whole somewhere in its window, drawn in its font in
-// textColor on the colour that most of the control shows.
+// The control, once painted, shows text whole somewhere in its window, drawn in its font (or
+// in font, for a drawn control that keeps its own) in textColor on the colour that most of the
+// control shows.
 inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstring& text,
-                                                 COLORREF textColor = RGB(0, 0, 0)) {
+                                                 COLORREF textColor = RGB(0, 0, 0), HFONT font = nullptr) {
     using namespace ShownTextDetail;
     RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     // The display server draws after the program: its messages are handled for a moment first.
@@ -110,7 +111,8 @@ inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstrin
             background = entry.first;
         }
 
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!font)
+        font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     HDC measure = GetDC(control);
     HGDIOBJ oldFont = SelectObject(measure, font);
     SIZE extent = {0, 0};
