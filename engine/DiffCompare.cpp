@@ -174,7 +174,12 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         const bool byContent = settings.compareContent && !sameFolder;
         int comparison = 1;
         if (byContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
-            comparison = CompareFileContents(EntryPath(entry, true).c_str(), EntryPath(entry, false).c_str());
+            // A stopped job reads nothing more, also inside one large file: the file is left
+            // unresolved.
+            const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
+            comparison = job.KeepRunning() ? CompareFileContents(EntryPath(entry, true).c_str(),
+                                                                 EntryPath(entry, false).c_str(), keepGoing)
+                                           : -1;
             file.state = ContentRule(comparison, file, syncDirection, timeTolerance);
         } else {
             file.state = FileRule(file, syncDirection, byContent, timeTolerance);

@@ -269,8 +269,9 @@ public:
     // move fails the action and leaves the entry), else deleted or overwritten.
     bool RemoveFileForSync(const std::wstring& path, bool left);
     bool RemoveFolderForSync(const std::wstring& path, bool left);
+    // keepGoing is asked between the blocks of a large file (a sync that may be stopped).
     CopyResult CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                           const CopyCheck& check);
+                           const CopyCheck& check, const KeepGoing& keepGoing = {});
     // The dated folder that the last sync or command kept files in on a side; empty when none.
     const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).

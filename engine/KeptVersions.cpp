@@ -81,14 +81,14 @@ bool DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
 }
 
 CopyResult DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                                   const CopyCheck& check) {
+                                   const CopyCheck& check, const KeepGoing& keepGoing) {
     if (!keepVersions)
-        return CopyFileChecked(source.c_str(), destination.c_str(), check);
+        return CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing);
     const std::wstring relative = RelativeToRoot(destination, toLeft);
     if (relative.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return COPY_FAILED;
     }
     KeepReplaced keeper(KeeperOf(toLeft), relative);
-    return CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper);
+    return CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing);
 }

@@ -95,6 +95,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         file.TakeOtherSide(toLeft);
         break;
     case COPY_FAILED:
+    case COPY_STOPPED: // nothing stops a command on one entry
         ReportFailed(engine, failures, node, toLeft);
         break;
     case COPY_CHANGED:

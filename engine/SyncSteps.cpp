@@ -72,9 +72,14 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
         return false;
     }
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
-    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check)) {
+    // A large file is stopped between its blocks, so that Stop does not wait for its end.
+    const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
+    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing)) {
     case COPY_DONE:
         return true;
+    case COPY_STOPPED:
+        // Not a failure: the file stays planned for the next sync.
+        return false;
     case COPY_FAILED:
         ReportFailure(node, toLeft, job);
         return false;

@@ -221,8 +221,16 @@ bool DestinationAsSeen(const wchar_t* destination, const CopyCheck* check) {
     return ReadFileStamp(destination, now) && now == check->destination;
 }
 
+// A stop between blocks, after the first: a small file is copied or compared whole.
+bool StopAsked(const KeepGoing& keepGoing, bool first) {
+    if (first || !keepGoing || keepGoing())
+        return false;
+    SetLastError(ERROR_OPERATION_ABORTED);
+    return true;
+}
+
 CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check,
-                        IReplacedFileKeeper* keeper) {
+                        IReplacedFileKeeper* keeper, const KeepGoing& keepGoing) {
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
@@ -254,6 +262,8 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     if (!block)
         return COPY_FAILED;
     for (bool first = true;; first = false) {
+        if (StopAsked(keepGoing, first))
+            return COPY_STOPPED;
         DWORD read = 0;
         if (!ReadFile(from.get(), block, BLOCK_SIZE, &read, nullptr))
             return COPY_FAILED;
@@ -321,15 +331,15 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
 } // namespace
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    return CopyFileCore(source, destination, nullptr, nullptr) == COPY_DONE;
+    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing()) == COPY_DONE;
 }
 
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper) {
-    return CopyFileCore(source, destination, &check, keeper);
+                           IReplacedFileKeeper* keeper, const KeepGoing& keepGoing) {
+    return CopyFileCore(source, destination, &check, keeper, keepGoing);
 }
 
-int CompareFileContents(const wchar_t* first, const wchar_t* second) {
+int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepGoing& keepGoing) {
     Sys::UniqueFile a(OpenForReading(first));
     if (!a)
         return -1;
@@ -348,7 +358,9 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second) {
     char* blockB = keptB.Get();
     if (!blockA || !blockB)
         return -1;
-    for (;;) {
+    for (bool firstBlock = true;; firstBlock = false) {
+        if (StopAsked(keepGoing, firstBlock))
+            return -1;
         DWORD readA = 0, readB = 0;
         if (!ReadFile(a.get(), blockA, BLOCK_SIZE, &readA, nullptr) ||
             !ReadFile(b.get(), blockB, BLOCK_SIZE, &readB, nullptr) || readA != readB)

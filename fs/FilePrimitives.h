@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // "\\?\" in front of an absolute path, so that attribute changes and deletions accept paths
@@ -43,13 +44,17 @@ enum CopyResult : int {
     COPY_DONE,
     COPY_FAILED,  // the system's error is left for GetLastError
     COPY_CHANGED, // the source or the destination is not what the check says; nothing was written
+    COPY_STOPPED, // keepGoing said no: the destination is as it was, the temporary file is gone
 };
+// Asked between the blocks of a long copy or comparison; false ends it at once (a job told to
+// stop). Empty: it goes on to the end.
+using KeepGoing = std::function<bool()>;
 // CopyFileWithTimes with the check: the source is checked once it is open, before it is read; a
 // destination that was there is checked before the copy and again just before it is replaced,
 // and one that was not there is never replaced (something that appeared since stays). With a
 // keeper, a destination file that is replaced is handed to it first.
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper = nullptr);
+                           IReplacedFileKeeper* keeper = nullptr, const KeepGoing& keepGoing = {});
 
 // The temporary file of a copy: the destination's name followed by ".~pv" and the token in 16
 // hexadecimal digits (and "-" with the number when it is not 0), or, in its short form, "~pv",
@@ -60,9 +65,9 @@ CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, co
 std::wstring CopyTemporaryPath(const std::wstring& destination, uint64_t token, int number, bool shortForm);
 bool IsCopyTemporaryName(const wchar_t* name);
 
-// 1 equal, 0 different, -1 not comparable (cannot be opened or read). Files of different sizes
-// are not read.
-int CompareFileContents(const wchar_t* first, const wchar_t* second);
+// 1 equal, 0 different, -1 not comparable (cannot be opened or read, or stopped by keepGoing).
+// Files of different sizes are not read.
+int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepGoing& keepGoing = {});
 
 // Deletes a file, read-only or not; true if it was deleted.
 bool DeleteOneFile(const wchar_t* path);
