@@ -67,18 +67,6 @@ std::wstring EnvironmentFolder(const wchar_t* name) {
     }
 }
 
-std::wstring CurrentFolder() {
-    std::vector<wchar_t> buffer(1024);
-    for (;;) {
-        DWORD length = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size())
-            return std::wstring(buffer.data(), length);
-        buffer.resize(length);
-    }
-}
-
 // A folder and a name below it; a folder that ends with a backslash (a drive's root) gets none.
 std::wstring Below(const std::wstring& folder, const wchar_t* name) {
     if (!folder.empty() && folder.back() == L'\\')
@@ -133,9 +121,10 @@ std::vector<std::wstring> HelpSearchFolders(const std::wstring& programFolder) {
             candidates.push_back(base);
         candidates.push_back(Below(base, L"PairVane"));
     };
+    // Not the current folder: a compiled help file can carry script, and one planted in the
+    // folder the program is started from would run.
     addWithSubFolder(programFolder, true);
     addWithSubFolder(EnvironmentFolder(L"ProgramFiles"), false);
-    addWithSubFolder(CurrentFolder(), true);
     return candidates;
 }
 

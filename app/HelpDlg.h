@@ -62,8 +62,8 @@ private:
 std::wstring ProgramFolder();
 
 // The first folder that holds a readable "vantry.chm": the program's folder, its "PairVane"
-// sub-folder, "PairVane" under the folder the variable ProgramFiles names, the current folder and
-// its "PairVane" sub-folder. False when there is none.
+// sub-folder, "PairVane" under the folder the variable ProgramFiles names. Never the current
+// folder. False when there is none.
 bool FindHelpFolder(const std::wstring& programFolder, std::wstring& folder);
 // The folders that search looks in, in its order.
 std::vector<std::wstring> HelpSearchFolders(const std::wstring& programFolder);

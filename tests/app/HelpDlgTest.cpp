@@ -250,8 +250,8 @@ TEST(FindHelpFolder, TakesTheFirstFolderOfTheSearchOrderThatHoldsTheFile) {
          {L"current", L"program files\\PairVane"},
          L"program files\\PairVane"},
         {"not in the ProgramFiles folder itself", {L"program files"}, L""},
-        {"the current folder", {L"current", L"current\\PairVane"}, L"current"},
-        {"the current folder's PairVane folder", {L"current\\PairVane"}, L"current\\PairVane"},
+        // A help file can carry script: one planted where the program is started from is not run.
+        {"not in the current folder", {L"current", L"current\\PairVane"}, L""},
         {"none anywhere", {}, L""},
     };
     for (const Case& c : cases) {
@@ -277,10 +277,10 @@ TEST(FindHelpFolder, PassesOverCopiesThatCannotBeOpenedForReading) {
     ASSERT_TRUE(places.dir.WriteFile(L"program\\PairVane\\vantry.chm", CHM_BYTES));
     HeldFile held(places.dir / L"program\\PairVane\\vantry.chm");
     ASSERT_TRUE(held.IsHeld());
-    ASSERT_TRUE(places.dir.WriteFile(L"current\\vantry.chm", CHM_BYTES));
+    ASSERT_TRUE(places.dir.WriteFile(L"program files\\PairVane\\vantry.chm", CHM_BYTES));
     std::wstring folder;
     ASSERT_TRUE(FindHelpFolder(places.program, folder));
-    EXPECT_EQ(Canonical(folder), Canonical(places.current));
+    EXPECT_EQ(Canonical(folder), Canonical(places.programFiles + L"\\PairVane"));
 }
 
 TEST(FindHelpFolder, AFolderThatCannotBeToldIsLeftOutWithItsSubFolder) {
@@ -296,7 +296,6 @@ TEST(FindHelpFolder, AFolderThatCannotBeToldIsLeftOutWithItsSubFolder) {
         ~RemovedAfter() { RemoveTree(path); }
     } removed{Canonical(rootFolder)};
     ASSERT_TRUE(WriteBytes(rootFolder + L"\\vantry.chm", CHM_BYTES));
-    ASSERT_TRUE(places.dir.WriteFile(L"current\\PairVane\\vantry.chm", CHM_BYTES));
     struct Case {
         const char* name;
         bool programFilesSet;
@@ -307,8 +306,8 @@ TEST(FindHelpFolder, AFolderThatCannotBeToldIsLeftOutWithItsSubFolder) {
         SCOPED_TRACE(c.name);
         ScopedVariable unset(L"ProgramFiles", c.programFilesSet ? places.programFiles.c_str() : nullptr);
         std::wstring folder;
-        EXPECT_TRUE(FindHelpFolder(c.programFolderKnown ? places.program : L"", folder));
-        EXPECT_EQ(Canonical(folder), Canonical(places.current + L"\\PairVane"));
+        EXPECT_FALSE(FindHelpFolder(c.programFolderKnown ? places.program : L"", folder))
+            << Canonical(folder);
     }
 }
 
@@ -409,6 +408,8 @@ TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {
     const Case cases[] = {
         {"Escape ends it and opens nothing", L"program", PressEscape, 0},
         {"no help file anywhere: Enter ends it after saying so", nullptr, PressEnter, 1},
+        {"a copy only in the current folder is not opened", L"current",
+         [](HWND window) { Click(window, HELP_AND_TUTORIAL); }, 1},
         {"the click opens the copy under ProgramFiles", L"program files\\PairVane",
          [](HWND window) { Click(window, HELP_AND_TUTORIAL); }, 1},
     };
@@ -419,12 +420,13 @@ TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {
         ScopedCurrentFolder current(places.current);
         if (c.copy) {
             ASSERT_TRUE(places.dir.WriteFile(std::wstring(c.copy) + L"\\vantry.chm", CHM_BYTES));
-            if (c.result == 1)
+            if (c.result == 1 && std::wstring(c.copy) != L"current")
                 opened = places.Folder(c.copy) + L"\\vantry.chm";
         }
         // The message that no help file was found is answered as a user would.
         ModalAnswers answers;
         answers.Always(L"Help", [](HWND) {}).Always(L"PairVane", ModalAnswers::Press(IDOK));
+        ASSERT_TRUE(places.dir.WriteFile(L"current\\PairVane\\vantry.chm", CHM_BYTES));
         Dialog dialog;
         dialog.programFolder = places.program;
         dialog.script = c.press;
@@ -513,10 +515,11 @@ TEST(HelpDlg, WithoutAHelpFileEachButtonSaysWhereItLooked) {
                 said += seen.text;
         EXPECT_NE(said.find(L"vantry.chm was not found"), std::wstring::npos);
         for (const std::wstring& folder :
-             {places.program, places.program + L"\\PairVane", places.programFiles + L"\\PairVane",
-              places.current, places.current + L"\\PairVane"})
+             {places.program, places.program + L"\\PairVane", places.programFiles + L"\\PairVane"})
             EXPECT_NE(Lower(said).find(Lower(folder)), std::wstring::npos)
                 << std::string(folder.begin(), folder.end());
+        // The current folder is not searched, so it is not listed either.
+        EXPECT_EQ(Lower(said).find(Lower(places.current)), std::wstring::npos);
     }
 }
 
