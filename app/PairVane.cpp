@@ -134,6 +134,8 @@ void PairVane::OnCreate(WindowMessage* message) {
     // %LOCALAPPDATA%: then nothing is remembered between syncs).
     preferences = LoadUserPreferences();
     difference.useHistory = preferences.useHistory;
+    difference.keepVersions = preferences.keepVersions;
+    difference.versionDays = preferences.versionDays;
     difference.historyFolder = LocalAppDataFolder(L"History");
 
     ShowToggleStates();

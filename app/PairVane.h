@@ -86,6 +86,8 @@ public:
     void Stop();
     void SetShowMode(ShowMode mode);
     void IncludeExclude();
+    // The "Kept Versions" dialog; the choice is the user's preference from then on.
+    void KeptVersions();
 
     // The commands on the view's rows.
     void UpdateItemCommands();

@@ -2,6 +2,7 @@
 #include "app/PairVane.h"
 
 #include "app/IncludeExcludeDlg.h"
+#include "app/KeptVersionsDlg.h"
 #include "app/ToolbarButtons.h"
 #include "fs/Volume.h"
 #include "resources/ResourceIds.h"
@@ -92,7 +93,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     if (busy) {
         if (IsEvent(message, ID_STOP))
             Stop();
-        return command >= ID_NEW && command <= ID_USE_HISTORY;
+        return (command >= ID_NEW && command <= ID_USE_HISTORY) || command == ID_KEPT_VERSIONS;
     }
     switch (command) {
     case ID_NEW:
@@ -106,6 +107,9 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         return true;
     case ID_INCLUDE_EXCLUDE:
         IncludeExclude();
+        return true;
+    case ID_KEPT_VERSIONS:
+        KeptVersions();
         return true;
     case ID_RIGHT_LIKE_LEFT:
         difference.syncDirection = RIGHT_LIKE_LEFT;
@@ -267,7 +271,8 @@ void PairVane::SetBusy(bool isBusy) {
     EnableButton(optionsBar, ID_COMPARE_TIME, idle);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.settings.compareContent);
-    for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY})
+    for (int command :
+         {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY, ID_KEPT_VERSIONS})
         EnableButton(optionsBar, command, idle);
 
     for (int command :
@@ -301,6 +306,19 @@ void PairVane::SetShowMode(ShowMode mode) {
     difference.RebuildRows(false);
     // The kept index may now show another row, or none.
     UpdateSelectionCommands();
+}
+
+void PairVane::KeptVersions() {
+    UserPreferences chosen = preferences;
+    if (!EditKeptVersions(hwnd, chosen))
+        return;
+    preferences = chosen;
+    difference.keepVersions = preferences.keepVersions;
+    difference.versionDays = preferences.versionDays;
+    if (!SaveUserPreferences(preferences))
+        ::MessageBoxW(
+            hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
+            L"PairVane", MB_OK | MB_ICONWARNING);
 }
 
 void PairVane::IncludeExclude() {

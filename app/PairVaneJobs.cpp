@@ -142,7 +142,7 @@ void PairVane::Synchronize() {
     // tree, so it is confirmed like a file deletion.
     if (counts.HasFileWarnings() || counts[SyncCounts::DELETE_FOLDER_LEFT] > 0 ||
         counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0) {
-        if (ShowSyncSummary(hwnd, counts) != 1)
+        if (ShowSyncSummary(hwnd, counts, difference.keepVersions) != 1)
             return;
     }
     SetBusy(true);

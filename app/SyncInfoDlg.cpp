@@ -17,7 +17,11 @@ enum : int {
     ID_RIGHT_LIST = 1003,
     ID_LEFT_HEADING = 1004,
     ID_RIGHT_HEADING = 1005,
+    ID_KEPT = 1006,
 };
+
+// The room the line about kept versions takes under the lists.
+const double KEPT_LINE_CM = 0.7;
 
 const int IMAGE_SIZE = 20;
 const int IMAGE_COUNT = 8;
@@ -74,7 +78,7 @@ SyncInfoDlg::~SyncInfoDlg() {
 
 void SyncInfoDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
     Win::SetDefaultTemplate(dialogTemplate);
-    Win::SetTemplateSizeCm(dialogTemplate, 14.32983, 6.26533);
+    Win::SetTemplateSizeCm(dialogTemplate, 14.32983, 6.26533 + (keepVersions ? KEPT_LINE_CM : 0));
 }
 
 void SyncInfoDlg::CreateChildControls() {
@@ -89,6 +93,10 @@ void SyncInfoDlg::CreateChildControls() {
     rightHeading.CreateCm(0, L"Right", HEADING_STYLE, 6.11717, 0.0635, 5.9055, 0.9525, hwnd,
                           ID_RIGHT_HEADING);
 
+    if (keepVersions)
+        keptLabel.CreateCm(0, L"Kept in PairVane Versions", WS_CHILD | WS_VISIBLE, 0.08467, 6.26533, 11.95,
+                           0.55, hwnd, ID_KEPT);
+
     leftList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     rightList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 
@@ -100,6 +108,8 @@ void SyncInfoDlg::CreateChildControls() {
     cancelButton.SetFont(listFont.get());
     leftHeading.SetFont(headingFont.get());
     rightHeading.SetFont(headingFont.get());
+    if (keepVersions)
+        keptLabel.SetFont(listFont.get());
 }
 
 void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
@@ -152,8 +162,11 @@ void SyncInfoDlg::Widen(int extra) {
     const Move moves[] = {
         {leftList, 0, extra},         {leftHeading, 0, extra},        {rightList, extra, extra},
         {rightHeading, extra, extra}, {continueButton, 2 * extra, 0}, {cancelButton, 2 * extra, 0},
+        {keptLabel, 0, 2 * extra},
     };
     for (const Move& move : moves) {
+        if (!move.control.GetHwnd())
+            continue;
         RECT place = {0, 0, 0, 0};
         GetWindowRect(move.control.GetHwnd(), &place);
         MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&place), 2);
@@ -214,8 +227,9 @@ bool SyncInfoDlg::OnControlEvent(WindowMessage* message) {
     return false;
 }
 
-int ShowSyncSummary(HWND owner, const SyncCounts& counts) {
+int ShowSyncSummary(HWND owner, const SyncCounts& counts, bool keepVersions) {
     SyncInfoDlg dialog;
     dialog.counts = counts;
+    dialog.keepVersions = keepVersions;
     return dialog.BeginDialog(owner) == 1 ? 1 : 0;
 }

@@ -27,6 +27,8 @@ public:
 
     // The planned actions, written by the caller before the dialog is shown.
     SyncCounts counts;
+    // What the sync deletes or replaces is kept: a line under the counts says so.
+    bool keepVersions = false;
 
     Win::ListView leftList;
     Win::Button continueButton;
@@ -34,6 +36,7 @@ public:
     Win::ListView rightList;
     Win::Label leftHeading;
     Win::Label rightHeading;
+    Win::Label keptLabel; // only when versions are kept
     Win::ImageList leftImages;
     Win::ImageList rightImages;
     Sys::UniqueFont listFont;
@@ -49,5 +52,6 @@ private:
 };
 
 // Shows the summary of counts modally over owner: 1 when the user chose "Continue", 0 otherwise
-// (also when the dialog could not be shown).
-int ShowSyncSummary(HWND owner, const SyncCounts& counts);
+// (also when the dialog could not be shown). With keepVersions it says that what is deleted or
+// replaced is kept.
+int ShowSyncSummary(HWND owner, const SyncCounts& counts, bool keepVersions = false);

@@ -58,6 +58,9 @@ const ToolButton optionsBar[] = {
     SEPARATOR,
     {ID_OPEN_ALL_FOLDERS, L"Open All Folders", IDI_OPEN_ALL_FOLDERS, IDI_OPEN_ALL_FOLDERS_DISABLED},
     {ID_CLOSE_ALL_FOLDERS, L"Close All Folder", IDI_CLOSE_ALL_FOLDERS, IDI_CLOSE_ALL_FOLDERS_DISABLED},
+    SEPARATOR,
+    {ID_KEPT_VERSIONS, L"Kept Versions of Deleted and Replaced Files", IDI_KEPT_VERSIONS,
+     IDI_KEPT_VERSIONS_DISABLED},
 };
 } // namespace
 

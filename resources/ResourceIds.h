@@ -192,6 +192,11 @@
 #define IDA_RIGHT_LIKE_LEFT 502
 #define IDA_COMPARE 503
 
+// The kept versions' command and its toolbar pictures (normal and greyed).
+#define ID_KEPT_VERSIONS 32797
+#define IDI_KEPT_VERSIONS 158
+#define IDI_KEPT_VERSIONS_DISABLED 159
+
 // Bitmaps of the Help dialog.
 #define IDB_LOGO 600
 #define IDB_HELP_BUTTON 601

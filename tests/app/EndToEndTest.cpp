@@ -3,6 +3,7 @@
 // is checked on disk.
 #include "resources/ResourceIds.h"
 #include "tests/app/ProcessDriver.h"
+#include "tests/support/LocalAppDataScope.h"
 #include "tests/support/TempDir.h"
 
 #include <commctrl.h>
@@ -158,6 +159,9 @@ TEST_F(EndToEndTest, RightSideMadeLikeLeftThroughTheSyncSummary) {
     ASSERT_TRUE(right.WriteFile(L"old.txt", "newer copy, longer"));
     ASSERT_TRUE(right.SetWriteTime(L"old.txt", JAN_2020 + 3600));
     const Tree leftBefore = ReadTree(left), rightBefore = ReadTree(right);
+    // The program reads the preferences of a user of this test's own, who chose nothing yet.
+    TempDir appData;
+    LocalAppDataScope scope(appData.Path());
 
     ASSERT_TRUE(program.Start(L"PairVane.exe"));
     ASSERT_TRUE(ProcessDriver::WaitFor([&] { return (main = program.FindWindowOf(L"PAIRVANE")) != nullptr; }))
@@ -182,6 +186,8 @@ TEST_F(EndToEndTest, RightSideMadeLikeLeftThroughTheSyncSummary) {
 
     summary = OpenSummary();
     ASSERT_NE(summary, nullptr) << "no Sync Summary the second time";
+    // Nothing is lost, and the summary says so under its counts.
+    EXPECT_EQ(TextOf(GetDlgItem(summary, 1006)), L"Kept in PairVane Versions");
     ASSERT_TRUE(Answer(summary, L"Continue"));
     // The job has ended when the inputs are back and Synchronize waits for a new comparison.
     ASSERT_TRUE(ProcessDriver::WaitFor([&] {

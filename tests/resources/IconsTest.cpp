@@ -41,6 +41,9 @@ std::vector<IconRange> AllIcons() {
         icons.push_back({id, id, Shape::Square, Form::Colour, "toolbar"});
         icons.push_back({id + 1, id + 1, Shape::Square, Form::Disabled, "toolbar, greyed"});
     }
+    icons.push_back({IDI_KEPT_VERSIONS, IDI_KEPT_VERSIONS, Shape::Square, Form::Colour, "toolbar"});
+    icons.push_back({IDI_KEPT_VERSIONS_DISABLED, IDI_KEPT_VERSIONS_DISABLED, Shape::Square, Form::Disabled,
+                     "toolbar, greyed"});
     icons.push_back({IDI_FILE, IDI_FOLDER_EMPTY_OPEN, Shape::Square, Form::Colour, "view"});
     icons.push_back({IDI_STATUS_FIRST, IDI_STATUS_LAST, Shape::Half, Form::Colour, "status half"});
     icons.push_back({IDI_GRAY_FIRST, IDI_GRAY_LAST, Shape::Square, Form::Grey, "view, grey"});
@@ -239,6 +242,7 @@ TEST(Icons, PicturesOfDifferentThingsDiffer) {
         ids.push_back(id);
     for (int id = IDI_SHOW_ALL; id <= IDI_EXCLUDE_TEMPORARILY; id += 2)
         ids.push_back(id);
+    ids.push_back(IDI_KEPT_VERSIONS);
     for (int id = IDI_FILE; id <= IDI_FOLDER_EMPTY_OPEN; ++id)
         ids.push_back(id);
     for (int id = IDI_SUMMARY_COPY_TO_LEFT; id <= IDI_SUMMARY_EQUAL; ++id)

@@ -55,6 +55,18 @@ def save_as(c):
     pencil(c, 15.5, 6, 8.5, 15)
 
 
+@toolbar(158)
+def kept_versions(c):
+    # Older copies put aside: two pages stacked behind a box, and a green arrow turning back.
+    page(c, 3, 0, 13, 11, fold=3, fill=lighter(SLATE, 0.85))
+    page(c, 0, 2, 10, 13, fold=3)
+    text_lines(c, 2, 7.5, (6, 8.5, 11), color=BLUE_LIGHT)
+    c.rect(0.5, 11, 15.5, 15.5, FOLDER, darker(FOLDER, 0.6))
+    c.fill_rect(5, 12.5, 11, 13.5, darker(FOLDER, 0.7))
+    c.arc(12, 5.5, 3.2, math.radians(160), math.radians(420), GREEN, w=1.6, cap="butt")
+    c.poly([(7.6, 4.6), (11, 5.2), (8.6, 8.2)], GREEN, None)
+
+
 @toolbar(113)
 def include_exclude(c):
     col = BLUE

@@ -1,0 +1,120 @@
+#include "app/KeptVersionsDlg.h"
+
+#include "cg/Font.h"
+#include "win/DialogTemplate.h"
+
+#include <string>
+
+namespace {
+enum : int {
+    ID_KEEP = 1000,
+    ID_DAYS = 1001,
+    ID_DAYS_LABEL = 1002,
+    ID_PERMANENT = 1003,
+    ID_NOTE = 1004,
+    ID_OK = 1005,
+    ID_CANCEL = 1006,
+};
+
+const DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
+const DWORD RADIO_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+const DWORD LABEL_STYLE = WS_CHILD | WS_VISIBLE;
+
+// The box's text as a number of days, or 0 when it is none in the kept period's range.
+int32_t ReadDays(Win::Textbox& box) {
+    wchar_t text[16] = {};
+    GetWindowTextW(box.GetHwnd(), text, 16);
+    int32_t days = 0;
+    int digits = 0;
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c == L' ' && digits == 0)
+            continue;
+        if (*c < L'0' || *c > L'9' || ++digits > 4)
+            return 0;
+        days = days * 10 + (*c - L'0');
+    }
+    return days >= MIN_VERSION_DAYS && days <= MAX_VERSION_DAYS ? days : 0;
+}
+} // namespace
+
+void KeptVersionsDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
+    Win::SetDefaultTemplate(dialogTemplate);
+    Win::SetTemplateSizeCm(dialogTemplate, 13.6, 4.4);
+}
+
+void KeptVersionsDlg::CreateChildControls() {
+    SetText(L"Kept Versions");
+    keepButton.CreateCm(0, L"Keep what a sync deletes or replaces in \"PairVane Versions\" for",
+                        RADIO_STYLE | WS_GROUP, 0.4, 0.4, 10.5, 0.6, hwnd, ID_KEEP);
+    daysBox.CreateCm(WS_EX_CLIENTEDGE, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT, 11.0,
+                     0.4, 1.2, 0.6, hwnd, ID_DAYS);
+    daysLabel.CreateCm(0, L"days", LABEL_STYLE, 12.35, 0.5, 1.1, 0.6, hwnd, ID_DAYS_LABEL);
+    permanentButton.CreateCm(0, L"Delete and replace files permanently", RADIO_STYLE, 0.4, 1.2, 12.4, 0.6,
+                             hwnd, ID_PERMANENT);
+    noteLabel.CreateCm(0,
+                       L"The folder \"PairVane Versions\" is at the root of each side, with a dated folder "
+                       L"for each sync. Versions older than the kept period are removed at the next sync.",
+                       LABEL_STYLE, 0.4, 2.0, 12.8, 1.2, hwnd, ID_NOTE);
+    okButton.CreateCm(0, L"OK", BUTTON_STYLE | BS_DEFPUSHBUTTON, 9.0, 3.5, 2.0, 0.6, hwnd, ID_OK);
+    cancelButton.CreateCm(0, L"Cancel", BUTTON_STYLE, 11.2, 3.5, 2.0, 0.6, hwnd, ID_CANCEL);
+
+    CreateArialFontCm(font, 0.3175);
+    for (Win::Module* control : std::initializer_list<Win::Module*>{
+             &keepButton, &daysBox, &daysLabel, &permanentButton, &noteLabel, &okButton, &cancelButton})
+        control->SetFont(font.get());
+}
+
+void KeptVersionsDlg::OnInitDialog(WindowMessage* message) {
+    daysBox.SetMaxLength(4);
+    daysBox.SetText(std::to_wstring(versionDays));
+    SendMessageW(keepButton.GetHwnd(), BM_SETCHECK, keepVersions ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(permanentButton.GetHwnd(), BM_SETCHECK, keepVersions ? BST_UNCHECKED : BST_CHECKED, 0);
+    ShowChoice();
+    message->result = TRUE;
+}
+
+void KeptVersionsDlg::ShowChoice() {
+    const bool keep = SendMessageW(keepButton.GetHwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    EnableWindow(daysBox.GetHwnd(), keep);
+    EnableWindow(daysLabel.GetHwnd(), keep);
+}
+
+bool KeptVersionsDlg::OnControlEvent(WindowMessage* message) {
+    if (keepButton.IsEvent(message, BN_CLICKED) || permanentButton.IsEvent(message, BN_CLICKED)) {
+        ShowChoice();
+        return true;
+    }
+    if (okButton.IsEvent(message, BN_CLICKED)) {
+        const bool keep = SendMessageW(keepButton.GetHwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        // The days matter only when versions are kept; a box left wrong otherwise keeps the old value.
+        const int32_t days = ReadDays(daysBox);
+        if (keep && days == 0) {
+            ::MessageBoxW(hwnd, L"Enter a number of days from 1 to 3650.", L"PairVane",
+                          MB_OK | MB_ICONWARNING);
+            SetFocus(daysBox.GetHwnd());
+            SendMessageW(daysBox.GetHwnd(), EM_SETSEL, 0, -1);
+            return true;
+        }
+        keepVersions = keep;
+        if (days != 0)
+            versionDays = days;
+        Destroy(1);
+        return true;
+    }
+    if (cancelButton.IsEvent(message, BN_CLICKED)) {
+        Destroy(0);
+        return true;
+    }
+    return false;
+}
+
+bool EditKeptVersions(HWND owner, UserPreferences& preferences) {
+    KeptVersionsDlg dialog;
+    dialog.keepVersions = preferences.keepVersions;
+    dialog.versionDays = preferences.versionDays;
+    if (dialog.BeginDialog(owner) != 1)
+        return false;
+    preferences.keepVersions = dialog.keepVersions;
+    preferences.versionDays = dialog.versionDays;
+    return true;
+}
