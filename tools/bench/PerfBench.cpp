@@ -11,7 +11,10 @@
 //              and writes, both with the written files flushed to disk (<= 1.25)
 //   smallcontent  comparison by content of 2 x 20,000 small equal files vs. a bare loop that
 //              lists both trees and opens, reads and compares every pair (<= 1.3)
-//   PerfBench [compare|tree|smallsync|content|smallcontent ...]   (all when none is named)
+//   history    comparison of the same 2 x 100,000 files with the sync history (read, matched and
+//              written anew) vs. without it (<= 1.10), and the history file's bytes per entry
+//              besides the names (<= 40)
+//   PerfBench [compare|tree|smallsync|content|smallcontent|history ...]   (all when none is named)
 // Fixtures are made once in benchdata\ below the current folder and kept for later runs.
 #include "engine/FileTypes.h"
 #include "engine/DiffEngine.h"
@@ -164,6 +167,77 @@ void BenchCompare(const std::wstring& data) {
     PrintRounds(L"walk first, comparison first", ratios);
     Report(L"comparison / bare walk (median of 15 rounds)", Median(ratios), 1.05);
     Report(L"bytes held per entry", perEntry, 250);
+}
+
+// --- history ---------------------------------------------------------------------------------
+
+// Bytes of the names of every entry below the folder, as the history stores them.
+uint64_t NameBytes(const DiffRecord& folder, uint64_t& entries) {
+    uint64_t bytes = 0;
+    for (const DiffTree* map : {&folder.files, &folder.folders})
+        for (const DiffNode& node : *map) {
+            bytes += 2 * wcslen(node.first.name);
+            ++entries;
+            bytes += NameBytes(node.second, entries);
+        }
+    return bytes;
+}
+
+void BenchHistory(const std::wstring& data) {
+    const std::wstring base = data + L"\\compare";
+    MakeCompareFixture(base);
+    wprintf(L"history: 2 x 100,000 files by time, Make Both Sides Equal with and without the history\n");
+    const std::wstring historyFolder = data + L"\\history";
+    CreateDirectoryW(historyFolder.c_str(), nullptr);
+    BenchEngine plain, kept;
+    for (BenchEngine* engine : {&plain, &kept}) {
+        engine->UseFolders(base + L"\\L", base + L"\\R");
+        engine->syncDirection = BOTH_EQUAL;
+    }
+    kept.historyFolder = historyFolder;
+    // The first comparison writes the history that every later one reads, matches and writes.
+    kept.PrepareComparison();
+    kept.RunJob(JOB_COMPARE);
+    plain.PrepareComparison();
+    plain.RunJob(JOB_COMPARE);
+
+    std::vector<double> ratios;
+    double without = 1e9, with = 1e9;
+    for (int round = 0; round < 11; ++round) {
+        double withoutTime = 0, withTime = 0;
+        auto runWithout = [&] {
+            plain.PrepareComparison();
+            withoutTime = TimeOf([&] { plain.RunJob(JOB_COMPARE); });
+        };
+        auto runWith = [&] {
+            kept.PrepareComparison();
+            withTime = TimeOf([&] { kept.RunJob(JOB_COMPARE); });
+        };
+        if (round % 2 == 0) {
+            runWithout();
+            runWith();
+        } else {
+            runWith();
+            runWithout();
+        }
+        without = std::min(without, withoutTime);
+        with = std::min(with, withTime);
+        ratios.push_back(withTime / withoutTime);
+    }
+    uint64_t entries = 0;
+    const uint64_t names = NameBytes(kept.root, entries);
+    WIN32_FILE_ATTRIBUTE_DATA file = {};
+    GetFileAttributesExW(kept.historyPath.c_str(), GetFileExInfoStandard, &file);
+    const uint64_t size = (uint64_t(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
+    const bool used = kept.historyNote.empty() && !kept.historyBytes.empty();
+    wprintf(L"  without %.3f s, with %.3f s (best of each %.3f); history file %llu bytes for %llu entries, "
+            L"%llu of them names%ls\n",
+            without, with, with / without, (unsigned long long)size, (unsigned long long)entries,
+            (unsigned long long)names, used ? L"" : L"; NOT USED");
+    PrintRounds(L"without first, with first", ratios);
+    Report(L"comparison with history / without (median of 11)", used ? Median(ratios) : 1e9, 1.10);
+    Report(L"history bytes per entry besides the names",
+           entries ? double(size - names) / double(entries) : 1e9, 40);
 }
 
 // --- tree ------------------------------------------------------------------------------------
@@ -563,7 +637,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         parts.push_back(argv[i]);
     if (parts.empty())
-        parts = {L"compare", L"tree", L"smallsync", L"content", L"smallcontent"};
+        parts = {L"compare", L"tree", L"smallsync", L"content", L"smallcontent", L"history"};
 
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
@@ -581,6 +655,8 @@ int wmain(int argc, wchar_t** argv) {
             BenchContent(data);
         else if (part == L"smallcontent")
             BenchSmallContent(data);
+        else if (part == L"history")
+            BenchHistory(data);
         else {
             fwprintf(stderr, L"unknown part: %ls\n", part.c_str());
             return 2;
