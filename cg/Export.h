@@ -14,7 +14,10 @@ bool ExportBmp(Win::IExportableEx& control, int width, int height, const wchar_t
 bool CopyEmfToClipboard(Win::IExportableEx& control);
 // The picture scaled to fill 279.40 x 215.90 mm (times scale) in an enhanced-metafile file.
 bool ExportEmf(const wchar_t* path, Win::IExportableEx& control, double scale);
-// The picture on one Letter page in landscape, margin centimetres from each edge.
-bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control);
+// The picture on one Letter page in landscape, margin centimetres from each edge. The document's
+// title is the name of titlePath (up to its first "."), of path when it is null: a file written
+// under a temporary name is titled by the name it will have.
+bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control,
+               const wchar_t* titlePath = nullptr);
 
 } // namespace CG

@@ -12,7 +12,7 @@
 
 namespace CG {
 
-bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control) {
+bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control, const wchar_t* titlePath) {
     PdfGdi pdf;
     // Letter in landscape: 11 in wide, 8.5 in high.
     pdf.SetPage(margin, margin, margin, margin, 0, false);
@@ -40,7 +40,7 @@ bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control) 
     if (!file)
         return false;
     std::string bytes;
-    if (!document.Write(path, bytes) || bytes.empty())
+    if (!document.Write(titlePath ? titlePath : path, bytes) || bytes.empty())
         return false;
     DWORD written = 0;
     return WriteFile(file.get(), bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&

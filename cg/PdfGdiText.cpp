@@ -67,12 +67,22 @@ bool PdfGdi::TextOutAt(double x, double y, const wchar_t* characters, int count)
         Emit("%.4f %.4f TD", at.x, at.y);
     }
     Emit("/%s %.4f Tf", PdfFontName(family), s / P);
+    // The page keeps one byte per character, the low one: the escapes go by that byte, so that a
+    // character above 255 whose low byte is "(", ")" or "\\" cannot end the string, and one whose
+    // low byte is a control character (a 0 would end the line) is written as an octal escape.
     std::wstring shown = L"(";
     for (int i = 0; i < count; ++i) {
-        const wchar_t c = characters[i];
-        if (c == L'(' || c == L')' || c == L'\\')
+        const wchar_t c = wchar_t(characters[i] & 0xFF);
+        if (c == L'(' || c == L')' || c == L'\\') {
             shown += L'\\';
-        shown += c;
+            shown += c;
+        } else if (c < 0x20) {
+            wchar_t octal[8];
+            swprintf(octal, 8, L"\\%03o", unsigned(c));
+            shown += octal;
+        } else {
+            shown += c;
+        }
     }
     shown += L") Tj";
     EmitLine(shown);

@@ -329,6 +329,9 @@ void Control::ShowSaveDialog(const wchar_t* initialName) {
     FileDlg dialog;
     dialog.SetFilter(L"Bitmap (*.bmp)\0*.bmp\0Enhanced Metafile (*.emf)\0*.emf\0Adobe PDF (*.pdf)\0*.pdf\0",
                      3, L"pdf");
+    // Wine's dialog lists no file types at all while an empty custom filter is given.
+    dialog.ofn.lpstrCustomFilter = nullptr;
+    dialog.ofn.nMaxCustFilter = 0;
     if (initialName) {
         wcsncpy(dialog.fileName, initialName, 1023);
         dialog.fileName[1023] = 0;
@@ -338,27 +341,30 @@ void Control::ShowSaveDialog(const wchar_t* initialName) {
     dialog.ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
     if (!dialog.ShowSave())
         return;
-    const std::wstring extension = LowerExtension(dialog.fileName);
-    if (extension.empty())
-        return;
-    const wchar_t* failure = nullptr;
-    if (extension == L"bmp") {
-        if (!WriteReplacing(dialog.fileName,
-                            [&](const wchar_t* path) { return CG::ExportBmp(*this, width, height, path); }))
-            failure = L"Unable to save BMP file";
-    } else if (extension == L"emf") {
-        if (!WriteReplacing(dialog.fileName,
-                            [&](const wchar_t* path) { return CG::ExportEmf(path, *this, 1.0); }))
-            failure = L"Unable to save EMF file";
-    } else if (extension == L"pdf") {
-        if (!WriteReplacing(dialog.fileName,
-                            [&](const wchar_t* path) { return CG::ExportPdf(path, 1.0, *this); }))
-            failure = L"Unable to save PDF file";
-    } else {
-        failure = L"Format not supported";
-    }
-    if (failure)
+    if (const wchar_t* failure = SaveToFile(dialog.fileName))
         MessageBox(failure, L"Win::Control", MB_ICONERROR);
+}
+
+const wchar_t* Control::SaveToFile(const wchar_t* fileName) {
+    const std::wstring extension = LowerExtension(fileName);
+    if (extension.empty())
+        return nullptr;
+    if (extension == L"bmp") {
+        if (!WriteReplacing(fileName,
+                            [&](const wchar_t* path) { return CG::ExportBmp(*this, width, height, path); }))
+            return L"Unable to save BMP file";
+    } else if (extension == L"emf") {
+        if (!WriteReplacing(fileName, [&](const wchar_t* path) { return CG::ExportEmf(path, *this, 1.0); }))
+            return L"Unable to save EMF file";
+    } else if (extension == L"pdf") {
+        // Written under a temporary name first; titled by the chosen one.
+        if (!WriteReplacing(fileName,
+                            [&](const wchar_t* path) { return CG::ExportPdf(path, 1.0, *this, fileName); }))
+            return L"Unable to save PDF file";
+    } else {
+        return L"Format not supported";
+    }
+    return nullptr;
 }
 
 void Control::OnLayoutChanged() {}

@@ -73,6 +73,9 @@ public:
     // Asks for a BMP, EMF or PDF file and saves the control's picture in it; failures are told
     // in a message box.
     virtual void ShowSaveDialog(const wchar_t* initialName);
+    // Saves the control's picture in the file, in the format its extension names (BMP, EMF or
+    // PDF); the failure's message, null when saved (or when the name has no extension).
+    const wchar_t* SaveToFile(const wchar_t* fileName);
     // Hook after a change of size or font.
     virtual void OnLayoutChanged();
 

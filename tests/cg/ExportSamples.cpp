@@ -1,7 +1,8 @@
 // Writes the exports of two real drawn controls into the folder named on the command line, for
 // the checks with the PDF tools (PdfToolsTest.sh): a progress bar at 40 percent with its text and
 // a colour display with centred text, each as a PDF and as a BMP file, and the bar once more as a
-// BMP file of the size its PDF page shows it at the display's resolution (written to dpi.txt).
+// BMP file of the size its PDF page shows it at the display's resolution (written to dpi.txt), and
+// a colour display saved through the control's own save under a chosen name.
 // Exits with 0 when every export reported success.
 #include "cg/Export.h"
 #include "cg/Font.h"
@@ -64,6 +65,12 @@ int wmain(int argc, wchar_t** argv) {
     check(CG::ExportPdf((folder + L"\\display.pdf").c_str(), 1.0, display), "display.pdf");
     check(CG::ExportBmp(display, display.width, display.height, (folder + L"\\display.bmp").c_str()),
           "display.bmp");
+    // Saved as the control's menu saves it (under a temporary name first), titled by the chosen
+    // name; a character above 255 whose low byte is "(" in its text.
+    Win::ColorDisplay named;
+    named.Create(0, L"\u0428 (a) \\ b", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24, parent, 1003);
+    named.SetFont(font);
+    check(named.SaveToFile((folder + L"\\Chosen name.v1.pdf").c_str()) == nullptr, "Chosen name.v1.pdf");
     DestroyWindow(parent);
     DeleteObject(font);
     return failures == 0 ? 0 : 1;

@@ -3,7 +3,9 @@
 # Windows program under Wine pass qpdf's check, give their texts back through pdftotext, are one
 # Letter page in landscape, and, rendered coarsely with pdftoppm, show their picture where the
 # BMP export of the same control shows it; the bar's page is under 100 KB and, rendered at the
-# display's resolution, matches the BMP of the same size pixel by pixel.
+# display's resolution, matches the BMP of the same size pixel by pixel. A control saved as its
+# menu saves it carries the chosen name as its title, and a text with a character above 255
+# passes the checks too.
 set -euo pipefail
 samples=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +24,13 @@ for name in bar display; do
     pdftoppm -r 18 -singlefile "$out/$name.pdf" "$out/$name" 2>"$out/$name.render" || fail "pdftoppm $name.pdf"
     [ ! -s "$out/$name.render" ] || { cat "$out/$name.render" >&2; fail "pdftoppm complained about $name.pdf"; }
 done
+# Saved under a temporary name, titled by the chosen one; a character above 255 narrowed to "("
+# is escaped like the one it became.
+named="$out/Chosen name.v1.pdf"
+qpdf --check "$named" >"$out/named.check" 2>&1 || { cat "$out/named.check" >&2; fail "qpdf --check $named"; }
+grep -q "No syntax or stream encoding errors" "$out/named.check" || { cat "$out/named.check" >&2; fail "qpdf found errors in $named"; }
+title=$(pdfinfo "$named" | sed -n 's/^Title: *//p')
+[ "$title" = "Chosen name" ] || fail "the saved PDF's title is '$title', not the chosen name"
 # A drawn control's page stays small: the bar's shading is a few hundred filled shapes.
 size=$(stat -c %s "$out/bar.pdf")
 [ "$size" -lt 102400 ] || fail "bar.pdf is $size bytes, not under 100 KB"
@@ -32,6 +41,7 @@ pdftoppm -r "$dpi" -singlefile "$out/bar.pdf" "$out/bar-page" 2>"$out/bar-page.r
 text() { pdftotext "$1" - | tr '\n\f' '  ' | tr -s ' ' | sed 's/^ //; s/ $//'; }
 [ "$(text "$out/bar.pdf")" = "Copying 40%" ] || fail "bar.pdf text: $(text "$out/bar.pdf")"
 [ "$(text "$out/display.pdf")" = "Comparing files" ] || fail "display.pdf text: $(text "$out/display.pdf")"
+[ "$(text "$named")" = '( (a) \ b' ] || fail "the named PDF's text: $(text "$named")"
 
 python3 - "$out" <<'PY'
 import struct, sys

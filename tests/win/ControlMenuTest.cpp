@@ -12,6 +12,7 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,6 +222,42 @@ TEST_F(ControlMenu, SavesByTheExtensionInLowerCase) {
     EXPECT_EQ(L"Win::Control", boxes[0].caption);
     EXPECT_EQ(L"Format not supported", boxes[0].text);
     EXPECT_FALSE(dir.Exists(L"picture.gif"));
+}
+
+// The save dialog offers the three formats, PDF chosen; a PDF saved through it is titled by the
+// name the user chose, not by the temporary file it is written to first.
+TEST_F(ControlMenu, TheSaveDialogListsItsThreeTypesAndThePdfKeepsTheChosenName) {
+    std::vector<std::wstring> types;
+    int chosen = -1;
+    Choose(Win::Control::CommandSave, L"Save", [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, cmb1);
+        const int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t type[128] = {};
+            if (SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(i), 0) < 128)
+                SendMessageW(list, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(type));
+            types.push_back(type);
+        }
+        chosen = int(SendMessageW(list, CB_GETCURSEL, 0, 0));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(types, (std::vector<std::wstring>{L"Bitmap (*.bmp)", L"Enhanced Metafile (*.emf)",
+                                                L"Adobe PDF (*.pdf)"}));
+    EXPECT_EQ(chosen, 2);
+
+    TempDir dir;
+    EXPECT_TRUE(SaveAs(dir / L"Quarter \u00e9tat.v2.pdf").empty());
+    const std::string pdf = ReadBytes(dir / L"Quarter \u00e9tat.v2.pdf");
+    // The title as UTF-16 after the byte-order mark, in a hexadecimal string: "Quarter état".
+    std::string title = "/Title <feff";
+    for (wchar_t c : std::wstring(L"Quarter \u00e9tat")) {
+        char unit[8];
+        snprintf(unit, sizeof unit, "%04x", unsigned(c));
+        title += unit;
+    }
+    title += ">";
+    EXPECT_NE(pdf.find(title), std::string::npos) << pdf.substr(0, 400);
+    EXPECT_EQ(EntryNames(dir.Path()).size(), 1u) << "no temporary file is left";
 }
 
 TEST_F(ControlMenu, ASaveOntoAFullDiskTellsTheFormatThatFailed) {
