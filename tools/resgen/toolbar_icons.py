@@ -57,14 +57,15 @@ def save_as(c):
 
 @toolbar(158)
 def kept_versions(c):
-    # Older copies put aside: two pages stacked behind a box, and a green arrow turning back.
-    page(c, 3, 0, 13, 11, fold=3, fill=lighter(SLATE, 0.85))
-    page(c, 0, 2, 10, 13, fold=3)
-    text_lines(c, 2, 7.5, (6, 8.5, 11), color=BLUE_LIGHT)
-    c.rect(0.5, 11, 15.5, 15.5, FOLDER, darker(FOLDER, 0.6))
-    c.fill_rect(5, 12.5, 11, 13.5, darker(FOLDER, 0.7))
-    c.arc(12, 5.5, 3.2, math.radians(160), math.radians(420), GREEN, w=1.6, cap="butt")
-    c.poly([(7.6, 4.6), (11, 5.2), (8.6, 8.2)], GREEN, None)
+    # Older copies put aside in a box, and a green badge with an arrow turning back.
+    page(c, 3, 0, 12, 10, fold=3, fill=lighter(SLATE, 0.85))
+    page(c, 0, 2, 9, 12, fold=3)
+    text_lines(c, 1.8, 7, (6, 8.5), color=BLUE_LIGHT)
+    c.rect(0.5, 10.5, 13.5, 15.5, FOLDER, darker(FOLDER, 0.6))
+    c.fill_rect(4, 12.3, 10, 13.5, darker(FOLDER, 0.7))
+    badge(c, 12, 5, 4, GREEN)
+    c.arc(12, 5, 2.2, 200, 470, WHITE, w=1.3, cap="butt")
+    c.poly([(8.9, 4.2), (11.3, 4.6), (9.8, 6.9)], WHITE, None)
 
 
 @toolbar(113)
