@@ -4,6 +4,7 @@
 #include "app/IncludeExcludeDlg.h"
 #include "app/KeptVersionsDlg.h"
 #include "app/ToolbarButtons.h"
+#include "base/Version.h"
 #include "fs/Volume.h"
 #include "resources/ResourceIds.h"
 #include "win/HourGlassCursor.h"
@@ -240,7 +241,7 @@ void PairVane::UpdateTitle() {
     // The mark appears exactly when closing would ask to save, also for an untitled setup.
     const wchar_t* mark = HasUnsavedChanges() ? L"*" : L"";
     if (path[0] == 0) {
-        _snwprintf(title, 159, L"PairVane %d.%d%ls", 1, 2, mark);
+        _snwprintf(title, 159, L"%ls%ls", PV_PROGRAM_TITLE, mark);
     } else {
         wchar_t name[128] = {};
         if (wcslen(path) >= 4) {

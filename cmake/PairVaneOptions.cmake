@@ -3,7 +3,13 @@
 add_library(pv_options INTERFACE)
 target_compile_definitions(pv_options INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
 target_compile_options(pv_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
-target_include_directories(pv_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The one version number, from project() in CMakeLists.txt: "1.2". The resources, the window's
+# title, the installer's name and the tests take it from here.
+set(PV_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+# The generated headers (base/Version.h) stand in the build folder beside the sources' folders.
+set(PV_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+configure_file(${PROJECT_SOURCE_DIR}/base/Version.h.in ${PV_GENERATED_DIR}/base/Version.h @ONLY)
+target_include_directories(pv_options INTERFACE ${PROJECT_SOURCE_DIR} ${PV_GENERATED_DIR})
 # Static run time: PairVane.exe needs no DLL beyond the system's.
 target_link_options(pv_options INTERFACE -static -static-libgcc -static-libstdc++ -Wl,--large-address-aware)
 

@@ -1,13 +1,14 @@
 ; The PairVane installer: per machine into "%ProgramFiles%\PairVane", with Start menu shortcuts,
 ; the .pvn association and an entry in the list of installed programs. The build passes the
-; folder of the built files (PV_BUILD), the icon (PV_ICON) and the output (PV_OUT); pvsync.exe and
-; vantry.chm go in when they were built.
+; version (PV_VERSION, and PV_FILE_VERSION in four parts), the folder of the built files
+; (PV_BUILD), the icon (PV_ICON) and the output (PV_OUT); pvsync.exe and vantry.chm go in when they
+; were built.
 Unicode true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 
 !define PRODUCT "PairVane"
-!define VERSION "1.2"
+!define VERSION "${PV_VERSION}"
 !define PUBLISHER "The PairVane project"
 !define PROGID "PairVane.Settings"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\PairVane"
@@ -28,8 +29,8 @@ RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 BrandingText "${PRODUCT} ${VERSION}"
 
-VIProductVersion "1.2.0.0"
-VIFileVersion "1.2.0.0"
+VIProductVersion "${PV_FILE_VERSION}"
+VIFileVersion "${PV_FILE_VERSION}"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"

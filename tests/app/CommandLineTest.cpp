@@ -1,5 +1,6 @@
 // The real program started with a settings file on its command line, as the shell and users
 // start it: the file's setup is shown, Alt+S saves it, and closing asks about changes.
+#include "base/Version.h"
 #include "tests/app/ProcessDriver.h"
 #include "tests/settings/CustomSettings.h"
 #include "tests/support/TempDir.h"
@@ -130,7 +131,7 @@ TEST_F(CommandLineTest, EachFormOfTheCommandLineOpensTheFile) {
 
 TEST_F(CommandLineTest, NoFileOrAnUnreadableOne) {
     // One character is no path.
-    ASSERT_TRUE(StartShowing(L"PairVane.exe \"x\"", L"PairVane 1.2"));
+    ASSERT_TRUE(StartShowing(L"PairVane.exe \"x\"", PV_PROGRAM_TITLE));
     Sleep(500);
     EXPECT_EQ(program.FindWindowOf(nullptr, L"PairVane"), nullptr) << "a message box came";
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -143,7 +144,7 @@ TEST_F(CommandLineTest, NoFileOrAnUnreadableOne) {
     Answer(box, IDOK);
     ASSERT_TRUE(ProcessDriver::WaitFor([&] {
         main = program.FindWindowOf(L"PAIRVANE");
-        return main && TextOf(main) == L"PairVane 1.2";
+        return main && TextOf(main) == PV_PROGRAM_TITLE;
     }));
     EXPECT_EQ(TextOf(Child(RIGHT_PATH)), L"Users");
     PostMessageW(main, WM_CLOSE, 0, 0);

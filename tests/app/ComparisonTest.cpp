@@ -1,5 +1,6 @@
 // Comparisons started from the main window on real folders and drives: their result, Stop, the
 // drive check, and what an edit of the setup does to a result.
+#include "base/Version.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
@@ -551,7 +552,7 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT));
     window.difference.saved = true;
     window.UpdateTitle();
-    ASSERT_EQ(Title(), L"PairVane 1.2");
+    ASSERT_EQ(Title(), PV_PROGRAM_TITLE);
 
     // One typed character at the end of the left path.
     SetFocus(window.leftPath.hwnd);
@@ -564,7 +565,7 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     EXPECT_EQ(window.difference.rowCount, 1);
     EXPECT_FALSE(SyncEnabled());
     EXPECT_FALSE(window.difference.saved);
-    EXPECT_EQ(Title(), L"PairVane 1.2*");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
     // No row is left to act on.
     for (int command : SELECTION_COMMANDS)
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;

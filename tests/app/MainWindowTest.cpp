@@ -1,4 +1,5 @@
 // The main window's layout, drive choosers and the settings shown in them.
+#include "base/Version.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include "base/Units.h"
@@ -22,7 +23,7 @@ DriveInfo Saved(wchar_t letter, const wchar_t* label, uint32_t serial) {
 using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, StartsUntitledWithSynchronizeAndStopDisabled) {
-    EXPECT_EQ(Title(), L"PairVane 1.2");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE);
     EXPECT_FALSE(SyncEnabled());
     EXPECT_FALSE(StopEnabled());
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));

@@ -1,5 +1,6 @@
 // The settings-file commands in a real main window: New, Open, Save and Save As with their
 // dialogs and questions, the title, what an opened file shows, dropped files and closing.
+#include "base/Version.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/settings/CustomSettings.h"
@@ -114,9 +115,9 @@ protected:
 
 TEST_F(SettingsCommandsTest, TheTitleNamesTheFileAndMarksWhatClosingWouldAskAbout) {
     ModalAnswers answers;
-    EXPECT_EQ(Title(), L"PairVane 1.2");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE);
     UseFolders(dir / L"a", dir / L"b");
-    EXPECT_EQ(Title(), L"PairVane 1.2*");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
     EXPECT_TRUE(window.HasUnsavedChanges());
 
     answers.Then(SAVE_DIALOG, ModalAnswers::ChooseFile(dir / L"photos.backup.pvn"));
@@ -136,14 +137,14 @@ TEST_F(SettingsCommandsTest, TheTitleNamesTheFileAndMarksWhatClosingWouldAskAbou
     TypeLeftPath(dir / L"d");
     answers.Then(L"PairVane", ModalAnswers::Press(IDNO));
     Command(ID_NEW);
-    EXPECT_EQ(Title(), L"PairVane 1.2");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE);
     EXPECT_FALSE(window.HasUnsavedChanges());
     EXPECT_TRUE(ShowsDefaults());
     // An untitled setup typed back to the defaults is a new setup again.
     TypeLeftPath(L"x");
-    EXPECT_EQ(Title(), L"PairVane 1.2*");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
     TypeLeftPath(L"");
-    EXPECT_EQ(Title(), L"PairVane 1.2");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE);
     for (const ModalAnswers::Seen& s : answers.seen)
         EXPECT_TRUE(s.expected) << s.caption;
 }
@@ -268,7 +269,7 @@ TEST_F(SettingsCommandsTest, NewAndOpenAskBeforeChangesAreLost) {
     EXPECT_EQ(answers.Left(), 0u);
     EXPECT_EQ(answers.seen[2].text, OPEN_QUESTION);
     EXPECT_EQ(window.leftPath.GetText(), L"C:\\typed");
-    EXPECT_EQ(Title(), L"PairVane 1.2*");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
 
     answers.Then(L"PairVane", ModalAnswers::Press(IDNO));
     window.OpenSettings(other.c_str());
@@ -321,7 +322,7 @@ TEST_F(SettingsCommandsTest, SaveAsWarnsWhenTheFileSystemsDiffer) {
     EXPECT_EQ(warning.text, FILE_SYSTEM_WARNING);
     EXPECT_TRUE(warning.yes && warning.no && !warning.cancel);
     EXPECT_EQ(warning.icon, LoadIconW(nullptr, IDI_QUESTION));
-    EXPECT_EQ(Title(), L"PairVane 1.2*");
+    EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
 
     answers.Then(L"PairVane", ModalAnswers::Press(IDYES))
         .Then(SAVE_DIALOG, ModalAnswers::ChooseFile(dir / L"mixed"));
@@ -381,7 +382,7 @@ TEST_F(SettingsCommandsTest, AFileThatCannotBeReadShowsWhyAndTheDefaults) {
         EXPECT_EQ(answers.seen[0].text, c.message);
         EXPECT_TRUE(answers.seen[0].ok && !answers.seen[0].yes);
         EXPECT_EQ(answers.seen[0].icon, LoadIconW(nullptr, IDI_ERROR));
-        EXPECT_EQ(Title(), L"PairVane 1.2") << c.message;
+        EXPECT_EQ(Title(), PV_PROGRAM_TITLE) << c.message;
         EXPECT_TRUE(ShowsDefaults()) << c.message;
         EXPECT_FALSE(window.HasUnsavedChanges()) << c.message;
     }

@@ -2,6 +2,7 @@
 // cut at and around every field boundary, list counts near 2^32, bytes overwritten at random.
 // Each open returns with a message the file format knows or with the file's setup shown, and the
 // window stays usable afterwards.
+#include "base/Version.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/settings/CustomSettings.h"
@@ -126,7 +127,7 @@ TEST_F(SettingsFuzzTest, DamagedFilesOpenWithAKnownMessageAndLeaveTheWindowUsabl
             ASSERT_TRUE(box.expected) << "file " << i << ": " << box.caption;
             ASSERT_EQ(READ_MESSAGES.count(box.text), 1u) << "file " << i << ": " << box.text;
         }
-        ASSERT_EQ(Title(), failed ? L"PairVane 1.2" : L"fuzz") << "file " << i;
+        ASSERT_EQ(Title(), failed ? PV_PROGRAM_TITLE : L"fuzz") << "file " << i;
         // The controls show what was loaded.
         ASSERT_EQ(window.leftPath.GetText(), window.difference.settings.leftPath) << "file " << i;
         ASSERT_EQ(window.rightPath.GetText(), window.difference.settings.rightPath) << "file " << i;

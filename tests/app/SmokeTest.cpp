@@ -1,4 +1,5 @@
 // Starts PairVane.exe as its own process, waits for its window, closes it.
+#include "base/Version.h"
 #include "tests/app/ProcessDriver.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(Smoke, ProgramShowsItsWindowAndClosesCleanly) {
         << "no PAIRVANE window appeared";
     wchar_t title[128] = {};
     GetWindowTextW(main, title, 128);
-    EXPECT_STREQ(title, L"PairVane 1.2");
+    EXPECT_STREQ(title, PV_PROGRAM_TITLE);
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(program.process, 30000), WAIT_OBJECT_0);
     DWORD code = 99;

@@ -3,10 +3,11 @@
 # key in place; "open" on a .pvn through the shell starts PairVane with that file; a second
 # install over the first works; the silent uninstall leaves nothing of it behind and keeps the
 # user's .pvn files.
-#   InstallerTest.sh BUILD
+#   InstallerTest.sh BUILD VERSION
 set -uo pipefail
 build=$1
-setup=$build/PairVane-1.2-setup.exe
+version=$2
+setup=$build/PairVane-$version-setup.exe
 export WINEPREFIX=$build/wine-setup-test
 export WINEDEBUG=-all WINEARCH=win64 LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -56,7 +57,7 @@ check "ProgID description" test "$(regvalue 'HKLM\Software\Classes\PairVane.Sett
 check "ProgID icon" test "$(regvalue 'HKLM\Software\Classes\PairVane.Settings\DefaultIcon')" = 'C:\Program Files (x86)\PairVane\PairVane.exe,0'
 check "open command" test "$(regvalue 'HKLM\Software\Classes\PairVane.Settings\shell\open\command')" = '"C:\Program Files (x86)\PairVane\PairVane.exe" "%1"'
 check "uninstall entry name" test "$(regvalue "$uninstall" DisplayName)" = "PairVane"
-check "uninstall entry version" test "$(regvalue "$uninstall" DisplayVersion)" = "1.2"
+check "uninstall entry version" test "$(regvalue "$uninstall" DisplayVersion)" = "$version"
 check "uninstall entry publisher" test "$(regvalue "$uninstall" Publisher)" = "The PairVane project"
 check "uninstall entry icon" test "$(regvalue "$uninstall" DisplayIcon)" = 'C:\Program Files (x86)\PairVane\PairVane.exe,0'
 check "uninstall entry command" test "$(regvalue "$uninstall" UninstallString)" = '"C:\Program Files (x86)\PairVane\Uninstall.exe"'

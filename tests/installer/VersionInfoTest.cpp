@@ -1,5 +1,7 @@
 // Explorer shows a program's version and icon from its resources: the program and its installer
-// both carry version 1.2 and the program's icon.
+// both carry the build's version and the program's icon.
+#include "base/Version.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -51,15 +53,15 @@ VS_FIXEDFILEINFO FixedInfo(const wchar_t* file) {
 
 } // namespace
 
-TEST(VersionInfo, TheProgramAndItsInstallerAreVersion12WithTheProgramsIcon) {
-    for (const wchar_t* file : {L"PairVane.exe", L"PairVane-1.2-setup.exe"}) {
+TEST(VersionInfo, TheProgramAndItsInstallerCarryTheBuildsVersionAndTheProgramsIcon) {
+    for (const wchar_t* file : {L"PairVane.exe", L"PairVane-" PV_VERSION_WTEXT L"-setup.exe"}) {
         SCOPED_TRACE(wcscmp(file, L"PairVane.exe") == 0 ? "the program" : "the installer");
         ASSERT_NE(GetFileAttributesW(file), INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(VersionString(file, L"ProductName"), L"PairVane");
-        EXPECT_EQ(VersionString(file, L"ProductVersion"), L"1.2");
+        EXPECT_EQ(VersionString(file, L"ProductVersion"), PV_VERSION_WTEXT);
         EXPECT_EQ(VersionString(file, L"CompanyName"), L"The PairVane project");
         const VS_FIXEDFILEINFO fixed = FixedInfo(file);
-        EXPECT_EQ(fixed.dwFileVersionMS, DWORD(MAKELONG(2, 1)));
+        EXPECT_EQ(fixed.dwFileVersionMS, DWORD(MAKELONG(PV_VERSION_MINOR, PV_VERSION_MAJOR)));
         EXPECT_EQ(fixed.dwFileVersionLS, 0u);
         HICON large = nullptr;
         EXPECT_GE(ExtractIconExW(file, 0, &large, nullptr, 1), 1u);
