@@ -1,4 +1,5 @@
-// The tip over a row whose state the sync history decided: why, in its own words.
+// The tip over a row whose state the sync history decided, or whose name cannot be acted on: why,
+// in its own words.
 #include "app/Difference.h"
 
 #include "engine/HistoryReason.h"
@@ -22,7 +23,10 @@ std::wstring Difference::HistoryTipAt(POINT point) const {
     const int row = RowAt(*this, point.y);
     if (row < 0 || row >= int(rows.size()) || point.x < 0 || point.x >= 2 * columnWidth)
         return std::wstring();
-    const wchar_t* reason = HistoryReason(rows[size_t(row)]->second);
+    // A name that cannot be acted on says why first: no history decides for it.
+    const wchar_t* reason = NameProblemReason(*rows[size_t(row)]);
+    if (!reason)
+        reason = HistoryReason(rows[size_t(row)]->second);
     if (!reason)
         return std::wstring();
     // With the first letter up, as a tip begins.

@@ -318,6 +318,8 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
 // Folds one code unit to lower case for the extension list of the Include/Exclude dialog.
 wchar_t FoldListLower(wchar_t c);
 std::wstring FoldListLower(const std::wstring& text);
+// Why an entry with NAME_PROBLEM cannot be acted on (one of the texts above); null for another.
+const wchar_t* NameProblemReason(const DiffNode& node);
 // The note of the sync on a folder that stays for what it holds beyond the tree.
 std::wstring KeptFolderNote(bool left, const std::wstring& relativePath);
 // What the comparison saw of a file on one side: absent, or its size and last-write time.

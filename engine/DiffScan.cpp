@@ -66,6 +66,13 @@ const wchar_t* const LINK_DANGLING = L"dangling link, leads nowhere";
 const wchar_t* const NAMES_DIFFER_IN_CASE = L"two names differ only in case";
 const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE = L"name ends in a dot or a space";
 
+const wchar_t* NameProblemReason(const DiffNode& node) {
+    if (!node.second.Has(NAME_PROBLEM))
+        return nullptr;
+    // The node keeps the first name a side listed: one ending so is the reason, else its twin is.
+    return EndsInDotOrSpace(node.first.name) ? NAME_ENDS_IN_DOT_OR_SPACE : NAMES_DIFFER_IN_CASE;
+}
+
 const wchar_t* DiffEngine::LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const {
     const std::wstring root = left ? leftRoot : rightRoot;
     // Every folder from the side's root down to the one that holds the link.
