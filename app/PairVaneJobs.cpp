@@ -16,6 +16,8 @@
 #include <cwctype>
 
 namespace {
+const wchar_t NO_HISTORY_NOTICE[] =
+    L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written.";
 const wchar_t STOPPED_NOTICE[] =
     L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.";
 
@@ -245,6 +247,10 @@ void PairVane::EndJob() {
         ShowNotice(STOPPED_NOTICE);
     } else {
         std::wstring notice = difference.historyNote;
+        // Without a folder for it the history can neither follow deletions nor be kept.
+        if (notice.empty() && difference.historyFolder.empty() && difference.useHistory &&
+            difference.syncDirection == BOTH_EQUAL && difference.jobMode == JOB_COMPARE)
+            notice = NO_HISTORY_NOTICE;
         const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
         if (!tree.empty())
             notice += (notice.empty() ? L"" : L"  ") + tree;

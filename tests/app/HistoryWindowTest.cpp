@@ -6,6 +6,7 @@
 #include "settings/UserPreferences.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/LocalAppDataScope.h"
 
 #include <commctrl.h>
 
@@ -186,6 +187,38 @@ TEST_F(HistoryWindow, TurnedOffTheWindowPlansAsWithoutItAndTheChoiceClearsThePla
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_USE_HISTORY));
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_USE_HISTORY));
+}
+
+TEST_F(HistoryWindow, WithoutAFolderForTheHistoryTheLineAboveTheViewSaysSo) {
+    DestroyWindow(window.hwnd);
+    Pump();
+    UnregisterClassW(L"PAIRVANE", GetModuleHandleW(nullptr));
+    LocalAppDataScope missing(dir / L"no such folder");
+    PairVane second;
+    ASSERT_NE(nullptr, second.CreateMainWindow(SW_SHOW, background.GetHandle(), GetModuleHandleW(nullptr)));
+    Pump();
+    Both(L"a");
+    second.leftDrive.SetSelectedIndex(FOLDER_INDEX);
+    second.rightDrive.SetSelectedIndex(FOLDER_INDEX);
+    SetWindowTextW(second.leftPath.hwnd, (dir / L"L").c_str());
+    SetWindowTextW(second.rightPath.hwnd, (dir / L"R").c_str());
+    SendMessageW(second.hwnd, WM_COMMAND, MAKEWPARAM(ID_BOTH_EQUAL, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !second.IsBusy(); }));
+    EXPECT_NE(std::wstring::npos, second.leftStatus.GetText().find(L"No sync history is kept"));
+    DestroyWindow(second.hwnd);
+    Pump();
+}
+
+TEST_F(HistoryWindow, ADamagedHistoryIsNotedAboveTheViewAndDeletesNothing) {
+    Both(L"a");
+    UseFolders(dir / L"L", dir / L"R");
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    ASSERT_TRUE(WriteBytes(window.difference.historyPath, "not a history"));
+    Remove(L"R\\a");
+    ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
+    EXPECT_EQ(std::vector<int>{FILE_COPY_TO_RIGHT}, RowStates());
+    EXPECT_NE(std::wstring::npos, window.leftStatus.GetText().find(L"damaged")) << "no notice";
+    EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
 }
 
 } // namespace
