@@ -5,6 +5,7 @@
 #include "cg/Font.h"
 #include "cg/Gdi.h"
 #include "cg/Metafile.h"
+#include "cg/PaperSizes.h"
 #include "base/GdiHandles.h"
 
 #include <algorithm>
@@ -58,15 +59,18 @@ bool ExportEmf(const wchar_t* path, Win::IExportableEx& control, double scale) {
     const int vertSize = GetDeviceCaps(screen.get(), VERTSIZE);
     const int horzRes = GetDeviceCaps(screen.get(), HORZRES);
     const int vertRes = GetDeviceCaps(screen.get(), VERTRES);
+    // The landscape Letter page, in hundredths of a millimetre.
+    const double pageWidth = LETTER_HEIGHT_HMM;
+    const double pageHeight = LETTER_WIDTH_HMM;
     int w = saved.width, h = saved.height;
     if (w == 0)
-        w = (int)(horzRes * 27940.0 / (horzSize * 100.0) + 0.5);
+        w = (int)(horzRes * pageWidth / (horzSize * 100.0) + 0.5);
     if (h == 0)
-        h = (int)(vertRes * 21590.0 / (vertSize * 100.0) + 0.5);
-    // The control's size in hundredths of a millimetre, fitted into the landscape Letter page.
+        h = (int)(vertRes * pageHeight / (vertSize * 100.0) + 0.5);
+    // The control's size in hundredths of a millimetre, fitted into the page.
     const double W = horzSize * (double)w * 100.0 / horzRes;
     const double H = vertSize * (double)h * 100.0 / vertRes;
-    const double f = std::min(27940.0 / W, 21590.0 / H) * scale;
+    const double f = std::min(pageWidth / W, pageHeight / H) * scale;
 
     LOGFONTW description;
     GetLogFont(saved.font, description);

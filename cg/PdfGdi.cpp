@@ -2,6 +2,7 @@
 
 #include "cg/Brush.h"
 #include "cg/Font.h"
+#include "cg/PaperSizes.h"
 #include "cg/Pen.h"
 
 #include <cmath>
@@ -12,10 +13,10 @@
 namespace CG {
 
 void PaperInches(int paperCode, bool portrait, double& width, double& height) {
-    static const double sizes[5][2] = {{8.5, 11}, {8.5, 14}, {5.5, 8.5}, {5, 8}, {11, 17}};
-    const double* size = paperCode >= 0 && paperCode < 5 ? sizes[paperCode] : sizes[0];
-    width = portrait ? size[0] : size[1];
-    height = portrait ? size[1] : size[0];
+    const PaperSize& size =
+        paperCode >= 0 && paperCode < PAPER_CODE_COUNT ? PAPER_SIZES[paperCode] : PAPER_SIZES[PAPER_LETTER];
+    width = portrait ? size.widthInches : size.heightInches;
+    height = portrait ? size.heightInches : size.widthInches;
 }
 
 PdfGdi::PdfGdi()

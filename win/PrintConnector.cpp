@@ -1,6 +1,7 @@
 #include "win/PrintConnector.h"
 
 #include "cg/Gdi.h"
+#include "cg/PaperSizes.h"
 #include "base/Units.h"
 #include "base/GdiHandles.h"
 #include "win/DialogTemplate.h"
@@ -82,7 +83,7 @@ void PrintConnector::ResetPageSetup() {
     pageSetup = {};
     pageSetup.lStructSize = sizeof(PAGESETUPDLGW);
     pageSetup.Flags = PSD_INHUNDREDTHSOFMILLIMETERS | PSD_RETURNDEFAULT;
-    pageSetup.ptPaperSize = {21590, 27940};
+    pageSetup.ptPaperSize = {CG::LETTER_WIDTH_HMM, CG::LETTER_HEIGHT_HMM};
     pageSetup.rtMinMargin = {500, 500, 500, 500};
     pageSetup.rtMargin = {1250, 2000, 1250, 1500};
     portrait = true;
