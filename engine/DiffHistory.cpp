@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <new>
 
 namespace {
 
@@ -104,7 +105,7 @@ bool DiffEngine::HistoryDecides() const {
 }
 
 void DiffEngine::LoadHistory() {
-    historyBytes.clear();
+    std::string().swap(historyBytes);
     historyTop = HistoryCursor();
     historyNote.clear();
     if (historyPath.empty())
@@ -117,7 +118,17 @@ void DiffEngine::LoadHistory() {
         return;
     }
     historyBytes.swap(bytes);
-    switch (CheckHistory(historyBytes, historyKey, historyTop)) {
+    HistoryCheck check = HISTORY_DAMAGED;
+    try {
+        check = CheckHistory(historyBytes, historyKey, historyTop);
+    } catch (const std::bad_alloc&) {
+        // Only the check's own list of open folders grows; the trees come first.
+        std::string().swap(historyBytes);
+        historyTop = HistoryCursor();
+        historyNote = L"The sync history of these two sides is not used: there is not enough memory for it.";
+        return;
+    }
+    switch (check) {
     case HISTORY_GOOD:
         return;
     case HISTORY_DAMAGED:
@@ -130,16 +141,28 @@ void DiffEngine::LoadHistory() {
         historyNote = L"The sync history file of these two sides belongs to other sides and is not used.";
         break;
     }
-    historyBytes.clear();
+    std::string().swap(historyBytes);
+    historyTop = HistoryCursor();
     historyNote += L" It is made anew from this comparison.";
 }
 
 void DiffEngine::UpdateHistory() {
     if (historyPath.empty())
         return;
-    HistoryWriter out(historyKey);
-    MergeFolder(root, historyBytes.empty() ? HistoryCursor() : historyTop, out);
-    std::string bytes = out.Finish();
+    std::string bytes;
+    try {
+        HistoryWriter out(historyKey);
+        MergeFolder(root, historyBytes.empty() ? HistoryCursor() : historyTop, out);
+        bytes = out.Finish();
+    } catch (const std::bad_alloc&) {
+        // The comparison or the sync stands; the history stays as it was, which never makes a
+        // deletion of what it does not hold.
+        if (!historyNote.empty())
+            historyNote += L" ";
+        historyNote +=
+            L"The sync history of these two sides could not be saved: there is not enough memory for it.";
+        return;
+    }
     std::wstring why;
     const size_t end = historyPath.find_last_of(L'\\');
     if (end == std::wstring::npos || !MakeFolders(historyPath.substr(0, end)))
