@@ -107,7 +107,9 @@ void TextEditor::OnLButtonDown(WindowMessage* message) {
     const int y = static_cast<short>(HIWORD(message->lParam));
     const int row = y < 0 ? -1 : y / lineHeight;
     const int old = selectedLine;
-    selectedLine = row >= 0 && row < int(ShownLines().size()) ? row : -1;
+    // The band marks a screen row, but only one that shows a line: scrolled down, the rows below
+    // the last line are fewer than the lines.
+    selectedLine = row >= 0 && row + topLine < int(ShownLines().size()) ? row : -1;
     // Both panes use the dialog's font, so their rows are equally high.
     for (HWND pane : {hwnd, partner}) {
         InvalidateRow(pane, old, lineHeight);

@@ -161,6 +161,11 @@ TEST(TextAlign, AlignmentTable) {
          {L"beta=2", L"gamma=3"},
          {L"< alpha=1|", L"= beta=2|beta=2", L"= gamma=3|gamma=3"}},
         {"similar lines", {L"value = 10;"}, {L"value = 12;"}, {L"~ value = 10;|value = 12;"}},
+        // Equality counts case: another capital is a change, not an equal line.
+        {"a line in other capitals is changed",
+         {L"int a;", L"Value = 1;", L"int b;"},
+         {L"int a;", L"value = 1;", L"int b;"},
+         {L"= int a;|int a;", L"~ Value = 1;|value = 1;", L"= int b;|int b;"}},
         {"an inserted line on the right",
          {L"int first;", L"int second;"},
          {L"int first;", L"// a new comment", L"int second;"},

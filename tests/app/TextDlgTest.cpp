@@ -250,6 +250,31 @@ TEST_F(TextDlgTest, AClickHighlightsTheRowInBothPanesAndBelowTheLastLineClearsIt
     });
 }
 
+// Scrolled to the end, the last row of the panes lies below the last line: a click there clears
+// the band, as below the last line of a short text.
+TEST_F(TextDlgTest, AfterScrollingToTheEndAClickBelowTheLastLineClearsTheBand) {
+    Run(NumberedLines(300), NumberedLines(300), [](Viewer& v) {
+        const int lineHeight = v.leftPane.lineHeight;
+        const int page = v.leftPane.height / lineHeight;
+        SendMessageW(v.leftPane.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, lineHeight / 2));
+        ASSERT_EQ(TextEditor::selectedLine, 0);
+        SendMessageW(v.rightPane.hwnd, WM_KEYDOWN, VK_END, 0);
+        ASSERT_EQ(v.leftPane.topLine + page - 1, 300) << "the last row shows no line";
+        // The row above it holds the last line and can be banded.
+        SendMessageW(v.leftPane.hwnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(20, (page - 2) * lineHeight + 2));
+        EXPECT_EQ(TextEditor::selectedLine, page - 2);
+        EXPECT_TRUE(PanePicture(v.rightPane).Banded(page - 2));
+        SendMessageW(v.leftPane.hwnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(20, (page - 1) * lineHeight + 2));
+        EXPECT_EQ(TextEditor::selectedLine, -1);
+        EXPECT_FALSE(PanePicture(v.leftPane).Banded(page - 2));
+        EXPECT_FALSE(PanePicture(v.leftPane).Banded(page - 1));
+        EXPECT_FALSE(PanePicture(v.rightPane).Banded(page - 1));
+        PressEscape(v.hwnd);
+    });
+}
+
 TEST_F(TextDlgTest, BothPanesScrollTogetherByScrollBarWheelAndKeysRepaintingOnlyTheNewStrip) {
     Run(NumberedLines(300), NumberedLines(300), [](Viewer& v) {
         auto topLines = [&] { return std::make_pair(v.leftPane.topLine, v.rightPane.topLine); };

@@ -126,6 +126,27 @@ TEST(NestedSides, AFolderHoldingTheOtherSideIsNotDeletedAsATree) {
 }
 
 // One folder on both sides, typed differently: every entry is equal and a sync does nothing.
+// The inner side typed with its non-ASCII letters in other capitals is still the folder inside the
+// outer one: it is left out of the comparison and never copied into itself.
+TEST(NestedSides, AnInnerSideTypedWithOtherNonAsciiCapitalsIsRecognised) {
+    EngineSides sides;
+    sides.File(L"L\\Daten\\a.txt", "a", OLDER);
+    sides.File(L"L\\Daten\\Spiegelger\u00e4t\\old.txt", "old", OLDER);
+    wcscpy(sides.engine.settings.leftPath, (sides.dir / L"L\\Daten").c_str());
+    wcscpy(sides.engine.settings.rightPath, (sides.dir / L"L\\DATEN\\SPIEGELGER\u00c4T").c_str());
+    sides.Compare(RIGHT_LIKE_LEFT);
+    EXPECT_FALSE(sides.engine.sameFolder);
+    EXPECT_TRUE(sides.engine.nestedInLeft);
+    EXPECT_EQ(sides.engine.nestedPath, L"SPIEGELGER\u00c4T");
+    // The left side lists a.txt but not the folder that is the right side.
+    EXPECT_EQ(sides.State(L"a.txt"), FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(sides.Node(L"Spiegelger\u00e4t", true), nullptr);
+    EXPECT_EQ(sides.State(L"old.txt"), FILE_DELETE_RIGHT);
+    sides.engine.keepVersions = false;
+    sides.Sync();
+    EXPECT_EQ(Listing(sides.dir / L"L\\Daten"), L"Spiegelger\u00e4t\\ Spiegelger\u00e4t\\a.txt a.txt ");
+}
+
 TEST(NestedSides, BothSidesOneFolderCompareEqualAndSyncNothing) {
     for (bool byContent : {false, true}) {
         for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {

@@ -479,6 +479,41 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
     }
 }
 
+// R: has no label. A setup whose drive had one finds R: only by its letter: a comparison runs
+// with the note and says there are differences; a sync writes nothing to a drive without the
+// saved name, neither side.
+TEST(PvsyncDrives, ALabelledDriveFoundAtALetterWithoutLabelIsComparedButNeverWritten) {
+    DriveFolder onR(L'R', L"pvsync_r");
+    ASSERT_TRUE(onR.made);
+    ASSERT_TRUE(WriteBytes(onR.path + L"\\only on R", "r"));
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> options;
+        DWORD code;
+        const wchar_t* error; // part of standard error
+        bool compared;
+    } cases[] = {
+        {"compared", {}, 1, L"R:\\ was taken by its letter", true},
+        {"synchronized", {L"--sync", L"--allow-delete"}, 2, L"R:\\ is not the saved drive \"BACKUP\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\a", "a");
+        f.settings.rightDrive = SavedDrive(L'R', L"BACKUP", 0x9999);
+        wcscpy(f.settings.rightPath, onR.relative.c_str());
+        std::vector<std::wstring> arguments = {f.Save(), L"--json"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const PvsyncResult run = RunPvsync(arguments);
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
+        EXPECT_TRUE(Contains(run.err, c.error)) << Narrow(run.err);
+        EXPECT_EQ(c.compared, ParseJson(run.out)[L"compared"].boolean) << Narrow(run.out);
+        // Nothing written on either side.
+        EXPECT_EQ(EntryNames(onR.path), std::vector<std::wstring>{L"only on R"});
+        EXPECT_EQ(EntryNames(f.dir / L"L"), std::vector<std::wstring>{L"a"});
+    }
+}
+
 TEST(PvsyncFatTimes, TimesTwoSecondsApartCountAsEqualOnlyWhenAsked) {
     struct Case {
         int64_t apart;

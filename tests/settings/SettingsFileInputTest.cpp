@@ -49,6 +49,26 @@ TEST(SettingsFileInput, ListsAreLimitedBothWays) {
     ASSERT_EQ(L"", ReadSettingsFile(loaded, path.c_str()));
     EXPECT_EQ(loaded.excludeFolder.size(), MAX_LIST_UNITS);
 
+    // A file with one more, its data all there, as another program could write it: refused on
+    // reading for its count alone.
+    {
+        Settings atLimit;
+        atLimit.excludeFile.assign(MAX_LIST_UNITS, L'x');
+        ASSERT_EQ(L"", WriteSettingsFile(atLimit, path.c_str()));
+        std::string bytes = dir.ReadFile(L"lists.pvn");
+        uint32_t count = 0;
+        memcpy(&count, &bytes[EXCLUDE_FILE], 4);
+        ASSERT_EQ(count, MAX_LIST_UNITS);
+        ++count;
+        memcpy(&bytes[EXCLUDE_FILE], &count, 4);
+        bytes.insert(EXCLUDE_FILE + 4 + 2 * MAX_LIST_UNITS, std::string("x\0", 2));
+        ASSERT_TRUE(dir.WriteFile(L"lists.pvn", bytes));
+        Settings overLimit = Custom();
+        EXPECT_EQ(L"Unable to read excludeFile", ReadSettingsFile(overLimit, path.c_str()));
+        EXPECT_EQ(overLimit.excludeFile, L"desktop.ini#Thumbs.db");
+    }
+    ASSERT_EQ(L"", WriteSettingsFile(longest, path.c_str()));
+
     // One more would be written but never read back: it is not written, and the older file stays.
     const std::string older = dir.ReadFile(L"lists.pvn");
     Settings tooLong;
