@@ -255,7 +255,7 @@ def use_history(c):
     text_lines(c, 2, 8, (5, 7.5), color=BLUE_LIGHT)
     c.circle(11, 11, 4.6, PAPER, BLUE, width=c.px(1.2))
     c.stroke([(11, 8.6), (11, 11), (12.8, 12.2)], INK, w=1, join="miter", cap="butt")
-    c.arc(11, 11, 6.2, math.radians(200), math.radians(330), GREEN, w=1.3, cap="butt")
+    c.arc(11, 11, 6.2, 200, 330, GREEN, w=1.3, cap="butt")
     arrow_tip = (11 + 6.2 * math.cos(math.radians(200)), 11 + 6.2 * math.sin(math.radians(200)))
     c.poly([(arrow_tip[0] - 1.8, arrow_tip[1] - 0.6), (arrow_tip[0] + 1.6, arrow_tip[1] - 0.8),
             (arrow_tip[0] - 0.2, arrow_tip[1] + 1.8)], GREEN, None)
