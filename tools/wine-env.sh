@@ -143,6 +143,15 @@ pv_wine_ready() {
     pv_make_name_fixture
     wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot </dev/null >/dev/null 2>&1 || true
+    pv_wine_crash_report
+}
+
+# A program that crashes gets its backtrace printed by winedbg --auto on its standard error, and
+# then ends. Without this Wine's crash dialog waits on the display for a click that never comes,
+# and the crash looks like a hang.
+pv_wine_crash_report() {
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >/dev/null 2>&1 || true
 }
 
 # Window-manager hand-off: Xvfb has none, and Wine waits about 2 s for one whenever a shown

@@ -9,14 +9,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
 // ctest's SKIP_RETURN_CODE for every test program (tests/CMakeLists.txt).
 constexpr int SKIPPED_EXIT = 77;
+
+// A failed check of the standard library, a smashed stack and an exception that nothing caught all
+// end in abort(), which ends the program with no more than a line: a fault instead has Wine's
+// debugger print the backtrace of where it happened (and the test fail on its notice).
+extern "C" void FaultOnAbort(int) {
+    __builtin_trap();
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGABRT, FaultOnAbort);
     TempDir localAppData;
     SetEnvironmentVariableW(L"LOCALAPPDATA", localAppData.Path().c_str());
     testing::InitGoogleTest(&argc, argv);
