@@ -7,6 +7,7 @@
 
 #include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/support/MixedFolders.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,62 +16,6 @@
 #include <vector>
 
 namespace {
-
-const int64_t T0 = 1500000000;
-
-// A real folder side whose path has exactly the length asked for, under C:\ (the prefix's own
-// drive, so that the shortest roots can be had).
-std::wstring RootOfLength(size_t length, wchar_t side) {
-    // "C:\" + padding + side letter, or "C:\" + padding + "\" + side letter when there is room
-    // for a folder of its own.
-    if (length <= 5)
-        return L"C:\\" + std::wstring(length - 4, L'x') + side;
-    return L"C:\\" + std::wstring(length - 5, L'x') + L"\\" + side;
-}
-
-bool Write(const std::wstring& path, const std::string& content, int64_t time) {
-    const size_t slash = path.find_last_of(L'\\');
-    for (size_t at = 3; at < slash; ++at)
-        if (path[at] == L'\\')
-            CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
-    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-    return WriteBytes(path, content) && SetWriteTimeOf(path, time);
-}
-
-std::string Lines(int count, int changedEvery) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text +=
-            "line " + std::to_string(i) + (changedEvery && i % changedEvery == 0 ? " changed" : "") + "\n";
-    return text;
-}
-
-// The fixture of a mixed pair of folders: equal, newer on either side, on one side only, the
-// same size and time with other bytes, nested folders on one side only (their inner names
-// given), a text changed in a few lines and a binary file of other bytes.
-bool MakeFixture(const std::wstring& left, const std::wstring& right, const std::wstring& deep,
-                 const std::wstring& inner) {
-    bool ok = true;
-    auto both = [&](const std::wstring& name, const std::string& l, int64_t tl, const std::string& r,
-                    int64_t tr) {
-        ok = Write(left + L"\\" + name, l, tl) && ok;
-        ok = Write(right + L"\\" + name, r, tr) && ok;
-    };
-    both(L"same.txt", "same", T0, "same", T0);
-    both(L"newer-left.txt", "left is newer", T0 + 100, "left was older", T0);
-    both(L"newer-right.txt", "right was older", T0, "right is newer", T0 + 100);
-    ok = Write(left + L"\\left-only.txt", "left only", T0) && ok;
-    ok = Write(right + L"\\right-only.txt", "right only", T0) && ok;
-    both(L"samesize.dat", "AAAAAAAA", T0, "BBBBBBBB", T0);
-    both(L"sub\\a.txt", "a old", T0, "a new", T0 + 50);
-    both(L"sub\\inner\\b.txt", "b", T0, "b", T0);
-    ok = Write(left + L"\\leftonlydir\\x\\f1.txt", "f1", T0) && ok;
-    ok = Write(left + L"\\leftonlydir\\f2.txt", "f2", T0) && ok;
-    ok = Write(right + L"\\rightonlydir\\" + deep + L"\\" + inner + L"\\d.txt", "d", T0) && ok;
-    both(L"notes.txt", Lines(300, 0), T0, Lines(300, 97), T0 + 200);
-    both(L"photo.jpg", std::string(3000, '\x11'), T0 + 300, std::string(3000, '\x22'), T0);
-    return ok;
-}
 
 // Every node of a tree as "path|flags|state|sizes|times", folders before files, in key order;
 // the icon codes of folders come from the rows and are compared with them.
@@ -186,8 +131,8 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
         {BOTH_EQUAL, true}, {LEFT_LIKE_RIGHT, false}, {RIGHT_LIKE_LEFT, false}, {BOTH_EQUAL, true}};
 
     for (size_t length = 4; length <= 200; ++length) {
-        const std::wstring left = RootOfLength(length, L'L');
-        const std::wstring right = RootOfLength(length, L'R');
+        const std::wstring left = MixedFolders::RootOfLength(length, L'L', L'e');
+        const std::wstring right = MixedFolders::RootOfLength(length, L'R', L'e');
         ASSERT_EQ(left.size(), length);
         // Each length with one of the inner names and one of the sequences, so that every pair
         // of them meets roots of many lengths (14 characters: "zeta" and comparisons only).
@@ -197,7 +142,7 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
                                  std::to_string(n) + ", " + sequence.what;
         RemoveTree(left);
         RemoveTree(right);
-        ASSERT_TRUE(MakeFixture(left, right, innerNames[n].first, innerNames[n].second)) << what;
+        ASSERT_TRUE(MixedFolders::Make(left, right, innerNames[n].first, innerNames[n].second)) << what;
 
         Engine engine(left, right);
         for (size_t s = 0; s < steps.size(); ++s) {
