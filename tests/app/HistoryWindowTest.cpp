@@ -162,6 +162,7 @@ TEST_F(HistoryWindow, RowsTheHistoryPlannedAreToldApartAndTheSyncLeavesBothSides
     const SyncCounts counts = CountPlannedActions(window.difference.root);
     for (int i = 0; i < SyncCounts::COUNT; ++i)
         EXPECT_EQ(0, counts[i]) << i;
+    EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     Command(ID_SHOW_WARNINGS);
     EXPECT_EQ(std::vector<std::wstring>{L"editedBoth"}, RowNames());
 }
