@@ -4,6 +4,7 @@
 // disabled) fails. What the program keeps per user (%LOCALAPPDATA%) goes to a folder of the
 // program's own run, for it and the programs it starts, and goes with it: no run sees what an
 // earlier one, or the prefix's real user, kept.
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,20 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // ctest's SKIP_RETURN_CODE for every test program (tests/CMakeLists.txt).
 constexpr int SKIPPED_EXIT = 77;
+// Short of ctest's TIMEOUT for every test program (tests/CMakeLists.txt), so that a hang is
+// reported with its backtraces rather than ended without a word; PV_HANG_SECONDS sets another.
+constexpr unsigned HANG_SECONDS = 570;
+
+unsigned HangSeconds() {
+    const char* text = std::getenv("PV_HANG_SECONDS");
+    const unsigned long seconds = text ? std::strtoul(text, nullptr, 10) : 0;
+    return seconds > 0 && seconds < 86400 ? unsigned(seconds) : HANG_SECONDS;
+}
 
 // A failed check of the standard library, a smashed stack and an exception that nothing caught all
 // end in abort(), which ends the program with no more than a line: a fault instead has Wine's
@@ -26,6 +37,7 @@ extern "C" void FaultOnAbort(int) {
 
 int main(int argc, char** argv) {
     std::signal(SIGABRT, FaultOnAbort);
+    StartHangWatchdog(HangSeconds());
     TempDir localAppData;
     SetEnvironmentVariableW(L"LOCALAPPDATA", localAppData.Path().c_str());
     testing::InitGoogleTest(&argc, argv);
