@@ -36,11 +36,14 @@ bool ReadFileStamp(const wchar_t* path, FileStamp& stamp) {
 
 bool ReadFileStamp(HANDLE file, FileStamp& stamp) {
     stamp = FileStamp();
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info))
+    // Size and times alone: the whole record would ask the volume for its serial number too,
+    // which costs some systems more than copying a small file.
+    LARGE_INTEGER size;
+    FILETIME written;
+    if (!GetFileSizeEx(file, &size) || !GetFileTime(file, nullptr, nullptr, &written))
         return false;
     stamp.exists = true;
-    stamp.size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.time = UnixSecondsOf(Ticks(info.ftLastWriteTime));
+    stamp.size = uint64_t(size.QuadPart);
+    stamp.time = UnixSecondsOf(Ticks(written));
     return true;
 }
