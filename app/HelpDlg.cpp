@@ -3,6 +3,7 @@
 #include "cg/Font.h"
 #include "resources/ResourceIds.h"
 #include "base/UniqueHandle.h"
+#include "base/Version.h"
 #include "fs/SystemError.h"
 
 #include <objbase.h>
@@ -37,8 +38,9 @@ const wchar_t PVSYNC_PAGE[] = L"pvsync.html";
 
 const wchar_t HELP_FILE[] = L"vantry.chm";
 const wchar_t PRODUCT_NAME[] = L"Pair Vane";
-const int VERSION_MAJOR = 1;
-const int VERSION_MINOR = 1;
+// The program's own version, the one its title and resources carry.
+const int VERSION_MAJOR = PV_VERSION_MAJOR;
+const int VERSION_MINOR = PV_VERSION_MINOR;
 // The year of the first release; the range of years runs from it to the current one.
 const int FIRST_YEAR = 2026;
 

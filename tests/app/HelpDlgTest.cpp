@@ -3,6 +3,7 @@
 // the main window's help command.
 #include "app/HelpDlg.h"
 #include "base/UniqueHandle.h"
+#include "base/Version.h"
 #include "tests/app/ControlPlacement.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
@@ -338,7 +339,8 @@ TEST(HelpDlg, ShowsTheVersionAndTheYearsUpToThisYear) {
     EXPECT_EQ(enjoy, L"If you enjoy using this software:");
     const std::vector<std::wstring> lines = Lines(about);
     ASSERT_EQ(lines.size(), 4u) << std::string(about.begin(), about.end());
-    EXPECT_EQ(lines[0], L"Pair Vane Version 1.1");
+    // The version the window's title and the resources carry, not one of its own.
+    EXPECT_EQ(lines[0], L"Pair Vane Version " PV_VERSION_WTEXT);
     // The year line ends with the year of the local clock (at a new year's midnight, either).
     const std::wstring year = lines[1].substr(lines[1].size() < 4 ? 0 : lines[1].size() - 4);
     EXPECT_TRUE(year == std::to_wstring(before.wYear) || year == std::to_wstring(after.wYear))
