@@ -45,7 +45,7 @@ void KeptVersionsDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
 void KeptVersionsDlg::CreateChildControls() {
     SetText(L"Kept Versions");
     keepButton.CreateCm(0, L"Keep what a sync deletes or replaces in \"PairVane Versions\" for",
-                        RADIO_STYLE | WS_GROUP, 0.4, 0.4, 10.5, 0.6, hwnd, ID_KEEP);
+                        RADIO_STYLE | WS_GROUP, 0.4, 0.4, 10.6, 0.6, hwnd, ID_KEEP);
     daysBox.CreateCm(WS_EX_CLIENTEDGE, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT, 11.0,
                      0.4, 1.2, 0.6, hwnd, ID_DAYS);
     daysLabel.CreateCm(0, L"days", LABEL_STYLE, 12.35, 0.5, 1.1, 0.6, hwnd, ID_DAYS_LABEL);
