@@ -1,5 +1,7 @@
 #include "base/Strings.h"
 
+#include <windows.h>
+
 #include <cwchar>
 
 void SplitLines(const wchar_t* text, std::vector<std::wstring>& lines) {
@@ -72,4 +74,28 @@ std::string& ToNarrow(const wchar_t* text, std::string& out) {
     for (const wchar_t* p = text; *p; ++p)
         out.push_back((char)(*p & 0xFF));
     return out;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return std::string();
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string bytes(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring FromUtf8(const std::string& bytes) {
+    if (bytes.empty())
+        return std::wstring();
+    const int size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return std::wstring();
+    std::wstring text(size_t(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), &text[0], size);
+    return text;
 }

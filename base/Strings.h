@@ -1,5 +1,5 @@
 #pragma once
-// Splitting texts into lines and "#"-separated lists, and narrowing wide text.
+// Splitting texts into lines and "#"-separated lists, narrowing wide text, and UTF-8.
 #include <set>
 #include <string>
 #include <vector>
@@ -13,3 +13,7 @@ void SplitHashList(const wchar_t* text, std::vector<std::wstring>& list);
 void SplitHashSet(const wchar_t* text, std::set<std::wstring>& set);
 // One byte per character, the low byte of its code; for text known to be ASCII.
 std::string& ToNarrow(const wchar_t* text, std::string& out);
+// Text as UTF-8; empty when the text is empty or cannot be converted.
+std::string ToUtf8(const std::wstring& text);
+// UTF-8 as text; empty when the bytes are not valid UTF-8, so that damaged input is never half read.
+std::wstring FromUtf8(const std::string& bytes);

@@ -1,5 +1,6 @@
 #include "fs/CopyJournal.h"
 
+#include "base/Strings.h"
 #include "base/UniqueHandle.h"
 #include "fs/FilePrimitives.h"
 #include "fs/LocalAppData.h"
@@ -71,30 +72,6 @@ bool ParseHex(const std::wstring& text, uint64_t& value) {
         value = value << 4 | uint64_t(digit);
     }
     return true;
-}
-
-std::wstring FromUtf8(const std::string& bytes) {
-    if (bytes.empty())
-        return std::wstring();
-    const int size =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
-    if (size <= 0)
-        return std::wstring();
-    std::wstring text(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), &text[0], size);
-    return text;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return std::string();
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return std::string();
-    std::string bytes(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
-    return bytes;
 }
 
 // token, process, start, left root, right root, separated by tabs.

@@ -1,5 +1,7 @@
 #include "pvsync/Output.h"
 
+#include "base/Strings.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -32,18 +34,6 @@ void Output::Write(const std::wstring& text) {
             return;
         done += written;
     }
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return std::string();
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return std::string();
-    std::string bytes(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
-    return bytes;
 }
 
 std::wstring Printable(const std::wstring& text) {

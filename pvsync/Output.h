@@ -22,6 +22,3 @@ private:
 // name holds, so that an escape sequence or a line break in a name neither acts on the terminal
 // nor splits a line.
 std::wstring Printable(const std::wstring& text);
-
-// Text as UTF-8.
-std::string ToUtf8(const std::wstring& text);

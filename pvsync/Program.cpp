@@ -1,5 +1,6 @@
 #include "pvsync/Program.h"
 
+#include "base/Strings.h"
 #include "fs/LocalAppData.h"
 
 #include "pvsync/JobRunner.h"

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text)
-        out += c < 0x80 ? char(c) : '?';
-    return out;
-}
-
 JsonValue Json(const PvsyncResult& run) {
     JsonValue value;
     JsonParser parser;

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built pvsync.exe as its own process, as the Task Scheduler or a script would, and
 // collects its exit code and both output streams (UTF-8 when redirected).
+#include "base/Strings.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -14,13 +16,12 @@ struct PvsyncResult {
     std::wstring err;
 };
 
-inline std::wstring FromUtf8(const std::string& bytes) {
-    if (bytes.empty())
-        return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring text(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), &text[0], size);
-    return text;
+// A text for a failure message: ASCII as it is, every other character as "?".
+inline std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? char(c) : '?';
+    return out;
 }
 
 // One argument quoted for the command line, as the C run time splits it again.

@@ -13,6 +13,16 @@
 
 namespace Bench {
 
+// The least any layout can do: every node's address once into a list.
+inline void PlainListing(const DiffRecord& folder, std::vector<const void*>& list) {
+    for (const DiffNode& node : folder.folders) {
+        list.push_back(&node);
+        PlainListing(node.second, list);
+    }
+    for (const DiffNode& node : folder.files)
+        list.push_back(&node);
+}
+
 inline double Seconds() {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);

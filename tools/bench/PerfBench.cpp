@@ -242,16 +242,6 @@ void BenchHistory(const std::wstring& data) {
 
 // --- tree ------------------------------------------------------------------------------------
 
-// The least any layout can do: every node's address once into a list.
-void PlainListing(const DiffRecord& folder, std::vector<const void*>& list) {
-    for (const DiffNode& node : folder.folders) {
-        list.push_back(&node);
-        PlainListing(node.second, list);
-    }
-    for (const DiffNode& node : folder.files)
-        list.push_back(&node);
-}
-
 void BenchTree() {
     wprintf(L"tree: 3,000,000 entries in memory; rows of 1,000,000\n");
     {

@@ -101,16 +101,6 @@ double SlowestPage(Difference& view) {
     return painted;
 }
 
-// The least any layout can do: every node's address once into a list.
-void PlainListing(const DiffRecord& folder, std::vector<const void*>& list) {
-    for (const DiffNode& node : folder.folders) {
-        list.push_back(&node);
-        PlainListing(node.second, list);
-    }
-    for (const DiffNode& node : folder.files)
-        list.push_back(&node);
-}
-
 // Ten million entries in the real view: built in memory (scanning ten million real files would
 // take hours and some gigabytes of disk), compared, laid out with every folder open, and its
 // first, middle and last page painted; against a tree of 10,000 entries in the same view and a
