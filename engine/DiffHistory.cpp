@@ -3,6 +3,7 @@
 #include "engine/DiffEngine.h"
 
 #include "fs/Volume.h"
+#include "fs/WholeFile.h"
 
 #include <windows.h>
 
@@ -38,19 +39,6 @@ std::wstring SideKey(wchar_t letter, const wchar_t* root) {
     const wchar_t* pathOnDrive = wcslen(root) >= 2 ? root + 2 : L"";
     return std::wstring(L"drive\n") + drive.volumeLabel + L"\n" + Hex(drive.serialNumber, 8) + L"\n" +
            Upper(pathOnDrive);
-}
-
-// Creates the folder and any missing folder above it.
-bool MakeFolders(const std::wstring& folder) {
-    for (size_t at = folder.find(L'\\', 3);; at = folder.find(L'\\', at + 1)) {
-        const std::wstring part = folder.substr(0, at);
-        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-        if (at == std::wstring::npos)
-            break;
-    }
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool BothSides(const DiffRecord& record) {
@@ -165,7 +153,7 @@ void DiffEngine::UpdateHistory() {
     }
     std::wstring why;
     const size_t end = historyPath.find_last_of(L'\\');
-    if (end == std::wstring::npos || !MakeFolders(historyPath.substr(0, end)))
+    if (end == std::wstring::npos || !WholeFile::MakeFolderWithParents(historyPath.substr(0, end)).made)
         why = L"its folder cannot be made";
     else
         WriteHistoryFile(historyPath, bytes, why);

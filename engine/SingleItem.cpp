@@ -2,7 +2,7 @@
 // to the other side (creating the folders on its path first), delete a folder tree or a file on
 // one side. Each changes the disk and the tree at once and ends with a rows rebuild that keeps the
 // selection.
-#include "engine/CreateFolder.h"
+#include "fs/WholeFile.h"
 #include "engine/DiffEngine.h"
 #include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
@@ -67,7 +67,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
             if (!engine.HasOwnPath(folder))
                 continue; // keeps its mark until the next comparison
             SetLastError(ERROR_SUCCESS);
-            if (!CreateFolderForSync(engine.EntryPath(*it, toLeft))) {
+            if (!WholeFile::MakeFolder(engine.EntryPath(*it, toLeft)).made) {
                 ReportFailed(engine, failures, *it, toLeft);
                 continue;
             }

@@ -2,12 +2,11 @@
 
 #include "engine/NameOrder.h"
 #include "fs/FilePrimitives.h"
-#include "base/UniqueHandle.h"
+#include "fs/WholeFile.h"
 
 #include <windows.h>
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -250,73 +249,25 @@ HistoryCursor TopOfWritten(const std::string& bytes) {
 }
 
 bool ReadHistoryFile(const std::wstring& path, std::string& bytes, std::wstring& why) {
-    bytes.clear();
-    why.clear();
-    Sys::UniqueFile file(CreateFileW(LongPath(path.c_str()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.is_valid()) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            why = L"it cannot be opened";
-        return false;
+    const WholeFile::ReadResult read = WholeFile::ReadSmallFile(LongPath(path.c_str()), MAX_HISTORY_BYTES, bytes);
+    switch (read.outcome) {
+    case WholeFile::ReadOutcome::Read: why.clear(); return true;
+    case WholeFile::ReadOutcome::Missing: why.clear(); return false;
+    case WholeFile::ReadOutcome::NotADisk: why = L"it cannot be read"; return false;
+    case WholeFile::ReadOutcome::TooLarge: why = L"it is larger than any history"; return false;
+    case WholeFile::ReadOutcome::NoMemory: why = L"there is not enough memory for it"; return false;
+    case WholeFile::ReadOutcome::Unopened: why = L"it cannot be opened"; return false;
+    case WholeFile::ReadOutcome::Unread: why = L"it cannot be read"; return false;
     }
-    LARGE_INTEGER size = {};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
-        why = L"it cannot be read";
-        return false;
-    }
-    if (size.QuadPart > MAX_HISTORY_BYTES) {
-        why = L"it is larger than any history";
-        return false;
-    }
-    try {
-        bytes.resize(size_t(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        why = L"there is not enough memory for it";
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        const DWORD ask = DWORD(bytes.size() - done < (1u << 24) ? bytes.size() - done : (1u << 24));
-        if (!ReadFile(file.get(), &bytes[done], ask, &got, nullptr) || got == 0) {
-            bytes.clear();
-            why = L"it cannot be read";
-            return false;
-        }
-        done += got;
-    }
-    return true;
+    return false;
 }
 
 bool WriteHistoryFile(const std::wstring& path, const std::string& bytes, std::wstring& why) {
-    why.clear();
-    std::wstring partName;
-    Sys::UniqueFile part(CreateNewFileBeside(path, L"~pvh", 100, GENERIC_WRITE, partName));
-    if (!part.is_valid()) {
-        why = L"no file can be made in its folder";
-        return false;
+    switch (WholeFile::WriteReplacing(LongPath(path.c_str()), L"~pvh", bytes).outcome) {
+    case WholeFile::WriteOutcome::Written: why.clear(); return true;
+    case WholeFile::WriteOutcome::NoFileBeside: why = L"no file can be made in its folder"; return false;
+    case WholeFile::WriteOutcome::NotWritten: why = L"the disk refused it (it may be full)"; return false;
+    case WholeFile::WriteOutcome::NotRenamed: why = L"it cannot replace the previous one"; return false;
     }
-    size_t done = 0;
-    bool written = true;
-    while (written && done < bytes.size()) {
-        DWORD put = 0;
-        const DWORD ask = DWORD(bytes.size() - done < (1u << 24) ? bytes.size() - done : (1u << 24));
-        written = WriteFile(part.get(), bytes.data() + done, ask, &put, nullptr) && put == ask;
-        done += put;
-    }
-    written = written && FlushFileBuffers(part.get());
-    part.reset();
-    if (!written) {
-        DeleteFileW(partName.c_str());
-        why = L"the disk refused it (it may be full)";
-        return false;
-    }
-    if (!MoveFileExW(partName.c_str(), LongPath(path.c_str()).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(partName.c_str());
-        why = L"it cannot replace the previous one";
-        return false;
-    }
-    return true;
+    return false;
 }

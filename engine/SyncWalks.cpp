@@ -2,7 +2,7 @@
 // deletions, deepest first. Each success updates its node at once; a failure leaves the node in
 // its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
 // unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's.
-#include "engine/CreateFolder.h"
+#include "fs/WholeFile.h"
 #include "engine/DiffEngine.h"
 #include "engine/SyncCounts.h"
 #include "fs/CopyJournal.h"
@@ -44,7 +44,7 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
         SetLastError(ERROR_SUCCESS);
-        if (HasOwnPath(sub) && HasRoot(toLeft) && CreateFolderForSync(EntryPath(node, toLeft))) {
+        if (HasOwnPath(sub) && HasRoot(toLeft) && WholeFile::MakeFolder(EntryPath(node, toLeft)).made) {
             sub.TakeOtherSide(toLeft);
             sub.state = FOLDER_BOTH;
         } else {

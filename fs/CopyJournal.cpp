@@ -4,6 +4,7 @@
 #include "base/UniqueHandle.h"
 #include "fs/FilePrimitives.h"
 #include "fs/LocalAppData.h"
+#include "fs/WholeFile.h"
 
 #include <windows.h>
 
@@ -102,14 +103,9 @@ bool ParseLine(const std::wstring& line, CopyJournalEntry& entry) {
 
 std::vector<CopyJournalEntry> ReadEntries(const std::wstring& path) {
     std::vector<CopyJournalEntry> entries;
-    Sys::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size;
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > MAX_JOURNAL_SIZE)
-        return entries;
-    std::string bytes(size_t(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!ReadFile(file.get(), &bytes[0], DWORD(bytes.size()), &read, nullptr) || read != bytes.size())
+    std::string bytes;
+    if (!WholeFile::ReadSmallFile(path, MAX_JOURNAL_SIZE, bytes, FILE_SHARE_READ | FILE_SHARE_DELETE).Read() ||
+        bytes.empty())
         return entries;
     const size_t firstEnd = bytes.find('\n');
     if (bytes.compare(0, firstEnd, HEADER) != 0 || firstEnd == std::string::npos)
@@ -132,23 +128,7 @@ bool WriteEntries(const std::wstring& path, const std::vector<CopyJournalEntry>&
         bytes += ToUtf8(Hex(entry.token) + L"\t" + Hex(entry.process) + L"\t" + Hex(entry.started) + L"\t" +
                         entry.left + L"\t" + entry.right) +
                  "\n";
-    const std::wstring temporary = path + L".new";
-    {
-        Sys::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        if (!file || !WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file.get())) {
-            file.reset();
-            DeleteFileW(temporary.c_str());
-            return false;
-        }
-    }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WholeFile::WriteReplacing(path, L"~pvjournal", bytes).Written();
 }
 
 uint64_t NewToken() {

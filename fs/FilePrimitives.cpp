@@ -3,6 +3,7 @@
 #include "fs/CopyJournal.h"
 #include "fs/FindFiles.h"
 #include "fs/KeptBlocks.h"
+#include "fs/WholeFile.h"
 #include "base/UniqueHandle.h"
 
 #include <windows.h>
@@ -163,22 +164,6 @@ private:
 
 } // namespace
 
-HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, int attempts, DWORD access,
-                           std::wstring& path) {
-    const size_t end = target.find_last_of(L"\\/:");
-    const std::wstring folder = end == std::wstring::npos ? std::wstring() : target.substr(0, end + 1);
-    for (int number = 0; number < attempts; ++number) {
-        path = folder + prefix + std::to_wstring(number);
-        HANDLE handle =
-            CreateFileW(path.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE)
-            return handle;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 namespace {
 // The longest name most file systems take.
 const size_t NAME_LIMIT = 255;
@@ -201,14 +186,6 @@ std::wstring CopyTemporaryPath(const std::wstring& destination, uint64_t token, 
 
 bool IsCopyTemporaryName(const wchar_t* name) {
     return CopyTemporaryToken(name) != 0;
-}
-
-std::wstring LongPath(const wchar_t* path) {
-    if (wcsncmp(path, L"\\\\?\\", 4) == 0)
-        return path;
-    if (path[0] == L'\\' && path[1] == L'\\')
-        return std::wstring(L"\\\\?\\UNC\\") + (path + 2);
-    return std::wstring(L"\\\\?\\") + path;
 }
 
 namespace {
@@ -405,27 +382,6 @@ bool DeleteFolderTree(const wchar_t* path) {
 }
 
 bool ReadWholeFile(const wchar_t* path, std::string& content) {
-    content.clear();
-    Sys::UniqueFile file(OpenForReading(path));
-    if (!file)
-        return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart == 0)
-        return true;
     // One read call takes at most 4 GB and this process cannot hold nearly that much.
-    if (size.QuadPart >= 0x7fffffff)
-        return false;
-    const DWORD length = DWORD(size.QuadPart);
-    try {
-        content.resize(length);
-    } catch (const std::bad_alloc&) {
-        content.clear();
-        return false;
-    }
-    DWORD read = 0;
-    if (!ReadFile(file.get(), &content[0], length, &read, nullptr) || read != length) {
-        content.clear();
-        return false;
-    }
-    return true;
+    return WholeFile::ReadSmallFile(path, 0x7ffffffe, content).Read();
 }

@@ -2,6 +2,7 @@
 // The file operations every change of the two trees goes through. None shows a message; the
 // callers decide what a failure means.
 #include "fs/FileStamp.h"
+#include "fs/LongPath.h"
 
 #include <windows.h>
 
@@ -9,10 +10,6 @@
 #include <functional>
 #include <string>
 
-// "\\?\" in front of an absolute path, so that attribute changes and deletions accept paths
-// beyond the plain limit. A share path "\\server\share" becomes "\\?\UNC\server\share"; a path
-// that already has the prefix is kept.
-std::wstring LongPath(const wchar_t* path);
 
 // Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
 // A read-only destination is overwritten. The new content goes to a temporary file beside the
@@ -79,8 +76,3 @@ bool DeleteFolderTree(const wchar_t* path);
 // The whole file into content (empty on failure or for an empty file); true on success.
 bool ReadWholeFile(const wchar_t* path, std::string& content);
 
-// A new file in the target's folder named prefix plus the first free number below attempts,
-// created with CREATE_NEW so that no existing file is touched. Its handle (INVALID_HANDLE_VALUE
-// when none could be made), with its full name in path.
-HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, int attempts, DWORD access,
-                           std::wstring& path);

@@ -8,7 +8,7 @@
 #include "pvsync/Output.h"
 #include "pvsync/Report.h"
 #include "pvsync/Setup.h"
-#include "engine/CreateFolder.h"
+#include "fs/WholeFile.h"
 #include "engine/RootFolder.h"
 #include "fs/SystemError.h"
 #include "settings/File.h"
@@ -165,7 +165,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
         if (!missing[left])
             continue;
         const std::wstring root = ShownRoot(left ? engine.leftRoot : engine.rightRoot);
-        if (!CreateFolderWithParents(root)) {
+        if (!WholeFile::MakeFolderWithParents(root).made) {
             report.result = L"Unable to create " + root + L": " + SystemErrorText(GetLastError());
             return EXIT_FAILED_ITEMS;
         }

@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
-#include "fs/FilePrimitives.h"
 #include "fs/Volume.h"
+#include "fs/WholeFile.h"
 #include "settings/File.h"
 
 #include <cstdint>
@@ -38,12 +38,6 @@ bool WriteList(Sys::File& file, const std::wstring& list) {
 
 template <typename T> bool WriteRaw(Sys::File& file, const T& value) {
     return file.Write(&value, sizeof value) == static_cast<int>(sizeof value);
-}
-
-// A new file in the target's folder, by a name that no other file has and that is no longer than
-// the name of a settings file, so that it fits wherever the target fits.
-Sys::File CreateSibling(const std::wstring& target, std::wstring& name) {
-    return Sys::File(CreateNewFileBeside(target, L"~pv", 100, GENERIC_WRITE, name));
 }
 
 // --- reading
@@ -197,19 +191,19 @@ std::wstring WriteSettingsFile(const Settings& settings, const wchar_t* path) {
         if (!probe.IsOpen())
             return L"Unable to write file";
     }
-    std::wstring partName;
-    Sys::File part = CreateSibling(target, partName);
-    if (!part.IsOpen())
-        return L"Unable to write file";
-    const wchar_t* failure = WriteFields(part, settings);
-    part.Close();
-    if (!failure &&
-        !MoveFileExW(partName.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failure = L"Unable to write file";
-    if (failure) {
-        DeleteFileW(partName.c_str());
-        return failure;
-    }
+    // The new file's name is no longer than a settings file's, so that it fits wherever the
+    // target fits.
+    const wchar_t* failure = nullptr;
+    const WholeFile::WriteResult written =
+        WholeFile::WriteReplacing(target, L"~pv", [&](HANDLE handle, DWORD& error) {
+            Sys::File part(handle);
+            failure = WriteFields(part, settings);
+            part.Release(); // the whole-file writer owns the handle
+            error = failure ? DWORD(ERROR_WRITE_FAULT) : 0;
+            return failure == nullptr;
+        });
+    if (!written.Written())
+        return failure ? failure : L"Unable to write file";
     return std::wstring();
 }
 

@@ -1,8 +1,7 @@
 #include "settings/UserPreferences.h"
 
-#include "fs/FilePrimitives.h"
 #include "fs/LocalAppData.h"
-#include "settings/File.h"
+#include "fs/WholeFile.h"
 
 #include <windows.h>
 
@@ -12,7 +11,7 @@ namespace {
 
 const char HEADER[] = "PairVane preferences 1";
 // Far more than the file ever holds; a larger one is not ours and is not read.
-constexpr long long MAX_FILE_BYTES = 4096;
+constexpr uint64_t MAX_FILE_BYTES = 4096;
 
 std::string Format(const UserPreferences& p) {
     std::string text = HEADER;
@@ -115,36 +114,12 @@ UserPreferences ReadUserPreferences(const wchar_t* path) {
     UserPreferences result;
     if (!path || !*path)
         return result;
-    Sys::File file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    // Only a small file on a disk: a device or a pipe could keep the read waiting.
-    if (!file.IsOpen() || GetFileType(file.Handle()) != FILE_TYPE_DISK)
-        return result;
-    const long long size = file.Remaining();
-    if (size <= 0 || size > MAX_FILE_BYTES)
-        return result;
-    std::string text(size_t(size), '\0');
-    if (file.Read(&text[0], int(size)) != int(size))
-        return result;
-    Parse(text, result);
+    std::string text;
+    if (WholeFile::ReadSmallFile(path, MAX_FILE_BYTES, text).Read())
+        Parse(text, result);
     return result;
 }
 
 bool WriteUserPreferences(const UserPreferences& preferences, const wchar_t* path) {
-    if (!path || !*path)
-        return false;
-    const std::wstring target = path;
-    std::wstring partName;
-    Sys::File part(CreateNewFileBeside(target, L"~pvprefs", 100, GENERIC_WRITE, partName));
-    if (!part.IsOpen())
-        return false;
-    const std::string text = Format(preferences);
-    bool written =
-        part.Write(text.data(), int(text.size())) == int(text.size()) && FlushFileBuffers(part.Handle());
-    part.Close();
-    written = written && MoveFileExW(partName.c_str(), target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!written)
-        DeleteFileW(partName.c_str());
-    return written;
+    return path && *path && WholeFile::WriteReplacing(path, L"~pvprefs", Format(preferences)).Written();
 }

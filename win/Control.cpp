@@ -8,7 +8,7 @@
 #include "cg/Export.h"
 #include "cg/Font.h"
 #include "cg/Gdi.h"
-#include "fs/FilePrimitives.h"
+#include "fs/WholeFile.h"
 #include "win/Handles.h"
 
 #include <algorithm>
@@ -38,21 +38,14 @@ void AppendSeparator(HMENU menu) {
     InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
 }
 
-// The extension of the file name in a path, lower-cased; empty when it has none or one longer
-// than 31 characters.
-// Writes a new file beside the target and lets it replace the target only when the writer
-// succeeded: a save that breaks off (a full disk) must not cost the user the file it replaces.
-bool WriteReplacing(const wchar_t* target, const std::function<bool(const wchar_t* path)>& write) {
-    std::wstring temporary;
-    // Only the name is wanted: the writer opens the file again itself.
-    if (!Sys::UniqueFile(CreateNewFileBeside(target, L"~pvsave", 1000, GENERIC_WRITE, temporary)))
-        return false;
-    if (write(temporary.c_str()) && MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
+// An export goes to a new file beside the chosen one, which it replaces only when the export is
+// complete: one that breaks off (a full disk) must not cost the user the file it replaces.
+bool ExportReplacing(const wchar_t* target, const WholeFile::PathWriter& write) {
+    return WholeFile::WriteReplacingByPath(target, L"~pvsave", write).Written();
 }
 
+// The extension of the file name in a path, lower-cased; empty when it has none or one longer
+// than 31 characters.
 std::wstring LowerExtension(const wchar_t* path) {
     const wchar_t* name = path;
     for (const wchar_t* p = path; *p; ++p) {
@@ -350,15 +343,15 @@ const wchar_t* Control::SaveToFile(const wchar_t* fileName) {
     if (extension.empty())
         return nullptr;
     if (extension == L"bmp") {
-        if (!WriteReplacing(fileName,
+        if (!ExportReplacing(fileName,
                             [&](const wchar_t* path) { return CG::ExportBmp(*this, width, height, path); }))
             return L"Unable to save BMP file";
     } else if (extension == L"emf") {
-        if (!WriteReplacing(fileName, [&](const wchar_t* path) { return CG::ExportEmf(path, *this, 1.0); }))
+        if (!ExportReplacing(fileName, [&](const wchar_t* path) { return CG::ExportEmf(path, *this, 1.0); }))
             return L"Unable to save EMF file";
     } else if (extension == L"pdf") {
         // Written under a temporary name first; titled by the chosen one.
-        if (!WriteReplacing(fileName,
+        if (!ExportReplacing(fileName,
                             [&](const wchar_t* path) { return CG::ExportPdf(path, 1.0, *this, fileName); }))
             return L"Unable to save PDF file";
     } else {
