@@ -1,5 +1,7 @@
 #include "tests/support/HangWatchdog.h"
 
+#include "base/UniqueHandle.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dbghelp.h>
@@ -41,7 +43,8 @@ void PrintFrames(HANDLE process, HANDLE thread, CONTEXT& context) {
     }
 }
 
-DWORD WINAPI Watch(void*) {
+DWORD WINAPI Watch(void* started) {
+    SetEvent(started);
     Sleep(limitSeconds * 1000);
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::fprintf(stderr, "\n*** Still running after %u s, taken for hung%s%s%s%s. Its threads:\n",
@@ -76,9 +79,15 @@ DWORD WINAPI Watch(void*) {
 
 } // namespace
 
+// Returns once the thread runs. Wine brings the whole process down with a fault on the Linux side
+// when the process ends while one of its threads is still being set up, and a test program whose
+// tests take no time ends that soon when the machine is busy.
 void StartHangWatchdog(unsigned seconds) {
     limitSeconds = seconds;
-    const HANDLE thread = CreateThread(nullptr, 0, &Watch, nullptr, 0, nullptr);
+    const Sys::UniqueKernelHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!started)
+        return;
+    const Sys::UniqueKernelHandle thread(CreateThread(nullptr, 0, &Watch, started.get(), 0, nullptr));
     if (thread)
-        CloseHandle(thread);
+        WaitForSingleObject(started.get(), INFINITE);
 }
