@@ -88,6 +88,13 @@ pv_make_link_fixture() {
     printf 'b' >"$s/linkdelete/tree/sub/b.txt"
     ln -sfn ../outside "$s/linkdelete/tree/out"
     ln -sfn .. "$s/linkdelete/tree/sub/loop"
+    # S:\versionlink\side keeps versions, and its "PairVane Versions" holds a folder link named
+    # like a dated folder that points at a dated folder of S:\versionlink\elsewhere (which the
+    # test that spends it makes): pruning the side must never reach through it.
+    local versions="$s/versionlink/side/PairVane Versions"
+    rm -rf "$s/versionlink"
+    mkdir -p "$versions"
+    ln -sfn "../../elsewhere/PairVane Versions/2001-01-01 000000" "$versions/2001-01-01 000000"
 }
 
 # S:\names holds names that a Windows program cannot make, as a case-sensitive folder or a share

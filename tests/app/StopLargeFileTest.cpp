@@ -7,6 +7,7 @@
 #include "tests/app/ModalAnswers.h"
 
 #include "fs/FilePrimitives.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixTime.h"
 
@@ -78,7 +79,8 @@ TEST_F(StopLargeFileTest, StopInsideTheCopyOfOneHugeFileKeepsTheOldDestination) 
     // Stopped as soon as the copy writes its temporary file, so that it writes a few blocks only.
     StopWhen([this] { return HoldsTemporaryCopy(f.right.Path()); });
     Pump();
-    EXPECT_EQ(f.right.ReadFile(L"huge.bin"), "the old one");
+    // A copy that ran to its end is told by its size: 3 GB do not fit in a message.
+    EXPECT_TRUE(HoldsContent(f.right / L"huge.bin", "the old one"));
     EXPECT_EQ(EntryNames(f.right.Path()), std::vector<std::wstring>{L"huge.bin"});
     ASSERT_NE(Huge(), nullptr);
     EXPECT_EQ(Huge()->state, FILE_COPY_TO_RIGHT);

@@ -4,6 +4,7 @@
 #include "fs/FilePrimitives.h"
 #include "tests/app/ProcessDriver.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,8 @@ TEST(SyncChanges, FilesEditedDuringALongSyncAreNotWrittenOver) {
             continue; // it never saw the copy running
         ASSERT_EQ(changer.ExitCode(), 0u);
 
-        EXPECT_EQ(sides.dir.ReadFile(L"R\\big.bin"), "edited during the copy");
+        // Were the copy to go on over the edit, the 64 MB would be told by size, not printed.
+        EXPECT_TRUE(HoldsContent(sides.dir / L"R\\big.bin", "edited during the copy"));
         EXPECT_EQ(sides.dir.ReadFile(L"R\\later.txt"), "edited too");
         EXPECT_EQ(sides.dir.ReadFile(L"R\\new.txt"), "left only");
         EXPECT_EQ(Sorted(sides.report.FailureTexts()),

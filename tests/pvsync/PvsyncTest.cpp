@@ -424,6 +424,56 @@ DriveInfo SavedDrive(wchar_t letter, const wchar_t* label, uint32_t serial) {
 
 } // namespace
 
+// A file where a side's folder should be is no side: compared as an empty side it would have the
+// other side deleted or copied whole. The run stops before the comparison, in every direction,
+// also on a drive side with --sync, where a folder that is not there yet would be made.
+TEST(PvsyncSides, AFileGivenAsASideStopsTheRunBeforeAnythingIsCompared) {
+    const std::wstring onDrive = L"P:\\pvsync_file_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const struct {
+        const char* what;
+        bool left;
+        bool drive; // the right side is P: with the file's name as its folder
+        std::vector<std::wstring> args;
+    } cases[] = {
+        {"the left side, compared", true, false, {}},
+        {"the left side, the right made like it",
+         true,
+         false,
+         {L"--sync", L"--direction", L"right", L"--allow-delete"}},
+        {"the right side, the left made like it",
+         false,
+         false,
+         {L"--sync", L"--direction", L"left", L"--allow-delete"}},
+        {"the right side, both made equal", false, false, {L"--sync", L"--json"}},
+        {"the folder of a drive side, compared", false, true, {}},
+        {"the folder of a drive side, synchronized", false, true, {L"--sync"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\a", "a");
+        f.File(L"R\\r", "r");
+        std::wstring file = f.dir / L"file.txt";
+        if (c.drive) {
+            file = onDrive;
+            f.settings.rightDrive = SavedDrive(L'P', L"BACKUP", 0x1234);
+            wcscpy(f.settings.rightPath, file.substr(3).c_str());
+        } else {
+            wcscpy(c.left ? f.settings.leftPath : f.settings.rightPath, file.c_str());
+        }
+        ASSERT_TRUE(WriteBytes(file, "a file, not a folder"));
+        std::vector<std::wstring> args{f.Save()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const PvsyncResult run = RunPvsync(args);
+        EXPECT_EQ(2u, run.exitCode) << Narrow(run.out) << Narrow(run.err);
+        EXPECT_TRUE(Contains(run.err, file + L" is not available")) << Narrow(run.err);
+        EXPECT_EQ("a file, not a folder", ReadBytes(file));
+        EXPECT_EQ((std::vector<std::wstring>{L"a"}), EntryNames(f.dir / L"L"));
+        EXPECT_EQ((std::vector<std::wstring>{L"r"}), EntryNames(f.dir / L"R"));
+        DeleteFileW(file.c_str());
+    }
+}
+
 TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
     // The test drives: P: BACKUP 0x1234, Q: BACKUP 0x5678.
     DriveFolder onQ(L'Q', L"pvsync_q");
