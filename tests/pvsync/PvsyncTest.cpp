@@ -282,6 +282,49 @@ TEST(PvsyncExit, DamagedSetupGivesTheSettingsFileMessage) {
     }
 }
 
+// A comparison that plans nothing but leaves files unresolved has found differences (exit 1),
+// whatever made them unresolved; one that finds the same files equal has nothing to do.
+TEST(PvsyncExit, FilesLeftUnresolvedByAnEmptyPlanAreDifferences) {
+    const struct {
+        const char* what;
+        bool byContent;
+        bool editedSinceEqual; // equal at a first run, then edited on both sides
+        const char* left;
+        const char* right;
+        DWORD code;
+    } cases[] = {
+        {"same time, other size", false, false, "ten bytes!", "eleven byte", 1},
+        {"same size and time, other content", true, false, "same size", "SAME SIZE", 1},
+        {"edited on both sides since the last sync", false, true, "left edit", "right edit!", 1},
+        {"equal content", true, false, "same size", "same size", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.settings.compareContent = c.byContent;
+        const std::wstring setup = f.Save();
+        if (c.editedSinceEqual) {
+            f.File(L"L\\u", "before");
+            f.File(L"R\\u", "before");
+            ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+        }
+        f.File(L"L\\u", c.left, c.editedSinceEqual ? T0 + 10 : T0);
+        f.File(L"R\\u", c.right, c.editedSinceEqual ? T0 + 20 : T0);
+        const PvsyncResult text = RunPvsync({setup});
+        EXPECT_EQ(c.code, text.exitCode) << Narrow(text.out) << Narrow(text.err);
+        const PvsyncResult run = RunPvsync({setup, L"--json"});
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
+        const JsonValue json = ParseJson(run.out);
+        EXPECT_TRUE(json[L"actions"].items.empty()) << Narrow(run.out);
+        std::vector<std::wstring> unresolved;
+        for (const JsonValue& item : json[L"unresolved"].items)
+            unresolved.push_back(item.text);
+        EXPECT_EQ(c.code == 1 ? std::vector<std::wstring>{L"u"} : std::vector<std::wstring>{}, unresolved);
+        EXPECT_EQ(c.code == 1 ? L"Differences found" : L"Nothing to do", json[L"result"].text);
+        EXPECT_EQ(double(c.code), json[L"exitCode"].number);
+    }
+}
+
 TEST(PvsyncOutput, SummaryAndListShowThePlan) {
     SetupFixture f;
     WriteMixedTrees(f);
