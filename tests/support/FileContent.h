@@ -53,7 +53,7 @@ inline ::testing::AssertionResult HoldsContent(const std::wstring& path, const s
                << "the file's size cannot be read (error " << GetLastError() << ")";
     if (uint64_t(size.QuadPart) != expected.size())
         return ::testing::AssertionFailure() << "the file holds " << size.QuadPart << " bytes starting "
-                                             << ShownBytes(ReadUpTo(file.get(), 48)) << " instead of "
+                                             << ShownBytes(ReadUpTo(file.get(), 16)) << " instead of "
                                              << expected.size() << " bytes " << ShownBytes(expected);
     // As many bytes as expected: compared block by block, told by the first that differs.
     constexpr size_t BLOCK = 1 << 20;
