@@ -2,6 +2,7 @@
 // in its own words.
 #include "app/Difference.h"
 
+#include "app/TreeNotice.h"
 #include "engine/HistoryReason.h"
 
 #include <commctrl.h>
@@ -23,6 +24,10 @@ std::wstring Difference::HistoryTipAt(POINT point) const {
     const int row = RowAt(*this, point.y);
     if (row < 0 || row >= int(rows.size()) || point.x < 0 || point.x >= 2 * columnWidth)
         return std::wstring();
+    // A folder that could not be read says why first: nothing in it is decided.
+    const std::wstring unread = UnreadFolderTip(*this, *rows[size_t(row)]);
+    if (!unread.empty())
+        return unread;
     // A name that cannot be acted on says why first: no history decides for it.
     const wchar_t* reason = NameProblemReason(*rows[size_t(row)]);
     if (!reason)

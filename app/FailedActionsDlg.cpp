@@ -66,9 +66,10 @@ void FailedActionsDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
 
 void FailedActionsDlg::CreateChildControls() {
     SetText(L"Failed Actions");
-    const std::wstring headingText = FailedCountText(rows.size()) +
-                                     (rows.size() == 1 ? L". What it would have changed is still planned."
-                                                       : L". What they would have changed is still planned.");
+    if (headingText.empty())
+        headingText = FailedCountText(rows.size()) +
+                      (rows.size() == 1 ? L". What it would have changed is still planned."
+                                        : L". What they would have changed is still planned.");
     heading.CreateCm(0, headingText.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0.2, 0.2, 19.6, 0.6, hwnd,
                      ID_HEADING);
     list.CreateCm(WS_EX_CLIENTEDGE, L"", LIST_STYLE, 0.2, 0.9, 19.6, 6.9, hwnd, ID_LIST);
@@ -117,8 +118,9 @@ bool FailedActionsDlg::OnControlEvent(WindowMessage* message) {
     return Win::Dialog::OnControlEvent(message);
 }
 
-void ShowFailedActions(HWND owner, const std::vector<FailedActionRow>& rows) {
+void ShowFailedActions(HWND owner, const std::vector<FailedActionRow>& rows, const std::wstring& heading) {
     FailedActionsDlg dialog;
     dialog.rows = rows;
+    dialog.headingText = heading;
     dialog.BeginDialog(owner);
 }

@@ -21,8 +21,10 @@ public:
     // "Copy" puts the list on the clipboard; "Close" (and Escape) ends the dialog.
     bool OnControlEvent(WindowMessage* message) override;
 
-    // Written by the caller before the dialog is shown.
+    // Written by the caller before the dialog is shown; an empty heading says how many actions
+    // failed.
     std::vector<FailedActionRow> rows;
+    std::wstring headingText;
 
     Win::Label heading;
     Win::ListView list;
@@ -38,5 +40,6 @@ std::wstring FailedCountText(size_t count);
 // The line above the view after actions failed: "3 actions failed: their rows are still planned".
 std::wstring FailedNotice(size_t count);
 
-// Shows the rows modally over owner.
-void ShowFailedActions(HWND owner, const std::vector<FailedActionRow>& rows);
+// Shows the rows modally over owner, under the heading when one is given.
+void ShowFailedActions(HWND owner, const std::vector<FailedActionRow>& rows,
+                       const std::wstring& heading = std::wstring());

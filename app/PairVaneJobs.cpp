@@ -69,6 +69,9 @@ bool PairVane::CheckRoot(bool left) {
     case RootFolder::NOT_A_FOLDER:
         text = ShownRoot(root) + L" is a file, not a folder";
         break;
+    case RootFolder::UNREADABLE:
+        text = UnreadableRootText(root, RootListingError(root));
+        break;
     }
     ShowSideError(left ? leftPath : rightPath, L"Folder Error", text);
     return false;
@@ -260,6 +263,9 @@ void PairVane::EndJob() {
     UpdateItemCommands();
     if (difference.jobMode == JOB_SYNC)
         ShowFailedActions();
+    else if (!difference.unreadFolders.empty() && !stopRequested && !outOfMemory)
+        ::ShowFailedActions(hwnd, UnreadFolderRows(difference),
+                            UnreadFolderHeading(difference.unreadFolders.size()));
     if (outOfMemory)
         MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
 }

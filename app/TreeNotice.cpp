@@ -1,5 +1,8 @@
 #include "app/TreeNotice.h"
 
+#include "engine/RootFolder.h"
+#include "fs/SystemError.h"
+
 #include <set>
 
 namespace {
@@ -37,6 +40,9 @@ std::wstring TreeNotice(const DiffEngine& engine, bool afterSync) {
     }
     if (!engine.skippedEntries.empty())
         add(Counted(engine.skippedEntries.size(), L"link not followed", L"links not followed"));
+    if (!engine.unreadFolders.empty())
+        add(Counted(engine.unreadFolders.size(), L"folder could not be read", L"folders could not be read") +
+            L": see the list");
     if (!afterSync && !engine.removedLeftovers.empty())
         add(Counted(engine.removedLeftovers.size(), L"temporary file of a copy cut short removed",
                     L"temporary files of copies cut short removed"));
@@ -47,4 +53,31 @@ std::wstring TreeNotice(const DiffEngine& engine, bool afterSync) {
                 L" entries the comparison did not list");
     }
     return notice.empty() ? notice : notice + L".";
+}
+
+std::vector<FailedActionRow> UnreadFolderRows(const DiffEngine& engine) {
+    std::vector<FailedActionRow> rows;
+    for (const UnreadFolder& folder : engine.unreadFolders)
+        rows.push_back(
+            {L"Read folder", folder.left ? L"Left" : L"Right",
+             folder.path.empty() ? ShownRoot(folder.left ? engine.leftRoot : engine.rightRoot) : folder.path,
+             SystemErrorText(folder.error)});
+    return rows;
+}
+
+std::wstring UnreadFolderHeading(size_t count) {
+    return Counted(count, L"folder could not be read", L"folders could not be read") + L". Nothing in " +
+           (count == 1 ? L"it" : L"them") + L" is copied or deleted on either side.";
+}
+
+std::wstring UnreadFolderTip(const DiffEngine& engine, const DiffNode& node) {
+    if (!node.second.IsFolder() || !node.second.Has(UNREAD))
+        return std::wstring();
+    const std::wstring path = engine.RelativePath(node);
+    std::wstring tip;
+    for (const UnreadFolder& folder : engine.unreadFolders)
+        if (folder.path == path)
+            tip += (tip.empty() ? L"" : L" ") + std::wstring(L"Could not be read on the ") +
+                   (folder.left ? L"left: " : L"right: ") + SystemErrorText(folder.error);
+    return tip;
 }

@@ -6,5 +6,17 @@
 
 #include <string>
 
+#include "app/FailedActions.h"
+
+#include <vector>
+
 // Empty when there is nothing to tell.
 std::wstring TreeNotice(const DiffEngine& engine, bool afterSync);
+
+// The folders the scan could not list, as rows of the Failed Actions dialog ("Read folder"), and
+// the dialog's heading for them.
+std::vector<FailedActionRow> UnreadFolderRows(const DiffEngine& engine);
+std::wstring UnreadFolderHeading(size_t count);
+// Why a folder row could not be read on each side it could not ("Could not be read on the left:
+// Access denied."); empty for any other row.
+std::wstring UnreadFolderTip(const DiffEngine& engine, const DiffNode& node);

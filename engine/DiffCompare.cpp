@@ -153,6 +153,27 @@ void HistoryFolderRule(DiffRecord& folder) {
     folder.flags |= BY_HISTORY;
 }
 
+bool BothSides(const DiffRecord& record) {
+    return record.Has(ON_LEFT) && record.Has(ON_RIGHT);
+}
+
+// Below a folder not listed on a side nothing is known of that side: what the other side shows
+// is neither copied nor deleted, and no history decides it. Only what was found equal stays so.
+void HoldUnknown(DiffRecord& folder) {
+    for (DiffNode& node : folder.files) {
+        DiffRecord& file = node.second;
+        file.flags &= ~BY_HISTORY;
+        if (file.state != FILE_EQUAL)
+            file.state = FILE_UNRESOLVED;
+    }
+    for (DiffNode& node : folder.folders) {
+        DiffRecord& sub = node.second;
+        sub.flags &= ~BY_HISTORY;
+        sub.state = BothSides(sub) ? FOLDER_BOTH : FOLDER_NONE;
+        HoldUnknown(sub);
+    }
+}
+
 } // namespace
 
 void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
@@ -194,14 +215,15 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         DiffRecord& sub = entry.second;
         sub.flags &= ~(EXPANDED | AGGREGATE_FLAGS);
         sub.state = FolderRule(sub, syncDirection);
-        const HistoryItem* was = history.AtEnd() ? nullptr : history.Find(true, entry.first.name);
+        const bool unread = sub.Has(UNREAD);
+        const HistoryItem* was = history.AtEnd() || unread ? nullptr : history.Find(true, entry.first.name);
         if (!was) {
             CompareFolder(sub, job, HistoryCursor());
         } else {
             CompareFolder(sub, job, HistoryCursor::Inside(*was));
             HistoryFolderRule(sub);
         }
-        if (sub.Has(NAME_PROBLEM))
+        if (sub.Has(NAME_PROBLEM) || (unread && !BothSides(sub)))
             sub.state = FOLDER_NONE;
         // A folder holding what the tree does not list stays, and so does every folder above it;
         // its listed content is still deleted.
@@ -211,6 +233,8 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
                 sub.state = FOLDER_NONE;
         }
     }
+    if (folder.Has(UNREAD))
+        HoldUnknown(folder);
 }
 
 void DiffEngine::ScanAndCompare(IJobControl& job) {

@@ -104,6 +104,10 @@ void MarkAggregates(DiffRecord& folder) {
         if (sub.state == FOLDER_DELETE_LEFT || sub.state == FOLDER_DELETE_RIGHT)
             folder.flags |= HAS_WARNING;
         MarkAggregates(sub);
+        // What a folder not listed holds is unknown: it is unresolved even when the tree shows
+        // nothing of it.
+        if (sub.Has(UNREAD))
+            sub.flags |= HAS_UNRESOLVED;
         folder.flags |= sub.flags & AGGREGATE_FLAGS;
     }
 }
@@ -116,6 +120,7 @@ void DiffEngine::ClearTree() {
     removedLeftovers.clear();
     skippedEntries.clear();
     unsyncableNames.clear();
+    unreadFolders.clear();
     nodesMade = 0;
 }
 

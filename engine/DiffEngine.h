@@ -39,6 +39,13 @@ extern const wchar_t* const LINK_DANGLING;
 extern const wchar_t* const NAMES_DIFFER_IN_CASE;
 extern const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE;
 
+// A folder the scan could not list on a side, with the system's error code that said why.
+struct UnreadFolder {
+    bool left;
+    std::wstring path; // relative to the roots; empty for the root itself
+    uint32_t error;
+};
+
 // A set of names, extensions or folders from a "#" list, searched with a plain name.
 using NameSet = std::set<std::wstring, std::less<>>;
 
@@ -77,6 +84,8 @@ public:
     // NAME_PROBLEM, in scan order; emptied with the tree.
     std::vector<ScanNotice> skippedEntries;
     std::vector<ScanNotice> unsyncableNames;
+    // The folders that carry UNREAD_LEFT or UNREAD_RIGHT, in scan order; emptied with the tree.
+    std::vector<UnreadFolder> unreadFolders;
     // One root is the other or lies inside it (a backup folder inside its source), found by
     // PrepareComparison as the file system compares names. The same folder is scanned once and
     // equals itself. An inner root is left out of the tree on both sides, as if excluded, so that
@@ -303,6 +312,8 @@ private:
     void ReportFailure(const DiffNode& node, bool left, IJobControl& job,
                        const wchar_t* reason = nullptr) const;
     void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
+    // Marks the folder as not listed on the side, for the error the listing ended with.
+    void MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error);
     // The reason for a link in the folder of this relative path that the scan does not follow.
     const wchar_t* LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const;
     void LayoutRows(DiffRecord& folder);

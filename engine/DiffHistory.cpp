@@ -45,8 +45,29 @@ bool BothSides(const DiffRecord& record) {
     return record.Has(ON_LEFT) && record.Has(ON_RIGHT);
 }
 
+// The old history's entries of a folder, as they were.
+void CopyEntries(HistoryCursor was, HistoryWriter& out) {
+    for (; !was.AtEnd(); was.Next()) {
+        const HistoryItem& item = was.Item();
+        const std::wstring name(item.name, item.length);
+        if (!item.folder) {
+            out.File(name.c_str(), item.sizeLeft, item.sizeRight, item.timeLeft, item.timeRight);
+            continue;
+        }
+        out.BeginFolder(name.c_str());
+        CopyEntries(HistoryCursor::Inside(item), out);
+        out.EndFolder();
+    }
+}
+
 // The entries of one folder of the new history: the tree's folder merged with the old history's.
+// A folder not listed on a side keeps what the history knew of it, for a later comparison that
+// can read it to decide.
 void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out) {
+    if (folder.Has(UNREAD)) {
+        CopyEntries(was, out);
+        return;
+    }
     for (const DiffNode& node : folder.files) {
         const DiffRecord& file = node.second;
         const HistoryItem* old = was.Find(false, node.first.name);

@@ -217,6 +217,12 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     return count + int32_t(folder.files.size() + folder.folders.size());
 }
 
+void DiffEngine::MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error) {
+    // Its parents keep it, as they keep a folder holding what the tree does not list.
+    folder.flags |= (left ? UNREAD_LEFT : UNREAD_RIGHT) | HOLDS_UNLISTED;
+    unreadFolders.push_back({left, folderPath, error});
+}
+
 void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen) {
     if (!HasRoot(left))
         return;
@@ -235,8 +241,17 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
 
     FindFiles find;
-    if (!find.First(pattern.c_str()))
+    if (!find.First(pattern.c_str())) {
+        // A root that is not there was the starter's to refuse or to make; any other folder
+        // that cannot be listed is unknown, not empty.
+        const DWORD error = find.Failure();
+        const bool missingRoot = isRoot && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        if (error != 0 && !missingRoot) {
+            MarkUnread(folder, left, folderPath, error);
+            nothingSeen = false;
+        }
         return;
+    }
     std::vector<std::wstring> leftovers;
     // Named like a copy's temporary file with a token the journal lists.
     auto IsProgramsTemporary = [this](const wchar_t* name) {
@@ -355,6 +370,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
         if (size > largestSize)
             largestSize = size;
     } while (find.Next());
+    if (find.Failure() != 0) {
+        MarkUnread(folder, left, folderPath, find.Failure());
+        nothingSeen = false;
+    }
     find.Close();
 
     // Once the folder is listed: the leftovers of copies cut short go.

@@ -31,7 +31,14 @@ enum DiffFlag : uint16_t {
     // The sync history decided the state (a deletion on the other side, an edit that wins over
     // an older copy, an edit on both sides).
     BY_HISTORY = 0x4000,
+    // The folder exists on that side but could not be listed (access denied, held by another
+    // program, gone since its parent was listed, a device error): what it holds there is unknown,
+    // not absent. Nothing below it is deleted, overwritten or copied on either side, the folder
+    // stays, and the sync history keeps what it knew of it.
+    UNREAD_LEFT = 0x0400,
+    UNREAD_RIGHT = 0x0800,
 };
+constexpr uint16_t UNREAD = UNREAD_LEFT | UNREAD_RIGHT;
 constexpr uint16_t AGGREGATE_FLAGS = HAS_COPY | HAS_WARNING | HAS_UNRESOLVED;
 
 // States: what a sync does with the entry. Folders 1 to 8, files 16 to 23.

@@ -1,6 +1,8 @@
 #include "engine/RootFolder.h"
 
 #include "fs/FilePrimitives.h"
+#include "fs/FindFiles.h"
+#include "fs/SystemError.h"
 
 #include <windows.h>
 
@@ -21,5 +23,19 @@ RootFolder CheckRootFolder(const wchar_t* root) {
         attributes = GetFileAttributesW(LongPath(path.c_str()).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return RootFolder::MISSING;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RootFolder::FOLDER : RootFolder::NOT_A_FOLDER;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return RootFolder::NOT_A_FOLDER;
+    // A side that cannot be listed would be compared as an empty one.
+    return RootListingError(root) == 0 ? RootFolder::FOLDER : RootFolder::UNREADABLE;
+}
+
+uint32_t RootListingError(const wchar_t* root) {
+    FindFiles find;
+    if (find.First((std::wstring(root) + L"\\*").c_str()))
+        return 0;
+    return find.Failure();
+}
+
+std::wstring UnreadableRootText(const wchar_t* root, uint32_t error) {
+    return ShownRoot(root) + L" cannot be read: " + SystemErrorText(error);
 }

@@ -123,8 +123,9 @@ std::wstring KeptFolderNote(bool left, const std::wstring& relativePath) {
 }
 
 bool DiffEngine::KeptForUnlisted(const DiffRecord& folder, bool& left) const {
+    // A folder not listed is told of as such.
     if (!folder.IsFolder() || folder.state != FOLDER_NONE || !folder.Has(HOLDS_UNLISTED) ||
-        folder.Has(EXCLUDED))
+        folder.Has(EXCLUDED | UNREAD))
         return false;
     const bool onLeft = folder.Has(ON_LEFT);
     const bool onRight = folder.Has(ON_RIGHT);

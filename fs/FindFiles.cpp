@@ -49,19 +49,23 @@ FindFiles::~FindFiles() {
 
 bool FindFiles::First(const wchar_t* pattern) {
     Close();
+    failure = 0;
     bool listed = false;
-    if (FirstByFolder(pattern, listed))
+    DWORD openError = 0;
+    if (FirstByFolder(pattern, listed, openError))
         return true;
     // An empty listing is the answer; anything else the find functions may still list.
-    if (listed)
+    if (listed || failure != 0)
         return false;
-    return FirstByFind(pattern);
+    return FirstByFind(pattern, openError);
 }
 
 bool FindFiles::Next() {
     if (search) {
-        if (!FindNextFileW(search.get(), &data))
+        if (!FindNextFileW(search.get(), &data)) {
+            EndedWith(GetLastError());
             return false;
+        }
         FillFromFind();
         return true;
     }
@@ -72,11 +76,17 @@ bool FindFiles::Next() {
         if (current->NextEntryOffset != 0) {
             at += current->NextEntryOffset;
         } else if (!ReadBatch()) {
+            EndedWith(GetLastError());
             return false;
         }
         FillFromBatch();
     } while (atRoot && IsDotEntry());
     return true;
+}
+
+void FindFiles::EndedWith(DWORD error) {
+    if (error != ERROR_NO_MORE_FILES && error != ERROR_SUCCESS)
+        failure = error;
 }
 
 void FindFiles::Close() {
@@ -85,35 +95,51 @@ void FindFiles::Close() {
     batch.Reset();
 }
 
-bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed) {
+bool FindFiles::FirstByFolder(const wchar_t* pattern, bool& listed, DWORD& openError) {
     std::wstring path;
     if (!FolderOfPattern(pattern, path))
         return false;
     folder.reset(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder)
+    if (!folder) {
+        openError = GetLastError();
         return false;
+    }
     batch = KeptBlock(BATCH_SIZE);
     atRoot = IsRootFolder(path);
     if (batch && ReadBatch()) {
         FillFromBatch();
-        if (!atRoot || !IsDotEntry() || Next())
-            return true;
+        // Past the dot entries of a root; a read that fails there is the listing's failure.
+        if (!atRoot || !IsDotEntry() || Next() || failure != 0) {
+            if (failure != 0)
+                Close();
+            return failure == 0;
+        }
+        listed = true;
+    } else {
+        listed = batch && GetLastError() == ERROR_NO_MORE_FILES;
     }
-    listed = batch && GetLastError() == ERROR_NO_MORE_FILES;
     Close();
     return false;
 }
 
-bool FindFiles::FirstByFind(const wchar_t* pattern) {
+bool FindFiles::FirstByFind(const wchar_t* pattern, DWORD openError) {
     search.reset(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                   FIND_FIRST_EX_LARGE_FETCH));
+    DWORD error = search ? ERROR_SUCCESS : GetLastError();
     // Systems before Windows 7 know neither the basic level nor the large fetch.
-    if (!search && GetLastError() == ERROR_INVALID_PARAMETER)
+    if (!search && error == ERROR_INVALID_PARAMETER) {
         search.reset(FindFirstFileW(pattern, &data));
-    if (!search)
+        error = search ? ERROR_SUCCESS : GetLastError();
+    }
+    if (!search) {
+        // "Nothing matches" is no failure of a pattern or an empty drive, but it is of a folder
+        // that could not be opened: that one's own error says why.
+        const bool nothingMatched = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES;
+        EndedWith(nothingMatched ? openError : error);
         return false;
+    }
     FillFromFind();
     return true;
 }

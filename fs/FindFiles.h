@@ -32,6 +32,11 @@ public:
     // The next entry into entry; false at the end.
     bool Next();
     void Close();
+    // Why the listing since the last First did not give every entry: the system's error code of
+    // a folder that could not be opened or read to its end; 0 for a complete listing, an empty one
+    // or a pattern that matched nothing included. An empty folder and one that cannot be read
+    // both end at once, and only this tells them apart.
+    DWORD Failure() const { return failure; }
 
     bool IsFolder() const { return (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A reparse point: a junction or a symbolic link.
@@ -44,8 +49,10 @@ public:
     Entry entry;
 
 private:
-    bool FirstByFolder(const wchar_t* pattern, bool& listed);
-    bool FirstByFind(const wchar_t* pattern);
+    bool FirstByFolder(const wchar_t* pattern, bool& listed, DWORD& openError);
+    bool FirstByFind(const wchar_t* pattern, DWORD openError);
+    // Keeps the error that ended a listing, unless it is the normal end.
+    void EndedWith(DWORD error);
     bool ReadBatch();
     void FillFromBatch();
     void FillFromFind();
@@ -56,6 +63,7 @@ private:
     size_t at = 0;
     bool atRoot = false;
     wchar_t name[MAX_PATH] = {};
+    DWORD failure = 0;
     // Listing through the find functions.
     Sys::UniqueFind search;
     WIN32_FIND_DATAW data = {};

@@ -59,7 +59,8 @@ const wchar_t* UsageText() {
            L"\n"
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
            L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
-           L"--allow-delete, 4 sync finished with failed items, 5 stopped by Ctrl+C.\n";
+           L"--allow-delete, 4 sync finished with failed items or with folders that could not be\n"
+           L"read, 5 stopped by Ctrl+C. A comparison that could not read a folder ends with 1.\n";
 }
 
 const wchar_t* DirectionName(SyncDirection direction) {

@@ -61,6 +61,15 @@ void NoteHistory(const DiffEngine& engine, RunReport& report, Output& err) {
     err.Write(L"Note: " + engine.historyNote + L"\n");
 }
 
+// The folders the scan could not list, with the system's reason; the root by its path.
+void CollectUnread(const DiffEngine& engine, RunReport& report) {
+    for (const UnreadFolder& folder : engine.unreadFolders) {
+        const std::wstring path =
+            folder.path.empty() ? ShownRoot(folder.left ? engine.leftRoot : engine.rightRoot) : folder.path;
+        report.unread.push_back({folder.left, path, SystemErrorText(folder.error)});
+    }
+}
+
 // Compares, and with --sync synchronizes; fills the report and returns the exit code.
 int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     DiffEngine engine;
@@ -108,6 +117,9 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
         report.unsyncable.push_back({notice.left, notice.path, notice.reason});
     for (const ScanNotice& notice : engine.skippedEntries)
         report.skipped.push_back({notice.left, notice.path, notice.reason});
+    CollectUnread(engine, report);
+    // What a folder not read holds is unknown: the run is never plainly done.
+    const std::wstring unread = report.unread.empty() ? L"" : L"; " + UnreadCountText(report.unread.size());
     // A sync says so itself when it gets there.
     if (!options.sync)
         for (const std::wstring& note : CollectKeptFolders(engine)) {
@@ -127,9 +139,14 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     }
     // What a sync leaves unresolved is still a difference: a scheduled task hears of it (exit 1).
     if (!options.sync) {
-        const bool differences = !report.planned.empty() || !report.unresolved.empty();
-        report.result = differences ? L"Differences found" : L"Nothing to do";
+        const bool differences =
+            !report.planned.empty() || !report.unresolved.empty() || !report.unread.empty();
+        report.result = (differences ? L"Differences found" : L"Nothing to do") + unread;
         return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
+    }
+    if (report.planned.empty() && !report.unread.empty()) {
+        report.result = L"Nothing done" + unread;
+        return EXIT_FAILED_ITEMS;
     }
     if (report.planned.empty()) {
         if (!report.unresolved.empty()) {
@@ -206,7 +223,11 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     }
     if (!report.failed.empty() || !report.notDone.empty()) {
         report.result = L"Finished with failed items: " + doneText + L", " +
-                        Count(int32_t(report.failed.size())) + L" failed";
+                        Count(int32_t(report.failed.size())) + L" failed" + unread;
+        return EXIT_FAILED_ITEMS;
+    }
+    if (!report.unread.empty()) {
+        report.result = L"Finished with folders not read: " + doneText + unread;
         return EXIT_FAILED_ITEMS;
     }
     if (!report.unresolved.empty()) {

@@ -116,9 +116,16 @@ std::wstring SummaryText(const RunReport& report) {
         text += L"Skipped by the scan: " + Count(int32_t(report.skipped.size())) + L"\n";
     for (const NoticeItem& item : report.skipped)
         text += NoticeLine(item);
+    for (const NoticeItem& item : report.unread)
+        text += L"Could not read: " + Printable(item.path) + L": " + item.reason + L"\n";
     if (!report.planned.empty())
         text += VersionsText(report) + L"\n";
     return text;
+}
+
+std::wstring UnreadCountText(size_t count) {
+    return Count(int32_t(count)) +
+           (count == 1 ? L" folder could not be read" : L" folders could not be read");
 }
 
 std::wstring ActionLines(const std::vector<PlannedAction>& actions) {
@@ -168,6 +175,7 @@ std::wstring JsonText(const RunReport& report) {
     json.EndArray();
     JsonNotices(json, L"unresolvedNames", report.unsyncable);
     JsonNotices(json, L"skipped", report.skipped);
+    JsonNotices(json, L"unread", report.unread);
     // Without a sync the actions are the plan; after one, what was done.
     JsonActions(json, L"actions", report.synchronized ? report.done : report.planned);
     json.BeginArray(L"failed");

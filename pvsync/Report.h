@@ -46,6 +46,7 @@ struct RunReport {
     bool historyUsed = false;                    // the sync history took part in the plan
     std::vector<NoticeItem> unsyncable;          // among the unresolved: names that cannot be acted on
     std::vector<NoticeItem> skipped;             // links the scan did not follow
+    std::vector<NoticeItem> unread;              // folders that could not be listed, with the system's reason
     std::vector<PlannedAction> planned;
     std::vector<PlannedAction> done;    // after a sync
     std::vector<FailedItem> failed;     // after a sync
@@ -70,6 +71,8 @@ std::wstring SummaryText(const RunReport& report);
 std::wstring VersionsText(const RunReport& report);
 // "Kept in FOLDER" for each side where the run kept files, lines ending in "\n".
 std::wstring KeptLines(const RunReport& report);
+// "1 folder could not be read", "2 folders could not be read".
+std::wstring UnreadCountText(size_t count);
 // One line per action: its text, the side it changes and the relative path, and in brackets why
 // the sync history planned it when it did.
 std::wstring ActionLines(const std::vector<PlannedAction>& actions);

@@ -63,6 +63,8 @@ std::wstring CheckRoot(const DiffEngine& engine, bool left, bool writing) {
         break;
     case RootFolder::NOT_A_FOLDER:
         break;
+    case RootFolder::UNREADABLE:
+        return UnreadableRootText(root, RootListingError(root));
     }
     return ShownRoot(root) + L" is not available";
 }

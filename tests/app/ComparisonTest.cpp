@@ -5,11 +5,14 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/app/ShownText.h"
+#include "fs/SystemError.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/MissingDrive.h"
 
 #include <commctrl.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 constexpr int64_t JAN_2020 = 1577836800;
@@ -485,6 +488,8 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
     const std::wstring typo = f.right.Path() + L"typo";
     const wchar_t missing = MissingDriveLetter();
     ASSERT_NE(missing, 0);
+    // Another program holds the right folder open without sharing: it exists but cannot be listed.
+    std::unique_ptr<HeldFolder> heldRight;
     struct Case {
         const char* what;
         std::function<void()> setUp; // after a completed comparison of the two folders
@@ -511,6 +516,12 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
          f.right.Path() + L" does not exist"},
         {"unavailable left drive", [&] { window.leftDrive.SetSelectedIndex(missing - L'C'); }, true,
          std::wstring(1, missing) + L":\\ is not available:", L"Storage Drive Error"},
+        {"right folder held by another program",
+         [&] {
+             heldRight = std::make_unique<HeldFolder>(f.right.Path());
+             ASSERT_TRUE(heldRight->IsHeld());
+         },
+         false, f.right.Path() + L" cannot be read: " + SystemErrorText(ERROR_SHARING_VIOLATION)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -538,6 +549,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         EXPECT_TRUE(window.difference.root.files.empty());
         EXPECT_TRUE(window.difference.root.folders.empty());
         EXPECT_FALSE(SyncEnabled());
+        heldRight.reset();
         MoveFileW(typo.c_str(), f.right.Path().c_str());
     }
     EXPECT_TRUE(f.left.Exists(L"new.txt"));

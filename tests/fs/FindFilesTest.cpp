@@ -1,6 +1,7 @@
 // The scan's enumeration must list exactly what the system's find functions list: every name,
 // attribute, size and time, whatever the folder, the form of its path or the number of entries.
 #include "fs/FindFiles.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnixTime.h"
@@ -121,4 +122,43 @@ TEST(FindFiles, WhatCannotBeListedIsNotStarted) {
         listed.emplace(find.entry.name, 0, 0, 0);
     while (find.Next());
     EXPECT_EQ(listed.size(), 3u);
+}
+
+TEST(FindFiles, TellsAnEmptyListingFromOneThatFailed) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"file.txt", "x"));
+    ASSERT_TRUE(dir.MakeFolder(L"empty"));
+    ASSERT_TRUE(dir.MakeFolder(L"held"));
+    ASSERT_TRUE(dir.WriteFile(L"held\\inside.txt", "x"));
+    HeldFolder held(dir / L"held");
+    ASSERT_TRUE(held.IsHeld());
+    const struct {
+        std::wstring pattern;
+        bool fails;
+    } cases[] = {
+        {dir / L"empty\\*", false},
+        {dir / L"*.nothing", false},
+        {dir / L"missing\\*", true},
+        {dir / L"file.txt\\*", true},
+        {dir / L"held\\*", true},
+        {dir / L"held\\*.*", true},
+        {std::wstring(L"\\\\?\\") + (dir / L"held\\*"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        FindFiles find;
+        bool listed = find.First(c.pattern.c_str());
+        while (listed)
+            listed = find.Next();
+        EXPECT_EQ(find.Failure() != 0, c.fails) << find.Failure();
+    }
+    FindFiles find;
+    EXPECT_FALSE(find.First((dir / L"held\\*").c_str()));
+    EXPECT_EQ(find.Failure(), DWORD(ERROR_SHARING_VIOLATION));
+    // Released, the same folder lists completely.
+    held.Release();
+    ASSERT_TRUE(find.First((dir / L"held\\*").c_str()));
+    while (find.Next()) {
+    }
+    EXPECT_EQ(find.Failure(), 0u);
 }
