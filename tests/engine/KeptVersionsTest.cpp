@@ -5,6 +5,7 @@
 #include "fs/KeptVersions.h"
 #include "tests/app/ProcessDriver.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/engine/StampAgo.h"
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/support/SmallDisk.h"
 
@@ -47,16 +48,7 @@ Picture WithoutVersions(const std::wstring& root) {
 
 // The time a stamp days before now names.
 std::wstring StampDaysAgo(int days) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FILETIME file;
-    SystemTimeToFileTime(&now, &file);
-    ULARGE_INTEGER ticks{{file.dwLowDateTime, file.dwHighDateTime}};
-    ticks.QuadPart -= ULONGLONG(days) * 86400ULL * 10000000ULL;
-    file = FILETIME{ticks.LowPart, ticks.HighPart};
-    SYSTEMTIME then;
-    FileTimeToSystemTime(&file, &then);
-    return VersionStamp(then);
+    return StampSecondsAgo(int64_t(days) * 86400);
 }
 
 bool WriteLong(const std::wstring& path, const std::string& content) {

@@ -4,6 +4,7 @@
 #include "base/Strings.h"
 #include "fs/KeptVersions.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/engine/StampAgo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,6 @@ namespace {
 
 constexpr int64_t HOUR = 3600;
 constexpr int64_t DAY = 24 * HOUR;
-
-// The stamp of the local time so many seconds before now.
-std::wstring StampSecondsAgo(int64_t seconds) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FILETIME file;
-    SystemTimeToFileTime(&now, &file);
-    ULARGE_INTEGER ticks{{file.dwLowDateTime, file.dwHighDateTime}};
-    ticks.QuadPart -= ULONGLONG(seconds) * 10000000ULL;
-    file = FILETIME{ticks.LowPart, ticks.HighPart};
-    SYSTEMTIME then;
-    FileTimeToSystemTime(&file, &then);
-    return VersionStamp(then);
-}
 
 // A dated folder made as a sync of that time made it: a file of the side kept under the stamp.
 bool KeptUnder(const std::wstring& root, const std::wstring& stamp, const std::wstring& name) {
