@@ -3,6 +3,7 @@
 
 #include "engine/FileTypes.h"
 #include "app/TextDlg.h"
+#include "settings/UserPreferences.h"
 
 #include <shellapi.h>
 
@@ -48,6 +49,11 @@ std::wstring Difference::DeleteQuestion(const DiffNode& node, const wchar_t* roo
     const bool underRoot = entry.folderIndex < 0 || size_t(entry.folderIndex) >= folderPaths.size();
     if (entry.IsFolder()) {
         question += underRoot ? std::wstring(node.first.name) : folderPaths[size_t(entry.folderIndex)];
+        // A folder goes whole, with what the filters keep out of the tree: say where it goes.
+        question +=
+            keepVersions
+                ? L"\r\n\r\nThe folder is kept in PairVane Versions for " + KeptPeriodText(versionDays) + L"."
+                : std::wstring(L"\r\n\r\nThe folder is deleted for good: versions are not kept.");
     } else {
         if (!underRoot)
             question += folderPaths[size_t(entry.folderIndex)] + L"\\";

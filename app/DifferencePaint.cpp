@@ -8,8 +8,13 @@
 #include "cg/Gdi.h"
 #include "engine/SyncActions.h"
 
+#include "app/Stamp.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace {
 // Positions in a stamp "Www Mmm dd hh:mm:ss yyyy".
@@ -30,6 +35,41 @@ bool SameDay(const wchar_t* a, const wchar_t* b) {
     if (!IsStamp(a) || !IsStamp(b))
         return false;
     return wcsncmp(a + MONTH_AT, b + MONTH_AT, 6) == 0 && wcsncmp(a + YEAR_AT, b + YEAR_AT, 4) == 0;
+}
+
+// The blanks that stand before each of the date, time and size fields, so that no two touch.
+const wchar_t FIELD_GAP[] = L"  ";
+
+// The width of the widest of the texts, with the gap before it.
+int WidestField(CG::IGdi& gdi, const std::vector<std::wstring>& texts) {
+    SIZE size = {0, 0};
+    int widest = 0;
+    for (const std::wstring& text : texts)
+        if (gdi.GetTextExtent(FIELD_GAP + text, size) && int(size.cx) > widest)
+            widest = int(size.cx);
+    return widest;
+}
+
+// The text with each digit made the font's widest one.
+std::wstring WithDigit(std::wstring text, wchar_t digit) {
+    for (wchar_t& c : text)
+        if (c >= L'0' && c <= L'9')
+            c = digit;
+    return text;
+}
+
+wchar_t WidestDigit(CG::IGdi& gdi) {
+    wchar_t widest = L'0';
+    int most = -1;
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        SIZE size = {0, 0};
+        const wchar_t text[2] = {digit, 0};
+        if (gdi.GetTextExtent(text, size) && int(size.cx) > most) {
+            most = int(size.cx);
+            widest = digit;
+        }
+    }
+    return widest;
 }
 
 int TwoDigits(const wchar_t* at) {
@@ -95,18 +135,18 @@ void Difference::BeginRowPainting(CG::IGdi& gdi) {
     gdi.GetTextMetrics(textMetrics);
     gdi.SetBkTransparent(true);
     rowPen.Create(1, RGB(200, 200, 200));
-    SIZE size = {0, 0};
-    timeWidth = gdi.GetTextExtent(L"  00:00:00", size) ? int(size.cx) : 0;
-    dateWidth = gdi.GetTextExtent(L"  Ooo 00 00", size) ? int(size.cx) : 0;
-    sizeWidth = gdi.GetTextExtent(L"000,000,000", size) ? int(size.cx) : 0;
-    // Plain digits of a size beyond that sample can be wider: the field takes the largest size of
-    // the tree (a sync only copies sizes the scan found, so it stays the largest).
-    if (largestSize > 999999999u) {
-        wchar_t largest[SIZE_TEXT_SIZE];
-        FormatSizeText(largestSize, largest);
-        if (gdi.GetTextExtent(largest, size) && int(size.cx) > sizeWidth)
-            sizeWidth = int(size.cx);
-    }
+    // Each field is as wide as the widest text it can hold in this font, whatever the DPI made
+    // of it: every month's date with the widest digits, "Yesterday", a time, and the largest size
+    // of the tree (a sync only copies sizes the scan found, so it stays the largest).
+    const wchar_t digit = WidestDigit(gdi);
+    std::vector<std::wstring> dates = {L"Today", L"Yesterday"};
+    for (int month = 0; month < 12; ++month)
+        dates.push_back(WithDigit(std::wstring(MonthAbbreviation(month)) + L" 00/00", digit));
+    dateWidth = WidestField(gdi, dates);
+    timeWidth = WidestField(gdi, {WithDigit(L"00:00:00", digit)});
+    wchar_t largest[SIZE_TEXT_SIZE];
+    FormatSizeText(std::max<uint64_t>(largestSize, 999999999u), largest);
+    sizeWidth = WidestField(gdi, {WithDigit(largest, digit)});
     nameWidth = columnWidth - timeWidth - sizeWidth - dateWidth;
 }
 

@@ -5,6 +5,7 @@
 #include "base/UniqueHandle.h"
 #include "base/Version.h"
 #include "fs/SystemError.h"
+#include "win/DialogFit.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -44,12 +45,14 @@ const int VERSION_MINOR = PV_VERSION_MINOR;
 // The year of the first release; the range of years runs from it to the current one.
 const int FIRST_YEAR = 2026;
 
-// Pixels of the dialog's client area; the template is in dialog units of the system font, so
-// the size does not grow with the display's resolution.
+// Pixels of the dialog's client area at first; the template is in dialog units of the system
+// font, so the size does not grow with the display's resolution. Once its controls stand, it ends
+// a margin under and right of them.
 const int DIALOG_WIDTH = 627;
 const int DIALOG_HEIGHT = 689;
-const DWORD DIALOG_STYLE =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | DS_MODALFRAME | DS_CENTER;
+const int MARGIN = 8;
+// A dialog: neither minimised nor maximised.
+const DWORD DIALOG_STYLE = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 
 bool CanRead(const std::wstring& path) {
     Sys::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -225,6 +228,7 @@ void HelpDlg::OnInitDialog(WindowMessage* message) {
     GetLocalTime(&now);
     aboutText.SetText(AboutText(now.wYear));
     storageText.SetText(StorageText(EnvironmentFolder(L"LOCALAPPDATA")));
+    Win::FitClientToChildren(hwnd, MARGIN);
     // The default button keeps the focus, so that Enter opens the help.
     SetFocus(helpButton.GetHwnd());
     message->result = FALSE;

@@ -1,7 +1,11 @@
 #include "app/KeptVersionsDlg.h"
 
 #include "cg/Font.h"
+#include "base/Units.h"
+#include "win/DialogFit.h"
 #include "win/DialogTemplate.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -35,6 +39,30 @@ int32_t ReadDays(Win::Textbox& box) {
     }
     return days >= MIN_VERSION_DAYS && days <= MAX_VERSION_DAYS ? days : 0;
 }
+// The width a radio button needs for its circle, the gap after it and its whole text with the
+// focus frame drawn around it.
+int ChoiceWidth(HWND button) {
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(button, text, 256);
+    HDC dc = GetDC(button);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    const int FOCUS_ROOM = 6;
+    return GetSystemMetrics(SM_CXMENUCHECK) + 2 * GetSystemMetrics(SM_CXEDGE) + int(extent.cx) + FOCUS_ROOM;
+}
+
+// The control's place in the dialog's client area.
+RECT PlaceOf(HWND dialog, HWND control) {
+    RECT place = {0, 0, 0, 0};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
 } // namespace
 
 void KeptVersionsDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
@@ -64,7 +92,35 @@ void KeptVersionsDlg::CreateChildControls() {
         control->SetFont(font.get());
 }
 
+void KeptVersionsDlg::FitToTexts() {
+    // Each choice as wide as its text needs in the dialog's font; the days follow the first one.
+    for (Win::Button* choice : {&keepButton, &permanentButton}) {
+        const RECT place = PlaceOf(hwnd, choice->GetHwnd());
+        MoveWindow(choice->GetHwnd(), place.left, place.top, ChoiceWidth(choice->GetHwnd()),
+                   place.bottom - place.top, TRUE);
+    }
+    const int gap = CmToPixels(0.15);
+    int x = int(PlaceOf(hwnd, keepButton.GetHwnd()).right) + gap;
+    for (Win::Module* after : std::initializer_list<Win::Module*>{&daysBox, &daysLabel}) {
+        const RECT place = PlaceOf(hwnd, after->GetHwnd());
+        MoveWindow(after->GetHwnd(), x, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+        x += int(place.right - place.left) + gap;
+    }
+    daysLabel.FitWidthToText();
+    // The buttons stay at the right edge, under the days.
+    const int right = std::max(int(PlaceOf(hwnd, daysLabel.GetHwnd()).right),
+                               int(PlaceOf(hwnd, noteLabel.GetHwnd()).right));
+    const int shift = right - int(PlaceOf(hwnd, cancelButton.GetHwnd()).right);
+    for (Win::Module* button : std::initializer_list<Win::Module*>{&okButton, &cancelButton}) {
+        const RECT place = PlaceOf(hwnd, button->GetHwnd());
+        MoveWindow(button->GetHwnd(), place.left + shift, place.top, place.right - place.left,
+                   place.bottom - place.top, TRUE);
+    }
+    Win::FitClientToChildren(hwnd, CmToPixels(0.4));
+}
+
 void KeptVersionsDlg::OnInitDialog(WindowMessage* message) {
+    FitToTexts();
     daysBox.SetMaxLength(4);
     daysBox.SetText(std::to_wstring(versionDays));
     SendMessageW(keepButton.GetHwnd(), BM_SETCHECK, keepVersions ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -41,6 +41,9 @@ public:
 
 private:
     void ShowChoice();
+    // Sizes the choices from their texts, puts the days after the first one and makes the dialog
+    // as large as what it holds.
+    void FitToTexts();
 };
 
 // Shows the choice of preferences modally over owner. True when the user closed it with OK; the

@@ -147,8 +147,10 @@ private:
     // shows why on the side's path box.
     bool CheckDrive(const DriveInfo& side, Win::Textbox& path);
     bool CheckRoot(bool left);
-    // An error balloon on a path box, or a message box where the system shows no balloon.
-    void ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text);
+    // An error balloon on a path box; where the system shows no balloon, a message box captioned
+    // with the balloon's title says sentence (by default the text with a full stop).
+    void ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text,
+                       const std::wstring& sentence = std::wstring());
     // The status displays of the side(s) the direction changes.
     void ShowStatus(const wchar_t* text);
     // Taskbar button progress; nothing without the taskbar interface.

@@ -15,6 +15,7 @@
 #include <cwchar>
 
 namespace {
+const wchar_t HISTORY_CHANGED_NOTICE[] = L"Compare again to use the new setting.";
 // The tooltip text of a toolbar command.
 const wchar_t* ButtonText(int command) {
     for (const ToolbarButtons* bar : {&fileBarButtons, &itemBarButtons, &syncBarButtons, &optionsBarButtons})
@@ -193,9 +194,11 @@ void PairVane::ToggleHistory() {
     // not use the history.
     if (difference.syncDirection != BOTH_EQUAL)
         return;
+    const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.rows.empty();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.ClearView();
-    ShowNotice(L"");
+    // An emptied tree would say nothing of why it went.
+    ShowNotice(hadResult ? HISTORY_CHANGED_NOTICE : L"");
     UpdateSelectionCommands();
 }
 

@@ -15,17 +15,6 @@ const wchar_t* const LeftNewerQuestion =
     L"The file on the left is newer that the file on the right.  Do you want to overwrite the file?";
 const wchar_t* const RightNewerQuestion =
     L"The file on the right is newer that the file on the left.  Do you want to overwrite the file?";
-
-// A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
-bool HasFileEditedOnBothSides(const DiffRecord& folder) {
-    for (const DiffNode& file : folder.files)
-        if (!file.second.Has(EXCLUDED) && IsEditedOnBothSides(file.second))
-            return true;
-    for (const DiffNode& sub : folder.folders)
-        if (!sub.second.Has(EXCLUDED) && HasFileEditedOnBothSides(sub.second))
-            return true;
-    return false;
-}
 } // namespace
 
 void PairVane::UpdateItemCommands() {
@@ -34,7 +23,8 @@ void PairVane::UpdateItemCommands() {
         return;
 
     SyncCounts counts = CountPlannedActions(difference.root);
-    bool warnings = counts.HasWarnings() || HasFileEditedOnBothSides(difference.root);
+    // A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
+    bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.root) > 0;
     EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
     if (!warnings && difference.showMode == SHOW_WARNINGS)
         difference.showMode = SHOW_DIFFERENCES;

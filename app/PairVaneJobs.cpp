@@ -21,6 +21,15 @@ const wchar_t NO_HISTORY_NOTICE[] =
 const wchar_t STOPPED_NOTICE[] =
     L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.";
 
+std::wstring SyncStoppedNotice(const SyncCounts& left) {
+    int64_t undone = 0;
+    for (int32_t count : left.counts)
+        undone += count;
+    return L"The synchronization was stopped: " + std::to_wstring(undone) +
+           (undone == 1 ? L" action was not done." : L" actions were not done.") +
+           L" Compare again to see what is left.";
+}
+
 int AnimationOfSync(SyncDirection direction) {
     switch (direction) {
     case BOTH_EQUAL:
@@ -34,20 +43,24 @@ int AnimationOfSync(SyncDirection direction) {
 }
 } // namespace
 
-void PairVane::ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text) {
+void PairVane::ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text,
+                             const std::wstring& sentence) {
     // Where the system shows no balloon (the call says so) the user must still learn why nothing
-    // was compared.
-    if (!path.ShowBalloonTip(title, text.c_str(), TTI_ERROR))
-        MessageBox(text.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
+    // was compared: a message box with the balloon's title, in a whole sentence.
+    if (path.ShowBalloonTip(title, text.c_str(), TTI_ERROR))
+        return;
+    std::wstring whole = sentence.empty() ? text : sentence;
+    if (!whole.empty() && whole.back() != L'.')
+        whole += L'.';
+    MessageBox(whole.c_str(), title, MB_OK | MB_ICONERROR);
 }
 
 bool PairVane::CheckDrive(const DriveInfo& side, Win::Textbox& path) {
     if (side.letter == FOLDER_LETTER || DriveAvailable(side.letter))
         return true;
-    wchar_t text[32];
-    _snwprintf(text, 31, L"%lc:\\ is not available:", wchar_t(towupper(side.letter)));
-    text[31] = 0;
-    ShowSideError(path, L"Storage Drive Error", text);
+    const std::wstring drive = std::wstring(1, wchar_t(towupper(side.letter))) + L":\\ is not available";
+    ShowSideError(path, L"Storage Drive Error", drive + L":",
+                  drive + L". Plug the drive in or choose another one.");
     return false;
 }
 
@@ -142,12 +155,17 @@ void PairVane::Synchronize() {
     // Only a completed comparison can be synchronized.
     if (!IsButtonEnabled(syncBar, ID_SYNCHRONIZE))
         return;
-    SyncCounts counts = CountPlannedActions(difference.root);
+    SyncSummaryFacts summary;
+    summary.counts = CountPlannedActions(difference.root);
+    summary.editedOnBothSides = CountEditedOnBothSides(difference.root);
+    summary.keepVersions = difference.keepVersions;
+    summary.versionDays = difference.versionDays;
+    const SyncCounts& counts = summary.counts;
     // A folder deletion removes the whole folder on disk, also what the filters kept out of the
     // tree, so it is confirmed like a file deletion.
     if (counts.HasFileWarnings() || counts[SyncCounts::DELETE_FOLDER_LEFT] > 0 ||
         counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0) {
-        if (ShowSyncSummary(hwnd, counts, difference.keepVersions) != 1)
+        if (ShowSyncSummary(hwnd, summary) != 1)
             return;
     }
     SetBusy(true);
@@ -248,6 +266,9 @@ void PairVane::EndJob() {
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
     if (difference.jobMode == JOB_COMPARE && stopRequested) {
         ShowNotice(STOPPED_NOTICE);
+    } else if (difference.jobMode == JOB_SYNC && stopRequested) {
+        // What was done is equal now; the rows still planned are what the stop left undone.
+        ShowNotice(SyncStoppedNotice(CountPlannedActions(difference.root)));
     } else {
         std::wstring notice = difference.historyNote;
         // Without a folder for it the history can neither follow deletions nor be kept.

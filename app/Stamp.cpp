@@ -26,6 +26,10 @@ bool LocalStampText(int64_t t, wchar_t (&text)[STAMP_SIZE]) {
     return true;
 }
 
+const wchar_t* MonthAbbreviation(int month) {
+    return month >= 0 && month < 12 ? months[month] : L"";
+}
+
 int64_t CurrentTimeSeconds() {
     return _time64(nullptr);
 }

@@ -8,5 +8,8 @@ constexpr int STAMP_SIZE = 32;
 // cannot be converted. Returns whether it could.
 bool LocalStampText(int64_t t, wchar_t (&text)[STAMP_SIZE]);
 
+// The English three-letter name of month 0 (January) to 11, as the stamps write it.
+const wchar_t* MonthAbbreviation(int month);
+
 // Seconds since 1970 now, as the C run time reports them.
 int64_t CurrentTimeSeconds();

@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "win/DialogTemplate.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -17,11 +18,13 @@ enum : int {
     ID_RIGHT_LIST = 1003,
     ID_LEFT_HEADING = 1004,
     ID_RIGHT_HEADING = 1005,
-    ID_KEPT = 1006,
+    ID_FIRST_LINE = 1006,
 };
 
-// The room the line about kept versions takes under the lists.
-const double KEPT_LINE_CM = 0.7;
+// The gap above each line under the lists, and the dialog's margin below the last one.
+const double LINE_GAP_CM = 0.12;
+const double BOTTOM_MARGIN_CM = 0.2;
+const COLORREF WARNING_LINE_COLOR = RGB(200, 0, 0);
 
 const int IMAGE_SIZE = 20;
 const int IMAGE_COUNT = 8;
@@ -69,7 +72,38 @@ const SummaryRow summaryRows[] = {
 const DWORD LIST_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS;
 const DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
 const DWORD HEADING_STYLE = WS_CHILD | WS_VISIBLE | SS_CENTER;
+const DWORD LINE_STYLE = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+
+// The height text takes in the control's font, wrapped at width.
+int WrappedHeight(HWND control, const std::wstring& text, int width) {
+    HDC dc = GetDC(control);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT room = {0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), int(text.size()), &room, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return int(room.bottom);
+}
 } // namespace
+
+std::vector<SummaryLine> SummaryLinesOf(const SyncSummaryFacts& facts) {
+    std::vector<SummaryLine> lines;
+    if (facts.keepVersions)
+        lines.push_back({L"Kept in PairVane Versions for " + KeptPeriodText(facts.versionDays), false});
+    else
+        lines.push_back({L"Deletions are final: deleted and replaced files are not kept.", true});
+    if (facts.editedOnBothSides > 0) {
+        wchar_t count[64];
+        FormatThousands(facts.editedOnBothSides, count, 64);
+        lines.push_back({std::wstring(count) + (facts.editedOnBothSides == 1
+                                                    ? L" file edited on both sides is left alone"
+                                                    : L" files edited on both sides are left alone"),
+                         false});
+    }
+    return lines;
+}
 
 SyncInfoDlg::~SyncInfoDlg() {
     leftImages.Destroy();
@@ -78,7 +112,8 @@ SyncInfoDlg::~SyncInfoDlg() {
 
 void SyncInfoDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
     Win::SetDefaultTemplate(dialogTemplate);
-    Win::SetTemplateSizeCm(dialogTemplate, 14.32983, 6.26533 + (keepVersions ? KEPT_LINE_CM : 0));
+    // The lines under the counts make it taller once they are measured.
+    Win::SetTemplateSizeCm(dialogTemplate, 14.32983, 6.26533);
 }
 
 void SyncInfoDlg::CreateChildControls() {
@@ -93,9 +128,15 @@ void SyncInfoDlg::CreateChildControls() {
     rightHeading.CreateCm(0, L"Right", HEADING_STYLE, 6.11717, 0.0635, 5.9055, 0.9525, hwnd,
                           ID_RIGHT_HEADING);
 
-    if (keepVersions)
-        keptLabel.CreateCm(0, L"Kept in PairVane Versions", WS_CHILD | WS_VISIBLE, 0.08467, 6.26533, 11.95,
-                           0.55, hwnd, ID_KEPT);
+    int id = ID_FIRST_LINE;
+    for (const SummaryLine& text : SummaryLinesOf(*this)) {
+        auto line = std::make_unique<Win::Label>();
+        // Placed and sized by PlaceLines, from their text.
+        line->CreateCm(0, text.text.c_str(), LINE_STYLE, 0.08467, 6.26533, 11.95, 0.5, hwnd, id++);
+        if (text.warning)
+            line->SetTextColor(WARNING_LINE_COLOR);
+        lines.push_back(std::move(line));
+    }
 
     leftList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     rightList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -108,8 +149,8 @@ void SyncInfoDlg::CreateChildControls() {
     cancelButton.SetFont(listFont.get());
     leftHeading.SetFont(headingFont.get());
     rightHeading.SetFont(headingFont.get());
-    if (keepVersions)
-        keptLabel.SetFont(listFont.get());
+    for (const auto& line : lines)
+        line->SetFont(listFont.get());
 }
 
 void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
@@ -162,7 +203,6 @@ void SyncInfoDlg::Widen(int extra) {
     const Move moves[] = {
         {leftList, 0, extra},         {leftHeading, 0, extra},        {rightList, extra, extra},
         {rightHeading, extra, extra}, {continueButton, 2 * extra, 0}, {cancelButton, 2 * extra, 0},
-        {keptLabel, 0, 2 * extra},
     };
     for (const Move& move : moves) {
         if (!move.control.GetHwnd())
@@ -212,10 +252,43 @@ void SyncInfoDlg::OnInitDialog(WindowMessage* message) {
         FormatThousands(count, countText, 64);
         list.SetItemText(item, 1, countText);
     }
+    PlaceLines();
     message->result = TRUE;
 }
 
+void SyncInfoDlg::PlaceLines() {
+    RECT left = {0, 0, 0, 0};
+    RECT right = {0, 0, 0, 0};
+    GetWindowRect(leftList.GetHwnd(), &left);
+    GetWindowRect(rightList.GetHwnd(), &right);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&left), 2);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&right), 2);
+    // The lines span both lists, from the left heading's edge.
+    const int x = CmToPixels(0.08467);
+    const int width = int(right.right) - x;
+    int top = int(std::max(left.bottom, right.bottom));
+    for (const auto& line : lines) {
+        top += CmToPixels(LINE_GAP_CM);
+        const int height = WrappedHeight(line->GetHwnd(), line->GetText(), width);
+        MoveWindow(line->GetHwnd(), x, top, width, height, TRUE);
+        top += height;
+    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    const int extra = top + CmToPixels(BOTTOM_MARGIN_CM) - int(client.bottom);
+    if (lines.empty() || extra <= 0)
+        return;
+    // It grows up and down alike, so that it stays centred where it was placed.
+    RECT window = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &window);
+    SetWindowPos(hwnd, nullptr, window.left, window.top - extra / 2, window.right - window.left,
+                 window.bottom - window.top + extra, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool SyncInfoDlg::OnControlEvent(WindowMessage* message) {
+    for (const auto& line : lines)
+        if (line->IsEvent(message, WM_CTLCOLORSTATIC))
+            return true;
     if (continueButton.IsEvent(message, BN_CLICKED)) {
         Destroy(1);
         return true;
@@ -227,9 +300,8 @@ bool SyncInfoDlg::OnControlEvent(WindowMessage* message) {
     return false;
 }
 
-int ShowSyncSummary(HWND owner, const SyncCounts& counts, bool keepVersions) {
+int ShowSyncSummary(HWND owner, const SyncSummaryFacts& facts) {
     SyncInfoDlg dialog;
-    dialog.counts = counts;
-    dialog.keepVersions = keepVersions;
+    static_cast<SyncSummaryFacts&>(dialog) = facts;
     return dialog.BeginDialog(owner) == 1 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // The "Sync Summary" shown before a sync that deletes or overwrites newer files: what will happen
 // on the left and on the right, one row per kind of action, and "Continue" or "Cancel".
 #include "engine/SyncCounts.h"
+#include "settings/UserPreferences.h"
 #include "base/GdiHandles.h"
 #include "win/Button.h"
 #include "win/Dialog.h"
@@ -11,24 +12,47 @@
 
 #include <windows.h>
 
-class SyncInfoDlg : public Win::Dialog {
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the summary tells besides the counts, written by the caller before it is shown.
+struct SyncSummaryFacts {
+    // The planned actions.
+    SyncCounts counts;
+    // Files the history found edited on both sides: the sync leaves them alone.
+    int32_t editedOnBothSides = 0;
+    // What the sync deletes or replaces is kept in PairVane Versions for versionDays days;
+    // without it, deletions are final.
+    bool keepVersions = false;
+    int32_t versionDays = DEFAULT_VERSION_DAYS;
+};
+
+// One line under the counts; a warning is drawn in red.
+struct SummaryLine {
+    std::wstring text;
+    bool warning = false;
+};
+
+// The lines under the counts, in the order they are shown: what becomes of what is deleted or
+// replaced first, then what is left alone.
+std::vector<SummaryLine> SummaryLinesOf(const SyncSummaryFacts& facts);
+
+class SyncInfoDlg : public Win::Dialog, public SyncSummaryFacts {
 public:
     SyncInfoDlg() = default;
     // Destroys the two image lists; the list views only borrow them.
     ~SyncInfoDlg() override;
 
     void GetDialogTemplate(DLGTEMPLATE& dialogTemplate) override;
-    // Caption, the six controls, the extended list styles and the fonts.
+    // Caption, the six controls, the extended list styles and the fonts; the lines under the
+    // counts.
     void CreateChildControls() override;
     // Image lists, columns and one row per counter above 0.
     void OnInitDialog(WindowMessage* message) override;
     // "Continue" ends the dialog with 1, "Cancel" with 0.
     bool OnControlEvent(WindowMessage* message) override;
-
-    // The planned actions, written by the caller before the dialog is shown.
-    SyncCounts counts;
-    // What the sync deletes or replaces is kept: a line under the counts says so.
-    bool keepVersions = false;
 
     Win::ListView leftList;
     Win::Button continueButton;
@@ -36,7 +60,8 @@ public:
     Win::ListView rightList;
     Win::Label leftHeading;
     Win::Label rightHeading;
-    Win::Label keptLabel; // only when versions are kept
+    // The lines under the counts, ids from 1006 on, in the order of SummaryLinesOf.
+    std::vector<std::unique_ptr<Win::Label>> lines;
     Win::ImageList leftImages;
     Win::ImageList rightImages;
     Sys::UniqueFont listFont;
@@ -49,9 +74,11 @@ private:
     // Makes both lists wider by extra pixels, moving what stands right of them and the dialog's
     // edges.
     void Widen(int extra);
+    // Stands the lines under the lists, each as tall as its text wrapped to their width, and
+    // makes the dialog as tall as they need.
+    void PlaceLines();
 };
 
-// Shows the summary of counts modally over owner: 1 when the user chose "Continue", 0 otherwise
-// (also when the dialog could not be shown). With keepVersions it says that what is deleted or
-// replaced is kept.
-int ShowSyncSummary(HWND owner, const SyncCounts& counts, bool keepVersions = false);
+// Shows the summary modally over owner: 1 when the user chose "Continue", 0 otherwise (also when
+// the dialog could not be shown).
+int ShowSyncSummary(HWND owner, const SyncSummaryFacts& facts);

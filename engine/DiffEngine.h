@@ -152,6 +152,9 @@ public:
     std::wstring FolderPath(int32_t folderIndex, bool left) const;
     // Path of an entry relative to the roots, as EntryPath without the root and its "\".
     std::wstring RelativePath(const DiffNode& node) const;
+    // The user's reason for a failed action on a side with the system's error: the system's text,
+    // unless a file named as the versions folder stands where kept versions go.
+    std::wstring FailureReason(bool left, uint32_t error) const;
 
     // --- Scan (DiffScan.cpp) -------------------------------------------------------------------
     // At comparison start: both root paths, the four "#" sets, the three restrictive switches;
@@ -234,10 +237,15 @@ public:
     // copies, folder deletions over the whole tree, each walk only while the job may run. A failed
     // action leaves its node in its planned state.
     void SyncTree(IJobControl& job);
-    // The three walks, each from a folder downwards.
+    // The three walks, each from a folder downwards. Below a folder whose creation failed nothing
+    // is tried on that side (blockedLeft, blockedRight): each entry is reported once, for that
+    // reason, instead of failing again on the missing path.
     void CreateFolders(DiffRecord& folder, IJobControl& job);
-    void ProcessFiles(DiffRecord& folder, IJobControl& job);
+    void ProcessFiles(DiffRecord& folder, IJobControl& job, bool blockedLeft = false,
+                      bool blockedRight = false);
     void DeleteFolders(DiffRecord& folder, IJobControl& job);
+    // Reports the folders to create on that side below one that could not be made.
+    void ReportUnmadeFolders(DiffRecord& folder, bool left, IJobControl& job);
     // The sync's three steps that remove or replace what is on a side, each the one place where
     // that is done (SyncSteps.cpp). Each first makes sure that the entry is still what the
     // comparison saw, then acts; a failure or a skip ("changed since the comparison") is reported

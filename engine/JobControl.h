@@ -18,6 +18,11 @@ struct FailedAction {
 
 // Why an action was skipped: the entry is not what the comparison saw.
 extern const wchar_t* const CHANGED_SINCE_COMPARISON;
+// Why a file or folder was not made: the folder it goes in could not be made, and was reported.
+extern const wchar_t* const FOLDER_NOT_MADE;
+extern const wchar_t* const PARENT_NOT_MADE;
+// Why nothing could be kept: a file has the versions folder's name at the side's root.
+extern const wchar_t* const VERSIONS_NAME_TAKEN;
 
 // The starter's side of a job run on the worker thread. Both calls come on the worker thread.
 // The window answers JobEnded by posting itself the end-of-job message; a console program wakes

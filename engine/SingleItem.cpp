@@ -42,7 +42,7 @@ static void ReportFailed(const DiffEngine& engine, IJobControl* failures, const 
     const DWORD error = reason ? 0 : GetLastError();
     if (failures)
         failures->ActionFailed({node.second.state, left, engine.RelativePath(node),
-                                reason ? std::wstring(reason) : SystemErrorText(error), error});
+                                reason ? std::wstring(reason) : engine.FailureReason(left, error), error});
 }
 
 // The copy of one file, toLeft choosing the direction.

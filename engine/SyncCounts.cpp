@@ -40,6 +40,17 @@ SyncCounts CountPlannedActions(const DiffRecord& root) {
     return counts;
 }
 
+int32_t CountEditedOnBothSides(const DiffRecord& folder) {
+    int32_t count = 0;
+    for (const DiffNode& file : folder.files)
+        if (!file.second.Has(EXCLUDED) && IsEditedOnBothSides(file.second))
+            ++count;
+    for (const DiffNode& sub : folder.folders)
+        if (!sub.second.Has(EXCLUDED))
+            count += CountEditedOnBothSides(sub.second);
+    return count;
+}
+
 int32_t CountSyncItems(const DiffRecord& folder) {
     int32_t total = 0;
     for (const DiffNode& file : folder.files) {

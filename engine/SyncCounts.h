@@ -35,6 +35,10 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts);
 // The counts of a whole tree, from zero.
 SyncCounts CountPlannedActions(const DiffRecord& root);
 
+// The files below the folder the history found edited on both sides (the sync leaves them
+// alone); EXCLUDED nodes and subtrees count nothing.
+int32_t CountEditedOnBothSides(const DiffRecord& folder);
+
 // The sync job's item total: files with something to do, and folders with something to do in or
 // below them (by the aggregate flags of the last rows rebuild, or a folder to create below them),
 // each folder counting 1 plus its content.

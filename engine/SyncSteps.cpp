@@ -5,11 +5,16 @@
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
+#include "fs/KeptVersions.h"
 #include "fs/SystemError.h"
 
 #include <windows.h>
 
 const wchar_t* const CHANGED_SINCE_COMPARISON = L"changed since the comparison";
+const wchar_t* const FOLDER_NOT_MADE = L"not copied: its folder could not be made";
+const wchar_t* const PARENT_NOT_MADE = L"not made: the folder it goes in could not be made";
+const wchar_t* const VERSIONS_NAME_TAKEN =
+    L"A file named \"PairVane Versions\" stands where the kept versions go: rename it.";
 
 namespace {
 
@@ -35,11 +40,27 @@ FileStamp SeenStamp(const DiffRecord& file, bool left) {
     return stamp;
 }
 
+std::wstring DiffEngine::FailureReason(bool left, uint32_t error) const {
+    // Making the versions folder over such a file fails as the name being taken, a path through
+    // it as not found, and a folder whose files could not be kept is not empty.
+    const bool nameTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                           error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+                           error == ERROR_DIR_NOT_EMPTY;
+    if (keepVersions && nameTaken && HasRoot(left)) {
+        const std::wstring versions =
+            LongPath((std::wstring(left ? leftRoot : rightRoot) + L"\\" + VERSIONS_FOLDER_NAME).c_str());
+        const DWORD attributes = GetFileAttributesW(versions.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return VERSIONS_NAME_TAKEN;
+    }
+    return SystemErrorText(error);
+}
+
 void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job,
                                const wchar_t* reason) const {
     const DWORD error = reason ? 0 : GetLastError();
     job.ActionFailed({node.second.state, left, RelativePath(node),
-                      reason ? std::wstring(reason) : SystemErrorText(error), error});
+                      reason ? std::wstring(reason) : FailureReason(left, error), error});
 }
 
 bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job) {

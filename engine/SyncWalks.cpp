@@ -55,12 +55,30 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
     for (DiffNode& node : folder.folders) {
         if (!job.KeepRunning())
             return;
-        if (!node.second.Has(EXCLUDED))
-            CreateFolders(node.second, job);
+        DiffRecord& sub = node.second;
+        if (sub.Has(EXCLUDED))
+            continue;
+        // A folder still to create could not be made: what it holds is not tried.
+        if (sub.state == FOLDER_CREATE_LEFT || sub.state == FOLDER_CREATE_RIGHT)
+            ReportUnmadeFolders(sub, sub.state == FOLDER_CREATE_LEFT, job);
+        else
+            CreateFolders(sub, job);
     }
 }
 
-void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
+void DiffEngine::ReportUnmadeFolders(DiffRecord& folder, bool left, IJobControl& job) {
+    const int8_t create = left ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT;
+    for (DiffNode& node : folder.folders) {
+        DiffRecord& sub = node.second;
+        if (sub.Has(EXCLUDED) || sub.state != create)
+            continue;
+        ReportFailure(node, left, job, PARENT_NOT_MADE);
+        ++itemDone;
+        ReportUnmadeFolders(sub, left, job);
+    }
+}
+
+void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blockedLeft, bool blockedRight) {
     for (auto it = folder.files.begin(); it != folder.files.end();) {
         if (!job.KeepRunning())
             return;
@@ -95,6 +113,10 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && !toRight)
             continue;
         ++itemDone;
+        if (toLeft ? blockedLeft : blockedRight) {
+            ReportFailure(node, toLeft, job, FOLDER_NOT_MADE);
+            continue;
+        }
         if (!SyncCopyFile(node, toLeft, job))
             continue;
         file.state = FILE_EQUAL;
@@ -104,8 +126,10 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job) {
     for (DiffNode& node : folder.folders) {
         if (!job.KeepRunning())
             return;
-        if (!node.second.Has(EXCLUDED))
-            ProcessFiles(node.second, job);
+        const DiffRecord& sub = node.second;
+        if (!sub.Has(EXCLUDED))
+            ProcessFiles(node.second, job, blockedLeft || sub.state == FOLDER_CREATE_LEFT,
+                         blockedRight || sub.state == FOLDER_CREATE_RIGHT);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "pvsync/Json.h"
 #include "pvsync/Options.h"
 #include "pvsync/Output.h"
+#include "settings/UserPreferences.h"
 
 #include <cwchar>
 
@@ -68,7 +69,7 @@ std::wstring VersionsText(const RunReport& report) {
     if (!report.keepVersions)
         return L"Deleted and replaced files are not kept (--no-versions)";
     return L"Kept in PairVane Versions: deleted and replaced files, for " +
-           std::to_wstring(report.versionDays) + (report.versionDays == 1 ? L" day" : L" days");
+           KeptPeriodText(report.versionDays);
 }
 
 std::wstring KeptLines(const RunReport& report) {

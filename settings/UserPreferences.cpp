@@ -95,6 +95,10 @@ bool Parse(const std::string& text, UserPreferences& result) {
 
 } // namespace
 
+std::wstring KeptPeriodText(int32_t days) {
+    return std::to_wstring(days) + (days == 1 ? L" day" : L" days");
+}
+
 std::wstring UserPreferencesPath() {
     const std::wstring folder = LocalAppDataFolder();
     return folder.empty() ? std::wstring() : folder + L"\\preferences.txt";

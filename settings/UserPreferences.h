@@ -9,6 +9,9 @@ constexpr int32_t MIN_VERSION_DAYS = 1;
 constexpr int32_t MAX_VERSION_DAYS = 3650;
 constexpr int32_t DEFAULT_VERSION_DAYS = 30;
 
+// The kept period as the program says it: "1 day", "30 days".
+std::wstring KeptPeriodText(int32_t days);
+
 struct UserPreferences {
     // A record of each sync per pair of sides.
     bool useHistory = true;

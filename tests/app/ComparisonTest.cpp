@@ -70,14 +70,21 @@ struct BalloonSpy {
 
 // The error the user saw for one side: the text of its balloon, or of the message box that stands
 // in where the system shows no balloon. Empty when there was none, or more than one.
-std::wstring SideError(const BalloonSpy& spy, const ModalAnswers& answers) {
+std::wstring SideError(const BalloonSpy& spy, const ModalAnswers& answers, const std::wstring& sentence) {
     if (spy.texts.size() != 1)
         return L"";
     if (spy.shown[0])
         return answers.seen.empty() ? spy.texts[0] : L"";
-    if (answers.seen.size() != 1 || answers.seen[0].caption != L"PairVane" || !answers.seen[0].ok)
+    // No balloon: a message box stood in for it, with the balloon's title and a whole sentence.
+    if (answers.seen.size() != 1 || answers.seen[0].caption != spy.titles[0] || !answers.seen[0].ok)
         return L"";
-    return answers.seen[0].text == spy.texts[0] ? spy.texts[0] : L"";
+    return answers.seen[0].text == sentence ? spy.texts[0] : L"";
+}
+
+// Where the system shows no balloon, message boxes of either title are answered with OK.
+void AnswerSideErrors(ModalAnswers& answers) {
+    answers.Always(L"Storage Drive Error", ModalAnswers::Press(IDOK));
+    answers.Always(L"Folder Error", ModalAnswers::Press(IDOK));
 }
 
 // The item commands that act on the selected row.
@@ -462,7 +469,7 @@ TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
         BalloonSpy leftSpy(window.leftPath.hwnd);
         BalloonSpy rightSpy(window.rightPath.hwnd);
         ModalAnswers answers;
-        answers.Always(L"PairVane", ModalAnswers::Press(IDOK));
+        AnswerSideErrors(answers);
         window.leftDrive.SetSelectedIndex(c.leftMissing ? missing - L'C' : FOLDER_INDEX);
         window.rightDrive.SetSelectedIndex(c.rightMissing ? missing - L'C' : FOLDER_INDEX);
         SetWindowTextW(window.leftPath.hwnd, c.leftMissing ? L"" : folder.Path().c_str());
@@ -474,7 +481,10 @@ TEST_F(ComparisonTest, UnavailableDriveShowsTheTipOnItsSideOnly) {
         ASSERT_EQ(rightSpy.titles.size(), c.rightTip ? 1u : 0u);
         BalloonSpy& shown = c.leftTip ? leftSpy : rightSpy;
         EXPECT_EQ(shown.titles[0], L"Storage Drive Error");
-        EXPECT_EQ(SideError(shown, answers), std::wstring(1, missing) + L":\\ is not available:");
+        EXPECT_EQ(SideError(shown, answers,
+                            std::wstring(1, missing) +
+                                L":\\ is not available. Plug the drive in or choose another one."),
+                  std::wstring(1, missing) + L":\\ is not available:");
         EXPECT_EQ(shown.icons[0], TTI_ERROR);
     }
 }
@@ -495,6 +505,8 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         std::function<void()> setUp; // after a completed comparison of the two folders
         bool left;
         std::wstring message;
+        std::wstring sentence =
+            std::wstring(); // where no balloon shows; the message with a full stop when empty
         const wchar_t* title = L"Folder Error";
     } cases[] = {
         {"mistyped right folder", [&] { SetWindowTextW(window.rightPath.hwnd, typo.c_str()); }, false,
@@ -515,7 +527,9 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
          [&] { ASSERT_TRUE(MoveFileW(f.right.Path().c_str(), typo.c_str())); }, false,
          f.right.Path() + L" does not exist"},
         {"unavailable left drive", [&] { window.leftDrive.SetSelectedIndex(missing - L'C'); }, true,
-         std::wstring(1, missing) + L":\\ is not available:", L"Storage Drive Error"},
+         std::wstring(1, missing) + L":\\ is not available:",
+         std::wstring(1, missing) + L":\\ is not available. Plug the drive in or choose another one.",
+         L"Storage Drive Error"},
         {"right folder held by another program",
          [&] {
              heldRight = std::make_unique<HeldFolder>(f.right.Path());
@@ -534,13 +548,17 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         BalloonSpy leftSpy(window.leftPath.hwnd);
         BalloonSpy rightSpy(window.rightPath.hwnd);
         ModalAnswers answers;
-        answers.Always(L"PairVane", ModalAnswers::Press(IDOK));
+        AnswerSideErrors(answers);
         Command(ID_LEFT_LIKE_RIGHT);
         Pump();
         EXPECT_FALSE(window.IsBusy());
         BalloonSpy& spy = c.left ? leftSpy : rightSpy;
         EXPECT_EQ((c.left ? rightSpy : leftSpy).texts.size(), 0u);
-        EXPECT_EQ(SideError(spy, answers), c.message);
+        // The message box says a whole sentence: the message ends in a full stop.
+        const std::wstring sentence = !c.sentence.empty() ? c.sentence
+                                      : c.message.back() == L'.' ? c.message
+                                                                 : c.message + L".";
+        EXPECT_EQ(SideError(spy, answers, sentence), c.message);
         ASSERT_EQ(spy.titles.size(), 1u);
         EXPECT_EQ(spy.titles[0], c.title);
         EXPECT_EQ(spy.icons[0], TTI_ERROR);

@@ -39,19 +39,20 @@ inline ::testing::AssertionResult StandsAt(HWND dialog, const PlacedCm& place, i
 }
 
 // The dialog's client area is the size its centimetres give, within one dialog unit (the
-// template is in dialog units), made wider by extraWidth pixels.
+// template is in dialog units), made wider by extraWidth and taller by extraHeight pixels.
 inline ::testing::AssertionResult ClientSizeIsCm(HWND dialog, double widthCm, double heightCm,
-                                                 int extraWidth = 0) {
+                                                 int extraWidth = 0, int extraHeight = 0) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);
     RECT unit = {0, 0, 1, 1};
     MapDialogRect(dialog, &unit);
     const int dx = std::abs(int(client.right) - CmToPixels(widthCm) - extraWidth);
-    const int dy = std::abs(int(client.bottom) - CmToPixels(heightCm));
+    const int dy = std::abs(int(client.bottom) - CmToPixels(heightCm) - extraHeight);
     if (dx <= unit.right + 1 && dy <= unit.bottom + 1)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "client " << client.right << " x " << client.bottom << ", wanted "
-                                         << CmToPixels(widthCm) + extraWidth << " x " << CmToPixels(heightCm);
+    return ::testing::AssertionFailure()
+           << "client " << client.right << " x " << client.bottom << ", wanted "
+           << CmToPixels(widthCm) + extraWidth << " x " << CmToPixels(heightCm) + extraHeight;
 }
 
 // The control's font: an "Arial" of that height in centimetres.

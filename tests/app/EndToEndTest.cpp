@@ -187,7 +187,7 @@ TEST_F(EndToEndTest, RightSideMadeLikeLeftThroughTheSyncSummary) {
     summary = OpenSummary();
     ASSERT_NE(summary, nullptr) << "no Sync Summary the second time";
     // Nothing is lost, and the summary says so under its counts.
-    EXPECT_EQ(TextOf(GetDlgItem(summary, 1006)), L"Kept in PairVane Versions");
+    EXPECT_EQ(TextOf(GetDlgItem(summary, 1006)), L"Kept in PairVane Versions for 30 days");
     ASSERT_TRUE(Answer(summary, L"Continue"));
     // The job has ended when the inputs are back and Synchronize waits for a new comparison.
     ASSERT_TRUE(ProcessDriver::WaitFor([&] {

@@ -392,10 +392,36 @@ TEST(HelpDlg, HelpAndTutorialIsTheDefaultButtonAndShowsItsPicture) {
     EXPECT_EQ(logoPicture.cy, 128);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
     EXPECT_EQ(abs(font.lfHeight), 14);
-    // 627 x 689 pixels, rounded to whole dialog units of the system font.
+    // 627 pixels wide, rounded to whole dialog units of the system font; as tall as its controls.
     const LONG base = GetDialogBaseUnits();
     EXPECT_LE(abs(client.right - 627), LOWORD(base) / 4 + 1);
-    EXPECT_LE(abs(client.bottom - 689), HIWORD(base) / 8 + 1);
+}
+
+// Sized from what it holds: it ends a small margin under and right of its last controls, with
+// no empty band, and as a dialog it can be neither minimised nor maximised.
+TEST(HelpDlg, EndsUnderItsLastGroupWithoutMinimiseOrMaximise) {
+    Dialog dialog;
+    RECT client = {}, used = {};
+    LONG style = 0;
+    dialog.script = [&](HWND window) {
+        style = GetWindowLongW(window, GWL_STYLE);
+        GetClientRect(window, &client);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT place = {};
+            GetWindowRect(child, &place);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+            used.right = std::max(used.right, place.right);
+            used.bottom = std::max(used.bottom, place.bottom);
+        }
+    };
+    dialog.BeginDialog(nullptr);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    for (const auto& edge :
+         {std::make_pair(client.right, used.right), std::make_pair(client.bottom, used.bottom)}) {
+        EXPECT_GE(edge.first, edge.second);
+        EXPECT_LE(edge.first, edge.second + 16) << "an empty band past the last control";
+    }
 }
 
 TEST(HelpDlg, HelpAndTutorialOpensWhatTheSearchFoundAndAlwaysEndsTheDialog) {

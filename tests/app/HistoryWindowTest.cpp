@@ -180,6 +180,9 @@ TEST_F(HistoryWindow, TurnedOffTheWindowPlansAsWithoutItAndTheChoiceClearsThePla
     Command(ID_USE_HISTORY);
     EXPECT_TRUE(RowNames().empty());
     EXPECT_FALSE(SyncEnabled());
+    // The emptied tree says why.
+    EXPECT_EQ(window.leftStatus.GetText(), L"Compare again to use the new setting.");
+    EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_EQ(std::vector<int>{FILE_COPY_TO_RIGHT}, RowStates());
     EXPECT_EQ(L"", TipOfRow(0, 0));

@@ -166,17 +166,23 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
         const wchar_t* answer;
         const wchar_t* question;  // before the path
         const wchar_t* shownPath; // after the root
+        bool keep;                // versions are kept, for 30 days
+        const wchar_t* after;     // after the path
     } cases[] = {
         {"left file, No", true, L"alone.txt", L"alone.txt", L"&No",
-         L"Are you sure you want to delete the file?", L"alone.txt"},
+         L"Are you sure you want to delete the file?", L"alone.txt", true, L""},
         {"left file, Yes", true, L"alone.txt", L"alone.txt", L"&Yes",
-         L"Are you sure you want to delete the file?", L"alone.txt"},
+         L"Are you sure you want to delete the file?", L"alone.txt", true, L""},
         {"left folder with content, Yes", true, L"old", L"old\\inner\\x.txt", L"&Yes",
-         L"Are you sure you want to delete the folder?", L"old"},
+         L"Are you sure you want to delete the folder?", L"old", true,
+         L"\r\n\r\nThe folder is kept in PairVane Versions for 30 days."},
+        {"left folder, versions off, No", true, L"old", L"old\\inner\\x.txt", L"&No",
+         L"Are you sure you want to delete the folder?", L"old", false,
+         L"\r\n\r\nThe folder is deleted for good: versions are not kept."},
         {"right file in a folder, Yes", false, L"r.txt", L"both\\r.txt", L"&Yes",
-         L"Are you sure you want to delete the file?", L"both\\r.txt"},
+         L"Are you sure you want to delete the file?", L"both\\r.txt", true, L""},
         {"right file, No", false, L"r.txt", L"both\\r.txt", L"&No",
-         L"Are you sure you want to delete the file?", L"both\\r.txt"},
+         L"Are you sure you want to delete the file?", L"both\\r.txt", true, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +203,8 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
         EXPECT_FALSE(ItemEnabled(ID_DELETE_LEFT)) << "a file on both sides cannot be deleted";
         EXPECT_FALSE(ItemEnabled(ID_DELETE_RIGHT));
 
+        window.difference.keepVersions = c.keep;
+        window.difference.versionDays = 30;
         Select(c.item);
         const int row = window.difference.selectedRow;
         EXPECT_EQ(ItemEnabled(ID_DELETE_LEFT), c.left);
@@ -209,7 +217,8 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
         Pump();
 
         EXPECT_EQ(answerer.shown, 1);
-        EXPECT_EQ(asked, std::wstring(c.question) + L"\r\n\r\n" + side.Path() + L"\\" + c.shownPath);
+        EXPECT_EQ(asked,
+                  std::wstring(c.question) + L"\r\n\r\n" + side.Path() + L"\\" + c.shownPath + c.after);
         const bool yes = wcscmp(c.answer, L"&Yes") == 0;
         EXPECT_EQ(side.Exists(c.relative), !yes);
         EXPECT_EQ(RowOf(c.item) >= 0, !yes);

@@ -2,8 +2,10 @@
 // toolbar, kept as the user's preference, used by the syncs, and named in the Sync Summary.
 #include "fs/KeptVersions.h"
 #include "settings/UserPreferences.h"
+#include "tests/app/ControlPlacement.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
+#include "tests/app/ShownText.h"
 #include "tests/support/LocalAppDataScope.h"
 
 #include <algorithm>
@@ -124,7 +126,8 @@ TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
     ModalAnswers summary;
     summary.Then(L"Sync Summary", [](HWND dialog) {
-        EXPECT_EQ(GetDlgItem(dialog, SUMMARY_KEPT), nullptr) << "nothing is kept";
+        EXPECT_EQ(TextOf(GetDlgItem(dialog, SUMMARY_KEPT)),
+                  L"Deletions are final: deleted and replaced files are not kept.");
         Click(dialog, SUMMARY_CONTINUE);
     });
     Command(ID_SYNCHRONIZE);
@@ -166,7 +169,7 @@ TEST_F(KeptVersionsWindowTest, TheSyncSummarySaysWhatIsKeptUnderItsCounts) {
         ASSERT_TRUE(WaitForJobEnd());
         Pump();
         EXPECT_EQ(summary.Left(), 0u);
-        EXPECT_EQ(kept, L"Kept in PairVane Versions");
+        EXPECT_EQ(kept, L"Kept in PairVane Versions for 30 days");
         EXPECT_TRUE(visible);
         EXPECT_TRUE(below) << "under the counts";
         EXPECT_TRUE(inside);
@@ -177,4 +180,24 @@ TEST_F(KeptVersionsWindowTest, TheSyncSummarySaysWhatIsKeptUnderItsCounts) {
     const std::wstring folder = sides.right / (std::wstring(VERSIONS_FOLDER_NAME) + L"\\" + dated[0]);
     EXPECT_EQ(ReadBytes(folder + L"\\gone.txt"), "gone");
     EXPECT_EQ(ReadBytes(folder + L"\\Old\\inner.txt"), "inner");
+}
+
+// Each choice shows its whole text also while it has the focus and its frame is drawn; the days
+// stand after the first one, and the dialog is as large as what it holds.
+TEST_F(KeptVersionsWindowTest, EachChoiceShowsItsWholeTextWithTheFocus) {
+    Choose([](HWND dialog) {
+        SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        for (int id : {KEEP, PERMANENT}) {
+            HWND choice = GetDlgItem(dialog, id);
+            SetFocus(choice);
+            EXPECT_TRUE(ShowsWholeText(choice, TextOf(choice))) << id;
+        }
+        EXPECT_GE(PlaceInDialog(dialog, GetDlgItem(dialog, DAYS)).left,
+                  PlaceInDialog(dialog, GetDlgItem(dialog, KEEP)).right);
+        EXPECT_TRUE(LayoutIsSound(dialog));
+        RECT client = {};
+        GetClientRect(dialog, &client);
+        EXPECT_LE(client.bottom, PlaceInDialog(dialog, GetDlgItem(dialog, CANCEL)).bottom + CmToPixels(0.5));
+        Click(dialog, CANCEL);
+    });
 }

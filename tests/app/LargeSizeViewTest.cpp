@@ -12,14 +12,18 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const uint64_t GB = 1024ull * 1024 * 1024;
-const int COLUMN = 420;
+// Wide enough for the widest fields at twice the usual font.
+const int COLUMN = 640;
 
 // One time for every file, so that only the sizes tell them apart.
 const FILETIME STAMP = {0x10000000, 0x01d00000};
@@ -52,12 +56,19 @@ protected:
 
     // The comparison by time, every row shown, and the first row painted.
     void CompareAndPaint() {
+        Compare();
+        ASSERT_FALSE(view.rows.empty());
+        Paint();
+    }
+    void Compare() {
         view.PrepareComparison();
+        view.TakeDayStamps();
         UnstoppableJob job;
         view.ScanAndCompare(job);
         view.showMode = SHOW_ALL;
         view.RebuildRows(true);
-        ASSERT_FALSE(view.rows.empty());
+    }
+    void Paint() {
         painted = NewPicture();
         RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
         CG::Gdi gdi(painted.second, all);
@@ -100,6 +111,25 @@ protected:
         return ink == 0 ? -1 : differences;
     }
 
+    // The columns where the text drawn alone, right-aligned at x, leaves ink: first and last.
+    std::pair<int, int> InkSpan(const wchar_t* text, int x) {
+        Picture alone = NewPicture();
+        HGDIOBJ old = SelectObject(alone.second, font);
+        SetBkMode(alone.second, TRANSPARENT);
+        SetTextAlign(alone.second, TA_RIGHT);
+        TextOutW(alone.second, x, 2 + view.textMetrics.tmInternalLeading, text, int(wcslen(text)));
+        SelectObject(alone.second, old);
+        std::pair<int, int> span(-1, -1);
+        for (int px = 0; px < 2 * COLUMN; ++px)
+            for (int py = 0; py < view.rowHeight; ++py)
+                if (GetPixel(alone.second, px, py) != RGB(255, 255, 255)) {
+                    span.first = span.first < 0 ? px : span.first;
+                    span.second = px;
+                    break;
+                }
+        return span;
+    }
+
     HWND parent = nullptr;
     HFONT font = nullptr;
     Difference view;
@@ -132,6 +162,54 @@ TEST_F(LargeSizeView, TheSizeFieldIsWideEnoughForTheLargestSize) {
     EXPECT_GE(view.sizeWidth, digits.cx);
     const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
     EXPECT_EQ(SizeDifferences(L"107374182400", sizeEnd, view.dateWidth + view.timeWidth, sizeEnd), 0);
+}
+
+// The date, time and size fields are each as wide as the widest text it can hold in the view's
+// font: a row of the largest size the tree can show beside the widest dates keeps a blank between
+// the three, and each text whole in its field, at every scale the screen's DPI gives the font.
+TEST_F(LargeSizeView, DateTimeAndSizeStandApartWholeAtEveryScale) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\huge.bin", "x"));
+    Compare();
+    ASSERT_EQ(view.rows.size(), 1u);
+    DiffRecord& row = view.rows[0]->second;
+    // Yesterday, and a day in each month of 2023 (14 days into the month, 30-day steps).
+    std::vector<int64_t> times = {CurrentTimeSeconds() - 86400};
+    for (int month = 0; month < 12; ++month)
+        times.push_back(1672531200 + int64_t(month * 30 + 14) * 86400 + 23 * 3600);
+    const uint64_t sizes[] = {524288000u, 999999999u, UINT64_MAX};
+    const HFONT fixtureFont = font;
+    for (int percent : {100, 125, 150}) {
+        font = CreateFontW(-CmToPixels(0.3175) * percent / 100, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                           0, 0, NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
+        view.SetFont(font);
+        for (const uint64_t size : sizes) {
+            // The largest size the tree holds sets the size field, as a scan would have.
+            view.largestSize = size;
+            row.sizeLeft = size;
+            for (const int64_t time : times) {
+                row.timeLeft = time;
+                Paint();
+                wchar_t date[14], clock[14], sizeText[SIZE_TEXT_SIZE];
+                view.FormatStamp(time, date, clock);
+                FormatSizeText(size, sizeText);
+                SCOPED_TRACE(::testing::Message() << percent << "% " << std::string(date, date + wcslen(date))
+                                                  << " size " << size);
+                const int dateEnd = view.dateWidth, timeEnd = dateEnd + view.timeWidth,
+                          sizeEnd = timeEnd + view.sizeWidth;
+                const auto dateInk = InkSpan(date, dateEnd), timeInk = InkSpan(clock, timeEnd),
+                           sizeInk = InkSpan(sizeText, sizeEnd);
+                EXPECT_GT(dateInk.first, 0);
+                EXPECT_LT(dateInk.second + 1, timeInk.first) << "the date runs into the time";
+                EXPECT_LT(timeInk.second + 1, sizeInk.first) << "the time runs into the size";
+                EXPECT_EQ(SizeDifferences(date, dateEnd, 0, dateEnd), 0);
+                EXPECT_EQ(SizeDifferences(clock, timeEnd, dateEnd, timeEnd), 0);
+                EXPECT_EQ(SizeDifferences(sizeText, sizeEnd, timeEnd, sizeEnd), 0);
+            }
+        }
+        view.SetFont(fixtureFont);
+        DeleteObject(font);
+    }
+    font = fixtureFont;
 }
 
 } // namespace

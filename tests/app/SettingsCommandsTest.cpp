@@ -531,7 +531,7 @@ TEST_F(SettingsCommandsTest, ASavedDriveThatIsNotPluggedInKeepsItsRecordOnSave) 
         EXPECT_EQ(Title(), L"roaming");
     }
     // Save As too, and a comparison in between (it reads the choosers as Save does).
-    answers.Then(L"PairVane", ModalAnswers::Press(IDOK)); // the drive is not available
+    answers.Then(L"Storage Drive Error", ModalAnswers::Press(IDOK)); // the drive is not available
     Command(ID_BOTH_EQUAL);
     Pump();
     answers

@@ -86,4 +86,10 @@ TEST_F(StopLargeFileTest, StopInsideTheCopyOfOneHugeFileKeepsTheOldDestination) 
     EXPECT_EQ(Huge()->state, FILE_COPY_TO_RIGHT);
     EXPECT_TRUE(window.difference.failedActions.Empty());
     EXPECT_TRUE(answers.seen.empty()) << "a stopped copy is not a failed action";
+    // The line above the tree says what the stop left and what to do next, which can be done.
+    EXPECT_EQ(window.leftStatus.GetText(),
+              L"The synchronization was stopped: 1 action was not done. Compare again to see what is left.");
+    EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
+    for (int compare : {ID_RIGHT_LIKE_LEFT, ID_BOTH_EQUAL, ID_LEFT_LIKE_RIGHT})
+        EXPECT_TRUE(PairVane::IsButtonEnabled(window.itemBar, compare)) << compare;
 }

@@ -300,7 +300,12 @@ TEST(SyncInfoDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirStylesAndFon
     Dialog dialog;
     dialog.script = [&](HWND window) {
         const int widening = Widening(window);
-        EXPECT_TRUE(ClientSizeIsCm(window, 14.32983, 6.26533, 2 * widening));
+        // Taller by the lines under the counts (their own test says by how much).
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(window, &client);
+        EXPECT_GT(client.bottom, CmToPixels(6.26533));
+        EXPECT_TRUE(ClientSizeIsCm(window, 14.32983, 6.26533, 2 * widening,
+                                   int(client.bottom) - CmToPixels(6.26533)));
         for (const auto& c : controls) {
             HWND control = GetDlgItem(window, c.place.id);
             EXPECT_TRUE(StandsAt(window, c.place, c.shift * widening, c.grow * widening));
@@ -310,4 +315,66 @@ TEST(SyncInfoDlg, ControlsStandWhereTheirCentimetresPutThemWithTheirStylesAndFon
         Click(window, CANCEL_BUTTON);
     };
     EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
+TEST(SyncInfoDlg, LinesUnderTheCountsTellWhatIsKeptAndWhatIsLeftAlone) {
+    const COLORREF BLACK = RGB(0, 0, 0), RED = RGB(200, 0, 0);
+    struct Line {
+        std::wstring text;
+        COLORREF color;
+    };
+    struct Case {
+        const char* name;
+        bool keep;
+        int32_t days;
+        int32_t edited;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"kept for the default period", true, 30, 0, {{L"Kept in PairVane Versions for 30 days", BLACK}}},
+        {"kept for one day, one file edited on both sides",
+         true,
+         1,
+         1,
+         {{L"Kept in PairVane Versions for 1 day", BLACK},
+          {L"1 file edited on both sides is left alone", BLACK}}},
+        {"not kept", false, 30, 0, {{L"Deletions are final: deleted and replaced files are not kept.", RED}}},
+        {"not kept, many edited on both sides",
+         false,
+         30,
+         1234,
+         {{L"Deletions are final: deleted and replaced files are not kept.", RED},
+          {L"1,234 files edited on both sides are left alone", BLACK}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog dialog;
+        dialog.counts = Counts({{5, 2}});
+        dialog.keepVersions = c.keep;
+        dialog.versionDays = c.days;
+        dialog.editedOnBothSides = c.edited;
+        dialog.script = [&](HWND window) {
+            RECT lists = PlaceInDialog(window, GetDlgItem(window, LEFT_LIST));
+            int above = int(lists.bottom);
+            for (size_t i = 0; i < c.lines.size(); ++i) {
+                HWND line = GetDlgItem(window, 1006 + int(i));
+                ASSERT_NE(line, nullptr) << "line " << i;
+                EXPECT_EQ(WindowText(line), c.lines[i].text);
+                EXPECT_TRUE(ShowsWholeText(line, c.lines[i].text, c.lines[i].color));
+                // Each stands under the one before, the first under the lists.
+                const RECT place = PlaceInDialog(window, line);
+                EXPECT_GE(place.top, above);
+                above = int(place.bottom);
+            }
+            EXPECT_EQ(GetDlgItem(window, 1006 + int(c.lines.size())), nullptr) << "a line too many";
+            // The dialog ends a small margin under its last line.
+            RECT client = {0, 0, 0, 0};
+            GetClientRect(window, &client);
+            EXPECT_GE(client.bottom, above);
+            EXPECT_LE(client.bottom, above + CmToPixels(0.4));
+            EXPECT_TRUE(LayoutIsSound(window));
+            Click(window, CANCEL_BUTTON);
+        };
+        EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+    }
 }

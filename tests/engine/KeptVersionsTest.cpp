@@ -329,8 +329,13 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     EXPECT_EQ(FILE_DELETE_RIGHT, sides.State(L"gone.txt"));
     EXPECT_EQ(FOLDER_DELETE_RIGHT, sides.State(L"Folder", true));
     std::vector<std::wstring> failed = sides.report.FailureTexts();
-    for (const FailedAction& failure : sides.report.failures)
+    // Each says what is in the way, not the system's "File already exists."
+    for (const FailedAction& failure : sides.report.failures) {
         EXPECT_NE(0u, failure.error) << failure.path;
+        EXPECT_EQ(
+            std::wstring(L"A file named \"PairVane Versions\" stands where the kept versions go: rename it."),
+            failure.reason);
+    }
     for (std::wstring& text : failed)
         text = text.substr(0, text.find(L':'));
     std::sort(failed.begin(), failed.end());

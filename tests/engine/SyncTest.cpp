@@ -220,6 +220,7 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
     struct Expected {
         const wchar_t* path;
         int8_t state;
+        const wchar_t* reason = nullptr; // the system's error and its text when null
     };
     struct Case {
         SyncDirection direction;
@@ -227,15 +228,17 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
         std::vector<Expected> failures; // in the order of the walks
     };
     const Case cases[] = {
-        // File x on the left and folder x on the right: neither can be made on the other side,
-        // nor the copy into the folder; a held destination of a copy. The copy of "ok" succeeds
-        // and is not reported.
+        // File x on the left and folder x on the right: neither can be made on the other side;
+        // what goes into the folder is not tried, and reported once each for that reason; a held
+        // destination of a copy. The copy of "ok" succeeds and is not reported.
         {BOTH_EQUAL,
          L"R\\held",
          {{L"L\\x", FOLDER_CREATE_LEFT},
+          {L"L\\x\\sub", FOLDER_CREATE_LEFT, L"not made: the folder it goes in could not be made"},
           {L"R\\held", FILE_COPY_TO_RIGHT},
           {L"R\\x", FILE_COPY_TO_RIGHT},
-          {L"L\\x\\inside", FILE_COPY_TO_LEFT}}},
+          {L"L\\x\\inside", FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"},
+          {L"L\\x\\sub\\deep", FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"}}},
         // A held file in a folder to delete: the file's deletion, then the folder's.
         {LEFT_LIKE_RIGHT,
          L"L\\Old\\busy",
@@ -247,6 +250,7 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
         if (c.direction == BOTH_EQUAL) {
             sides.File(L"L\\x", "a file named x");
             sides.File(L"R\\x\\inside", "in a folder named x");
+            sides.File(L"R\\x\\sub\\deep", "deeper in it");
             sides.File(L"L\\held", "new", T + 10);
             sides.File(L"R\\held", "old", T);
             sides.File(L"L\\ok", "ok");
@@ -265,8 +269,13 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
             const FailedAction& failure = sides.report.failures[i];
             EXPECT_EQ(c.failures[i].path, std::wstring(failure.left ? L"L\\" : L"R\\") + failure.path);
             EXPECT_EQ(c.failures[i].state, failure.state);
-            EXPECT_NE(0u, failure.error) << i;
-            EXPECT_FALSE(failure.reason.empty()) << i;
+            if (c.failures[i].reason) {
+                EXPECT_EQ(0u, failure.error) << i;
+                EXPECT_EQ(std::wstring(c.failures[i].reason), failure.reason) << i;
+            } else {
+                EXPECT_NE(0u, failure.error) << i;
+                EXPECT_FALSE(failure.reason.empty()) << i;
+            }
         }
     }
 }
