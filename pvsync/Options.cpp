@@ -2,6 +2,7 @@
 
 #include "settings/UserPreferences.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -75,6 +76,14 @@ const wchar_t* DirectionName(SyncDirection direction) {
     return L"both";
 }
 
+const std::vector<std::wstring>& KnownOptions() {
+    static const std::vector<std::wstring> names = {
+        L"--direction",  L"--sync", L"--allow-delete",  L"--list",        L"--json", L"--fat-times",
+        L"--no-history", L"--log",  L"--versions-days", L"--no-versions", L"--help",
+    };
+    return names;
+}
+
 bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error) {
     options = Options();
     bool haveSetup = false;
@@ -90,6 +99,11 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
                 value = arg.substr(equals + 1);
                 hasValue = true;
             }
+        }
+        const std::vector<std::wstring>& known = KnownOptions();
+        if (name.compare(0, 2, L"--") == 0 && std::find(known.begin(), known.end(), name) == known.end()) {
+            error = L"Unknown option \"" + arg + L"\"";
+            return false;
         }
         auto takeValue = [&]() {
             if (hasValue)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Options {
     std::wstring setup;                   // the .pvn file
@@ -19,6 +20,10 @@ struct Options {
     bool noVersions = false;              // --no-versions: delete and overwrite for good
     bool help = false;                    // --help, -h or /?
 };
+
+// Every option pvsync takes, by its name ("--sync"). An option missing here is refused as
+// unknown, and the manual is held to this list: each must be told on the pvsync page.
+const std::vector<std::wstring>& KnownOptions();
 
 // Reads the arguments after the program's name. False with a message for bad usage.
 bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error);

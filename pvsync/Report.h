@@ -17,6 +17,9 @@ enum ExitCode : int {
     EXIT_FAILED_ITEMS = 4,
     EXIT_STOPPED = 5,
 };
+// Every exit code above; the manual's pvsync page is held to it.
+constexpr ExitCode EXIT_CODES[] = {EXIT_NOTHING_TO_DO, EXIT_DIFFERENCES,  EXIT_BAD_USAGE,
+                                   EXIT_REFUSED,       EXIT_FAILED_ITEMS, EXIT_STOPPED};
 
 struct FailedItem {
     PlannedAction action;
