@@ -136,6 +136,7 @@ void PairVane::OnCreate(WindowMessage* message) {
     difference.useHistory = preferences.useHistory;
     difference.keepVersions = preferences.keepVersions;
     difference.versionDays = preferences.versionDays;
+    difference.TakeTimePreferences(preferences);
     difference.historyFolder = LocalAppDataFolder(L"History");
 
     ShowToggleStates();

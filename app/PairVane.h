@@ -190,6 +190,8 @@ private:
     void ShowFailedActions();
     // The sync history's toggle: used or not, kept for the user's next start.
     void ToggleHistory();
+    // The toggle that takes times exactly an hour apart as equal, kept for the user.
+    void ToggleIgnoreHour();
 
     bool busy = false;
 };

@@ -95,7 +95,8 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     if (busy) {
         if (IsEvent(message, ID_STOP))
             Stop();
-        return (command >= ID_NEW && command <= ID_USE_HISTORY) || command == ID_KEPT_VERSIONS;
+        return (command >= ID_NEW && command <= ID_USE_HISTORY) || command == ID_KEPT_VERSIONS ||
+               command == ID_IGNORE_HOUR;
     }
     switch (command) {
     case ID_NEW:
@@ -140,6 +141,9 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     case ID_USE_HISTORY:
         ToggleHistory();
         return true;
+    case ID_IGNORE_HOUR:
+        ToggleIgnoreHour();
+        return true;
     case ID_SHOW_ALL:
         SetShowMode(SHOW_ALL);
         return true;
@@ -180,6 +184,7 @@ void PairVane::ShowToggleStates() {
     CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
     CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
+    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
 }
 
 void PairVane::ToggleHistory() {
@@ -199,6 +204,21 @@ void PairVane::ToggleHistory() {
     difference.ClearView();
     // An emptied tree would say nothing of why it went.
     ShowNotice(hadResult ? HISTORY_CHANGED_NOTICE : L"");
+    UpdateSelectionCommands();
+}
+
+void PairVane::ToggleIgnoreHour() {
+    difference.ignoreHour = !difference.ignoreHour;
+    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
+    preferences.ignoreHour = difference.ignoreHour;
+    if (!SaveUserPreferences(preferences))
+        ::MessageBoxW(
+            hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
+            L"PairVane", MB_OK | MB_ICONWARNING);
+    // The plan shown was made with the other choice, in every direction.
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+    difference.ClearView();
+    ShowNotice(L"");
     UpdateSelectionCommands();
 }
 
@@ -275,8 +295,8 @@ void PairVane::SetBusy(bool isBusy) {
     EnableButton(optionsBar, ID_COMPARE_TIME, idle);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.settings.compareContent);
-    for (int command :
-         {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY, ID_KEPT_VERSIONS})
+    for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY,
+                        ID_IGNORE_HOUR, ID_KEPT_VERSIONS})
         EnableButton(optionsBar, command, idle);
 
     for (int command :

@@ -275,6 +275,12 @@ void PairVane::EndJob() {
         if (notice.empty() && difference.historyFolder.empty() && difference.useHistory &&
             difference.syncDirection == BOTH_EQUAL && difference.jobMode == JOB_COMPARE)
             notice = NO_HISTORY_NOTICE;
+        // A copy may have found a side keeping 2-second times: kept for the next start.
+        if (difference.KeepLearnedTimeSteps(preferences))
+            SaveUserPreferences(preferences);
+        const std::wstring times = difference.TimeNotice();
+        if (!times.empty())
+            notice += (notice.empty() ? L"" : L"  ") + times;
         const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
         if (!tree.empty())
             notice += (notice.empty() ? L"" : L"  ") + tree;

@@ -6,6 +6,10 @@ const wchar_t USE_HISTORY_TEXT[] =
     L"Use Sync History: Make Both Sides Equal follows what was deleted or changed on either side "
     L"since the last sync";
 
+const wchar_t IGNORE_HOUR_TEXT[] =
+    L"Ignore differences of exactly one hour: a file whose time is an hour off after a change of "
+    L"daylight-saving time is unchanged (always on a side that stores times in 2-second steps)";
+
 namespace {
 constexpr ToolButton SEPARATOR = {0, nullptr, 0, 0};
 
@@ -49,6 +53,7 @@ const ToolButton optionsBar[] = {
      IDI_COMPARE_CONTENT_DISABLED},
     {ID_COMPARE_TIME, L"Use Modified Time for Comparison", IDI_COMPARE_TIME, IDI_COMPARE_TIME_DISABLED},
     {ID_USE_HISTORY, USE_HISTORY_TEXT, IDI_USE_HISTORY, IDI_USE_HISTORY_DISABLED},
+    {ID_IGNORE_HOUR, IGNORE_HOUR_TEXT, IDI_IGNORE_HOUR, IDI_IGNORE_HOUR_DISABLED},
     {ID_INCLUDE_EXCLUDE, L"Include/Exclude Files or Folders", IDI_INCLUDE_EXCLUDE,
      IDI_INCLUDE_EXCLUDE_DISABLED},
     SEPARATOR,

@@ -16,6 +16,8 @@ struct ToolbarButtons {
 
 // The tooltip of the sync history's toggle, which says what it does.
 extern const wchar_t USE_HISTORY_TEXT[];
+// The tooltip of the toggle that ignores differences of exactly one hour.
+extern const wchar_t IGNORE_HOUR_TEXT[];
 
 extern const ToolbarButtons fileBarButtons;
 extern const ToolbarButtons itemBarButtons;

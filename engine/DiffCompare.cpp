@@ -53,33 +53,33 @@ int8_t OneSideRule(bool onLeft, SyncDirection direction) {
     return FILE_UNRESOLVED;
 }
 
-// Last-write times further apart than the tolerance (in seconds; 0 compares them exactly).
-bool TimesDiffer(const DiffRecord& file, int64_t tolerance) {
-    const int64_t apart =
-        file.timeLeft > file.timeRight ? file.timeLeft - file.timeRight : file.timeRight - file.timeLeft;
-    return apart > tolerance;
-}
-
-int8_t FileRule(const DiffRecord& file, SyncDirection direction, bool compareContent, int64_t tolerance) {
+int8_t FileRule(DiffEngine& engine, const DiffRecord& file, bool compareContent) {
     const bool left = file.Has(ON_LEFT);
     const bool right = file.Has(ON_RIGHT);
     if (left != right)
-        return OneSideRule(left, direction);
+        return OneSideRule(left, engine.syncDirection);
     if (!left || compareContent)
         return FILE_UNRESOLVED;
-    if (TimesDiffer(file, tolerance))
-        return NewerWins(file.timeLeft, file.timeRight, direction);
+    if (!engine.SameTime(file.timeLeft, file.timeRight)) {
+        // The same file read an hour off on one side after a change of daylight-saving time.
+        if (file.sizeLeft == file.sizeRight && engine.IgnoresHour() &&
+            engine.HourApart(file.timeLeft, file.timeRight)) {
+            ++engine.hourIgnored;
+            return FILE_EQUAL;
+        }
+        return NewerWins(file.timeLeft, file.timeRight, engine.syncDirection);
+    }
     return file.sizeLeft == file.sizeRight ? FILE_EQUAL : FILE_UNRESOLVED;
 }
 
-int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection direction, int64_t tolerance) {
+int8_t ContentRule(int comparison, const DiffRecord& file, const DiffEngine& engine) {
     if (comparison == 1)
         return FILE_EQUAL;
     if (comparison != 0)
         return FILE_UNRESOLVED;
-    if (TimesDiffer(file, tolerance))
-        return NewerWins(file.timeLeft, file.timeRight, direction);
-    switch (direction) {
+    if (!engine.SameTime(file.timeLeft, file.timeRight))
+        return NewerWins(file.timeLeft, file.timeRight, engine.syncDirection);
+    switch (engine.syncDirection) {
     case BOTH_EQUAL:
         return FILE_UNRESOLVED;
     case LEFT_LIKE_RIGHT:
@@ -90,47 +90,65 @@ int8_t ContentRule(int comparison, const DiffRecord& file, SyncDirection directi
     return FILE_UNRESOLVED;
 }
 
-// Whether a side's file differs from what the history recorded of that side.
-bool ChangedOnLeft(const DiffRecord& file, const HistoryItem& was) {
-    return file.sizeLeft != was.sizeLeft || file.timeLeft != was.timeLeft;
-}
-bool ChangedOnRight(const DiffRecord& file, const HistoryItem& was) {
-    return file.sizeRight != was.sizeRight || file.timeRight != was.timeRight;
+// How a side's file stands against what the history recorded of that side. A time within the
+// pair's step is the same time, and one exactly an hour off with the same size is the same file
+// read after a change of daylight-saving time.
+enum class SinceHistory { SAME, HOUR_OFF, CHANGED };
+
+SinceHistory Since(const DiffEngine& engine, uint64_t size, int64_t time, uint64_t wasSize, int64_t wasTime) {
+    if (size != wasSize)
+        return SinceHistory::CHANGED;
+    if (engine.SameTime(time, wasTime))
+        return SinceHistory::SAME;
+    return engine.HourApart(time, wasTime) ? SinceHistory::HOUR_OFF : SinceHistory::CHANGED;
 }
 
 // "Make Both Sides Equal" for a file the history holds, after the plain rules gave it its state.
 // A file on one side only that is unchanged there was deleted on the other side; one that
 // changed there wins over the deletion. On both sides, the side that changed wins even when it
-// is older; changes on both sides are left alone as a warning.
-void HistoryFileRule(DiffRecord& file, const HistoryItem& was, int64_t tolerance) {
+// is older; changes on both sides are left alone as a warning. A side only an hour off is
+// unchanged, and a file unchanged on both sides is equal unless its contents were found to
+// differ: the history takes its new times.
+void HistoryFileRule(DiffEngine& engine, DiffRecord& file, const HistoryItem& was, bool contentDiffers) {
     if (file.state == FILE_EQUAL)
         return;
+    const SinceHistory onLeft = Since(engine, file.sizeLeft, file.timeLeft, was.sizeLeft, was.timeLeft);
+    const SinceHistory onRight = Since(engine, file.sizeRight, file.timeRight, was.sizeRight, was.timeRight);
+    const bool leftChanged = onLeft == SinceHistory::CHANGED;
+    const bool rightChanged = onRight == SinceHistory::CHANGED;
     const bool left = file.Has(ON_LEFT);
     const bool right = file.Has(ON_RIGHT);
     if (left && !right) {
-        if (!ChangedOnLeft(file, was))
+        if (!leftChanged)
             file.state = FILE_DELETE_LEFT;
         file.flags |= BY_HISTORY;
         return;
     }
     if (right && !left) {
-        if (!ChangedOnRight(file, was))
+        if (!rightChanged)
             file.state = FILE_DELETE_RIGHT;
         file.flags |= BY_HISTORY;
         return;
     }
-    const bool leftChanged = ChangedOnLeft(file, was);
-    const bool rightChanged = ChangedOnRight(file, was);
-    const bool leftNewer = TimesDiffer(file, tolerance) && file.timeLeft > file.timeRight;
-    const bool rightNewer = TimesDiffer(file, tolerance) && file.timeRight > file.timeLeft;
-    if (leftChanged && rightChanged)
+    const bool timesDiffer = !engine.SameTime(file.timeLeft, file.timeRight);
+    const bool leftNewer = timesDiffer && file.timeLeft > file.timeRight;
+    const bool rightNewer = timesDiffer && file.timeRight > file.timeLeft;
+    if (leftChanged && rightChanged) {
         file.state = FILE_UNRESOLVED;
-    else if (leftChanged)
+    } else if (leftChanged) {
         file.state = leftNewer ? FILE_COPY_TO_RIGHT : FILE_OVERWRITE_NEWER_RIGHT;
-    else if (rightChanged)
+    } else if (rightChanged) {
         file.state = rightNewer ? FILE_COPY_TO_LEFT : FILE_OVERWRITE_NEWER_LEFT;
-    else
-        return; // neither side is as recorded: the plain rules keep their say
+    } else if (!contentDiffers) {
+        // Both sides as they were when last equal: still equal by time, whatever steps their
+        // times keep.
+        if (onLeft == SinceHistory::HOUR_OFF || onRight == SinceHistory::HOUR_OFF)
+            ++engine.hourIgnored;
+        file.state = FILE_EQUAL;
+        return;
+    } else {
+        return; // the contents differ after all: the plain rules keep their say
+    }
     file.flags |= BY_HISTORY;
 }
 
@@ -201,14 +219,14 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             comparison = job.KeepRunning() ? CompareFileContents(EntryPath(entry, true).c_str(),
                                                                  EntryPath(entry, false).c_str(), keepGoing)
                                            : -1;
-            file.state = ContentRule(comparison, file, syncDirection, timeTolerance);
+            file.state = ContentRule(comparison, file, *this);
         } else {
-            file.state = FileRule(file, syncDirection, byContent, timeTolerance);
+            file.state = FileRule(*this, file, byContent);
         }
         // A file that cannot be read stays unresolved whatever the history says.
         if (!history.AtEnd() && comparison >= 0)
             if (const HistoryItem* was = history.Find(false, entry.first.name))
-                HistoryFileRule(file, *was, timeTolerance);
+                HistoryFileRule(*this, file, *was, byContent && comparison == 0);
     }
     for (auto& entry : folder.folders) {
         ++itemDone;

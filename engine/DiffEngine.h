@@ -102,9 +102,18 @@ public:
     SyncDirection syncDirection = BOTH_EQUAL;
     int32_t jobMode = JOB_COMPARE;
     IJobReport* jobReport = nullptr; // of the running job, set by StartJob
-    // Seconds by which two last-write times may differ and still count as the same time (FAT
-    // drives keep times in 2-second steps); 0, the window's choice, compares them exactly.
+    // Seconds by which two last-write times may differ and still count as the same time on every
+    // pair of sides (pvsync --fat-times); 0 compares them exactly where no side keeps 2-second
+    // steps (the time steps below).
     int64_t timeTolerance = 0;
+    // Last-write times exactly one hour apart (a change of daylight-saving time) count as the
+    // same on every pair (the user's preference, pvsync --dst-hour); on a pair with a side that
+    // keeps 2-second times they always do.
+    bool ignoreHour = false;
+    // Serial numbers of the volumes known to keep last-write times in 2-second steps (the user's
+    // preferences); a sync that finds another adds it, and the starter keeps the list
+    // (KeepLearnedTimeSteps).
+    std::vector<uint32_t> twoSecondVolumes;
     // What a sync or a command deletes or replaces on a side is moved into that side's
     // "PairVane Versions\<stamp>" folder (set from the user's preferences by the window and
     // pvsync); dated folders older than versionDays are removed at the start of a sync.
@@ -205,6 +214,36 @@ public:
     // The history takes part in this comparison.
     bool HistoryDecides() const;
 
+    // --- Time steps of the two sides (TimeSteps.cpp) ---------------------------------------------
+    // Per side (0 left, 1 right): its volume's serial number (0: unknown), and whether the side
+    // keeps last-write times in 2-second steps: by its volume's file system (FAT, exFAT), by the
+    // remembered volumes, or found by a copy onto it.
+    uint32_t sideSerial[2] = {};
+    bool twoSecondSide[2] = {};
+    // Files the last comparison took as unchanged or equal though their times were an hour apart.
+    int32_t hourIgnored = 0;
+    // Reads both sides' volumes; called by PrepareComparison.
+    void PrepareTimeSteps();
+    // The seconds two times of this pair of sides may differ by and still be the same time.
+    int64_t TimeStep() const;
+    // The one test of "the same last-write time" for this pair of sides: equal within the pair's
+    // step. The comparison, the sync history and the pairing of moved files all ask it.
+    bool SameTime(int64_t a, int64_t b) const;
+    // Exactly one hour apart, within the pair's step.
+    bool HourApart(int64_t a, int64_t b) const;
+    // This pair takes times an hour apart as the same time (ignoreHour or a 2-second side).
+    bool IgnoresHour() const;
+    // A copy onto a side gave it the time wanted and the side holds held: a different time within
+    // 2 seconds means the side keeps 2-second steps, for this tree and from now on.
+    void LearnTimeStep(bool left, int64_t wanted, int64_t held);
+    // The line above the tree and pvsync's note on the times: a side with 2-second steps, the
+    // files an hour apart; empty when there is nothing to say.
+    std::wstring TimeNotice() const;
+    // ignoreHour and twoSecondVolumes from the preferences, and back: true when a sync learned a
+    // volume that the preferences did not hold yet.
+    void TakeTimePreferences(const UserPreferences& preferences);
+    bool KeepLearnedTimeSteps(UserPreferences& preferences) const;
+
     // --- Settings file (DiffEngineSettings.cpp) --------------------------------------------------
     // Defaults, tree and root paths cleared, filePath emptied, saved set. No cursor: a window
     // shows its wait cursor around the call.
@@ -254,7 +293,8 @@ public:
     bool SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job);
     // A copy to the other side: the source and a destination that was there must be as the
     // comparison saw them, and no file may have appeared where none was.
-    bool SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job);
+    // Done, held is the last-write time the destination holds.
+    bool SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job, int64_t& held);
     // A folder's removal after its listed content went: only an empty folder is removed, so
     // whatever appeared in it since the comparison stays, and the folder with it.
     bool SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job);
@@ -287,8 +327,11 @@ public:
     bool RemoveFileForSync(const std::wstring& path, bool left);
     bool RemoveFolderForSync(const std::wstring& path, bool left);
     // keepGoing is asked between the blocks of a large file (a sync that may be stopped).
+    // Done, heldTime (when given) is the last-write time the destination holds; a side found to
+    // keep 2-second steps is learned (LearnTimeStep).
     CopyResult CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                           const CopyCheck& check, const KeepGoing& keepGoing = {});
+                           const CopyCheck& check, const KeepGoing& keepGoing = {},
+                           int64_t* heldTime = nullptr);
     // The dated folder that the last sync or command kept files in on a side; empty when none.
     const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).

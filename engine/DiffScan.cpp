@@ -183,6 +183,7 @@ void DiffEngine::PrepareComparison() {
     BuildRootPath(settings.rightDrive.letter, settings.rightPath, rightRoot);
     FindNestedRoots();
     PrepareHistory();
+    PrepareTimeSteps();
     SplitInto(settings.excludeFile, excludeFileSet);
     SplitInto(settings.excludeExtension, excludeExtensionSet);
     SplitInto(settings.excludeMainFolder, excludeMainFolderSet);

@@ -81,14 +81,24 @@ bool DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
 }
 
 CopyResult DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                                   const CopyCheck& check, const KeepGoing& keepGoing) {
-    if (!keepVersions)
-        return CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing);
-    const std::wstring relative = RelativeToRoot(destination, toLeft);
-    if (relative.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return COPY_FAILED;
+                                   const CopyCheck& check, const KeepGoing& keepGoing, int64_t* heldTime) {
+    int64_t held = 0;
+    CopyResult result = COPY_FAILED;
+    if (!keepVersions) {
+        result = CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing, &held);
+    } else {
+        const std::wstring relative = RelativeToRoot(destination, toLeft);
+        if (relative.empty()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return COPY_FAILED;
+        }
+        KeepReplaced keeper(KeeperOf(toLeft), relative);
+        result = CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing, &held);
     }
-    KeepReplaced keeper(KeeperOf(toLeft), relative);
-    return CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing);
+    if (result == COPY_DONE) {
+        LearnTimeStep(toLeft, check.source.time, held);
+        if (heldTime)
+            *heldTime = held;
+    }
+    return result;
 }

@@ -84,8 +84,9 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
                           BeginCopies(engine.leftRoot, engine.rightRoot)};
     engine.StartKeptVersions();
     SetLastError(ERROR_SUCCESS);
-    const CopyResult result =
-        engine.CopyForSync(engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check);
+    int64_t held = 0;
+    const CopyResult result = engine.CopyForSync(
+        engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check, KeepGoing(), &held);
     const DWORD error = GetLastError();
     EndCopies(check.token);
     SetLastError(error);
@@ -93,6 +94,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     case COPY_DONE:
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
+        (toLeft ? file.timeLeft : file.timeRight) = held;
         break;
     case COPY_FAILED:
     case COPY_STOPPED: // nothing stops a command on one entry

@@ -86,7 +86,7 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
     return true;
 }
 
-bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job) {
+bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job, int64_t& held) {
     SetLastError(ERROR_SUCCESS);
     if (!HasRoot(toLeft) || !HasRoot(!toLeft)) {
         ReportFailure(node, toLeft, job);
@@ -95,7 +95,7 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
     // A large file is stopped between its blocks, so that Stop does not wait for its end.
     const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
-    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing)) {
+    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held)) {
     case COPY_DONE:
         return true;
     case COPY_STOPPED:

@@ -117,10 +117,13 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
             ReportFailure(node, toLeft, job, FOLDER_NOT_MADE);
             continue;
         }
-        if (!SyncCopyFile(node, toLeft, job))
+        int64_t held = 0;
+        if (!SyncCopyFile(node, toLeft, job, held))
             continue;
         file.state = FILE_EQUAL;
         file.TakeOtherSide(toLeft);
+        // The history keeps what the side holds: a FAT side rounds the time to its steps.
+        (toLeft ? file.timeLeft : file.timeRight) = held;
     }
 
     for (DiffNode& node : folder.folders) {

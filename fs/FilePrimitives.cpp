@@ -110,6 +110,12 @@ public:
     bool IsOpen() const { return file.is_valid(); }
     HANDLE Get() const { return file.get(); }
 
+    // The last-write time the file holds, set before Replace. After it, timeMoved tells whether
+    // the file may not hold it any more: a FAT driver (fusefat) gives a renamed entry the time of
+    // the rename. The open file tells at the cost of no lookup; a move by name is not checked.
+    FILETIME held = {};
+    bool timeMoved = false;
+
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
     // target that cannot be replaced keeps its content and its attributes. Without replace, a
     // target that is there stays as it is and the result is COPY_CHANGED.
@@ -117,11 +123,14 @@ public:
         // Renaming the open file costs the system one call where a move by name costs several
         // opens; whatever that refuses (a read-only target, another file system) goes the long way.
         if (RenameOpenFile(file.get(), target, replace)) {
+            FILETIME now;
+            timeMoved = !GetFileTime(file.get(), nullptr, nullptr, &now) || CompareFileTime(&now, &held) != 0;
             file.reset();
             path.clear();
             return COPY_DONE;
         }
         file.reset();
+        timeMoved = true;
         if (MoveFileExW(path.c_str(), target, replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
             path.clear();
             return COPY_DONE;
@@ -206,8 +215,53 @@ bool StopAsked(const KeepGoing& keepGoing, bool first) {
     return true;
 }
 
+// The complete temporary file takes the destination's place; the source stays open until then,
+// so a file copied onto itself cannot be replaced.
+CopyResult PutInPlace(TemporaryFile& to, const wchar_t* destination, const CopyCheck* check,
+                      IReplacedFileKeeper* keeper) {
+    const bool replace = !check || check->destination.exists;
+    if (keeper && replace) {
+        // A folder in the way is no old version of the file: the copy fails on it below.
+        const DWORD attributes = GetFileAttributesW(LongPath(destination).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            if (!keeper->MoveAside())
+                return COPY_FAILED;
+            // The old file's place is free now; whatever comes into it meanwhile is not replaced.
+            const CopyResult result = to.Replace(destination, false);
+            if (result != COPY_DONE) {
+                const DWORD error = GetLastError();
+                keeper->PutBack();
+                SetLastError(error);
+            }
+            return result;
+        }
+    }
+    return to.Replace(destination, replace);
+}
+
+int64_t FileTimeTicks(const FILETIME& time) {
+    return int64_t((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+// A destination whose rename may have changed its time gets the copy's times once more by name.
+// The last-write time it holds afterwards.
+int64_t SettleMovedTimes(const wchar_t* destination, const FILETIME (&times)[3], const FILETIME& held) {
+    const int64_t wanted = UnixSecondsOf(FileTimeTicks(held));
+    FileStamp now;
+    if (!ReadFileStamp(destination, now) || !now.exists || now.time == wanted)
+        return wanted;
+    Sys::UniqueFile file(CreateFileW(LongPath(destination).c_str(), FILE_WRITE_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FILETIME again;
+    if (file && SetFileTime(file.get(), &times[0], &times[1], &times[2]) &&
+        GetFileTime(file.get(), nullptr, nullptr, &again))
+        return UnixSecondsOf(FileTimeTicks(again));
+    return now.time;
+}
+
 CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check,
-                        IReplacedFileKeeper* keeper, const KeepGoing& keepGoing) {
+                        IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
@@ -273,47 +327,39 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     }
 
     // The times are read after the content: reading may have moved the last-access time.
-    FILETIME created, accessed, modified;
-    if (!GetFileTime(from.get(), &created, &accessed, &modified))
+    FILETIME times[3];
+    if (!GetFileTime(from.get(), &times[0], &times[1], &times[2]))
         return COPY_FAILED;
     // Without the source's times the next comparison would see the copy as a different file.
-    if (!SetFileTime(to.Get(), &created, &accessed, &modified))
+    // Read back, they tell what the volume keeps of them.
+    FILETIME& held = to.held;
+    if (!SetFileTime(to.Get(), &times[0], &times[1], &times[2]) ||
+        !GetFileTime(to.Get(), nullptr, nullptr, &held))
         return COPY_FAILED;
     // Edited while the copy ran: the edit stays.
     if (!DestinationAsSeen(destination, check)) {
         SetLastError(ERROR_SUCCESS);
         return COPY_CHANGED;
     }
-    // The source stays open until the swap: a file copied onto itself then cannot be replaced.
-    const bool replace = !check || check->destination.exists;
-    if (keeper && replace) {
-        // A folder in the way is no old version of the file: the copy fails on it below.
-        const DWORD attributes = GetFileAttributesW(LongPath(destination).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            if (!keeper->MoveAside())
-                return COPY_FAILED;
-            // The old file's place is free now; whatever comes into it meanwhile is not replaced.
-            const CopyResult result = to.Replace(destination, false);
-            if (result != COPY_DONE) {
-                const DWORD error = GetLastError();
-                keeper->PutBack();
-                SetLastError(error);
-            }
-            return result;
-        }
+    const CopyResult result = PutInPlace(to, destination, check, keeper);
+    if (result == COPY_DONE) {
+        const int64_t kept =
+            to.timeMoved ? SettleMovedTimes(destination, times, held) : UnixSecondsOf(FileTimeTicks(held));
+        if (heldTime)
+            *heldTime = kept;
     }
-    return to.Replace(destination, replace);
+    return result;
 }
 
 } // namespace
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing()) == COPY_DONE;
+    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing(), nullptr) == COPY_DONE;
 }
 
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper, const KeepGoing& keepGoing) {
-    return CopyFileCore(source, destination, &check, keeper, keepGoing);
+                           IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
+    return CopyFileCore(source, destination, &check, keeper, keepGoing, heldTime);
 }
 
 int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepGoing& keepGoing) {

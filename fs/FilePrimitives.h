@@ -49,9 +49,12 @@ using KeepGoing = std::function<bool()>;
 // CopyFileWithTimes with the check: the source is checked once it is open, before it is read; a
 // destination that was there is checked before the copy and again just before it is replaced,
 // and one that was not there is never replaced (something that appeared since stays). With a
-// keeper, a destination file that is replaced is handed to it first.
+// keeper, a destination file that is replaced is handed to it first. Done, heldTime (when given)
+// is the last-write time the destination holds, read back from it: a volume that keeps times in
+// 2-second steps (FAT) holds another than the source's.
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper = nullptr, const KeepGoing& keepGoing = {});
+                           IReplacedFileKeeper* keeper = nullptr, const KeepGoing& keepGoing = {},
+                           int64_t* heldTime = nullptr);
 
 // The temporary file of a copy: the destination's name followed by ".~pv" and the token in 16
 // hexadecimal digits (and "-" with the number when it is not 0), or, in its short form, "~pv",

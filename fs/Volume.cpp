@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 constexpr size_t TEXT_UNITS = sizeof(DriveInfo::volumeLabel) / sizeof(wchar_t);
@@ -30,12 +31,10 @@ DriveInfo ClearedDrive(wchar_t letter) {
     return drive;
 }
 
-bool QueryDrive(DriveInfo& drive) {
-    drive = ClearedDrive(drive.letter);
-    if (!IsDriveLetter(drive.letter))
-        return false;
+namespace {
+// Fills the record's texts and numbers from the volume whose root is given.
+bool QueryVolume(const wchar_t* root, DriveInfo& drive) {
     DriveInfo answer = drive;
-    const wchar_t root[] = {drive.letter, L':', L'\\', 0};
     QuietDriveErrors quiet;
     DWORD serial = 0, maxComponent = 0, flags = 0;
     if (!GetVolumeInformationW(root, answer.volumeLabel, TEXT_UNITS, &serial, &maxComponent, &flags,
@@ -47,6 +46,34 @@ bool QueryDrive(DriveInfo& drive) {
     TerminateDriveTexts(answer);
     drive = answer;
     return true;
+}
+} // namespace
+
+bool QueryDrive(DriveInfo& drive) {
+    drive = ClearedDrive(drive.letter);
+    if (!IsDriveLetter(drive.letter))
+        return false;
+    const wchar_t root[] = {drive.letter, L':', L'\\', 0};
+    return QueryVolume(root, drive);
+}
+
+bool QueryVolumeOf(const wchar_t* path, DriveInfo& drive) {
+    drive = ClearedDrive(FOLDER_LETTER);
+    if (!path || !path[0])
+        return false;
+    if (IsDriveLetter(path[0]) && path[1] == L':') {
+        drive.letter = wchar_t(towupper(path[0]));
+        return QueryDrive(drive);
+    }
+    wchar_t root[MAX_PATH + 1] = {};
+    return GetVolumePathNameW(path, root, MAX_PATH) && QueryVolume(root, drive);
+}
+
+bool KeepsTwoSecondTimes(const DriveInfo& drive) {
+    for (const wchar_t* name : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT"})
+        if (_wcsicmp(drive.fileSystem, name) == 0)
+            return true;
+    return false;
 }
 
 void RebuildDriveList(std::vector<DriveInfo>& drives) {

@@ -12,6 +12,14 @@ DriveInfo ClearedDrive(wchar_t letter);
 // False when the volume cannot be queried; the record then keeps its cleared fields.
 bool QueryDrive(DriveInfo& drive);
 
+// The record of the volume a path lies on: of its drive letter when it has one, else (a share)
+// with the letter FOLDER_LETTER. False when the volume cannot be queried.
+bool QueryVolumeOf(const wchar_t* path, DriveInfo& drive);
+
+// The volume keeps last-write times in 2-second steps by its reported file system: FAT of any
+// width, or exFAT.
+bool KeepsTwoSecondTimes(const DriveInfo& drive);
+
 // Empties the list and appends one record per letter C to Z, whether its query worked or not.
 void RebuildDriveList(std::vector<DriveInfo>& drives);
 

@@ -39,7 +39,7 @@ bool ReadDays(const std::wstring& value, int32_t& days) {
 
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
-           L"              [--list] [--json] [--fat-times] [--no-history]\n"
+           L"              [--list] [--json] [--fat-times] [--dst-hour] [--no-history]\n"
            L"              [--log FILE] [--versions-days N | --no-versions]\n"
            L"\n"
            L"Compares the two sides of a saved PairVane setup and shows what a synchronization would do.\n"
@@ -51,6 +51,10 @@ const wchar_t* UsageText() {
            L"  --list             one line per planned action\n"
            L"  --json             one JSON object on standard output\n"
            L"  --fat-times        last-write times at most 2 seconds apart count as equal\n"
+           L"                     (without it: where a side keeps 2-second times, as FAT does)\n"
+           L"  --dst-hour         last-write times exactly one hour apart count as equal, as after\n"
+           L"                     a change of daylight-saving time (always where a side keeps\n"
+           L"                     2-second times; also as chosen in PairVane)\n"
            L"  --no-history       make both sides equal without the sync history of the sides\n"
            L"  --log FILE         append one dated entry per run to FILE\n"
            L"  --versions-days N  keep what the sync deletes or replaces in each side's\n"
@@ -148,6 +152,8 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.noVersions = true;
         } else if (arg == L"--fat-times") {
             options.fatTimes = true;
+        } else if (arg == L"--dst-hour") {
+            options.dstHour = true;
         } else if (arg == L"--no-history") {
             options.noHistory = true;
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {

@@ -14,6 +14,7 @@ struct Options {
     bool list = false;                    // --list: one line per planned action
     bool json = false;                    // --json: one JSON object on standard output
     bool fatTimes = false;                // --fat-times: times 2 seconds apart count as equal
+    bool dstHour = false;                 // --dst-hour: times exactly an hour apart count as equal
     bool noHistory = false;               // --no-history: both sides equal by today's trees only
     std::wstring logFile;                 // --log FILE: one entry appended per run
     int32_t versionDays = 0;              // --versions-days N: keep versions N days; 0: as the user chose

@@ -70,11 +70,27 @@ void CollectUnread(const DiffEngine& engine, RunReport& report) {
     }
 }
 
+// What the engine knows of the sides' times; a volume a sync found keeping 2-second times is
+// kept in the user's preferences for the next run and the window.
+void NoteTimes(const DiffEngine& engine, UserPreferences& preferences, RunReport& report, Output& err) {
+    report.twoSecondSide[0] = engine.twoSecondSide[0];
+    report.twoSecondSide[1] = engine.twoSecondSide[1];
+    report.dstHour = engine.IgnoresHour();
+    report.hourIgnored = engine.hourIgnored;
+    report.timeNotice = engine.TimeNotice();
+    if (engine.KeepLearnedTimeSteps(preferences) && !SaveUserPreferences(preferences)) {
+        report.notes.push_back(L"The sides' 2-second time steps could not be kept in the user's preferences");
+        err.Write(L"Note: " + report.notes.back() + L"\n");
+    }
+}
+
 // Compares, and with --sync synchronizes; fills the report and returns the exit code.
-int Run(const Options& options, RunReport& report, Output& out, Output& err) {
+int Run(const Options& options, UserPreferences& preferences, RunReport& report, Output& out, Output& err) {
     DiffEngine engine;
     engine.syncDirection = options.direction;
     engine.timeTolerance = options.fatTimes ? 2 : 0;
+    engine.TakeTimePreferences(preferences);
+    engine.ignoreHour = engine.ignoreHour || options.dstHour;
     // The same history as the window's, kept per user; with --no-history it is only kept up to
     // date, so that a later run with it starts from this one.
     engine.historyFolder = LocalAppDataFolder(L"History");
@@ -109,6 +125,7 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     report.compared = true;
     report.historyUsed = engine.HistoryDecides();
     NoteHistory(engine, report, err);
+    NoteTimes(engine, preferences, report, err);
     report.counts = CountPlannedActions(engine.root);
     report.planned = CollectActions(engine);
     report.unresolved = CollectUnresolved(engine);
@@ -194,6 +211,13 @@ int Run(const Options& options, RunReport& report, Output& out, Output& err) {
     const bool ran = runner.Run(JOB_SYNC, L"Synchronizing");
     report.synchronized = ran;
     NoteHistory(engine, report, err);
+    // A copy may have found a side keeping 2-second times.
+    const std::wstring noticeBefore = report.timeNotice;
+    NoteTimes(engine, preferences, report, err);
+    if (report.timeNotice != noticeBefore && !report.timeNotice.empty()) {
+        report.notes.push_back(report.timeNotice);
+        err.Write(L"Note: " + report.timeNotice + L"\n");
+    }
     report.keptLeft = engine.KeptVersionsFolder(true);
     report.keptRight = engine.KeptVersionsFolder(false);
     const std::vector<PlannedAction> left = CollectActions(engine);
@@ -261,7 +285,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     report.fatTimes = options.fatTimes;
     report.sync = options.sync;
     // The user's choice in the window, unless the command line makes its own.
-    const UserPreferences preferences = LoadUserPreferences();
+    UserPreferences preferences = LoadUserPreferences();
     report.keepVersions = !options.noVersions && (options.versionDays > 0 || preferences.keepVersions);
     report.versionDays = options.versionDays > 0 ? options.versionDays : preferences.versionDays;
 
@@ -280,7 +304,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
         }
     }
 
-    report.exitCode = Run(options, report, out, err);
+    report.exitCode = Run(options, preferences, report, out, err);
     // A run that did not get to its work says why on standard error, also beside the JSON.
     const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
                          report.exitCode == EXIT_STOPPED;

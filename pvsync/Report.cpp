@@ -119,6 +119,8 @@ std::wstring SummaryText(const RunReport& report) {
         text += NoticeLine(item);
     for (const NoticeItem& item : report.unread)
         text += L"Could not read: " + Printable(item.path) + L": " + item.reason + L"\n";
+    if (!report.timeNotice.empty())
+        text += report.timeNotice + L"\n";
     if (!report.planned.empty())
         text += VersionsText(report) + L"\n";
     return text;
@@ -152,6 +154,13 @@ std::wstring JsonText(const RunReport& report) {
     json.String(L"direction", DirectionName(report.direction));
     json.String(L"method", report.compareContent ? L"content" : L"time");
     json.Bool(L"fatTimes", report.fatTimes);
+    json.BeginObject(L"times");
+    json.Bool(L"leftTwoSecondSteps", report.twoSecondSide[0]);
+    json.Bool(L"rightTwoSecondSteps", report.twoSecondSide[1]);
+    json.Bool(L"dstHour", report.dstHour);
+    json.Number(L"hourIgnored", report.hourIgnored);
+    json.String(L"notice", report.timeNotice);
+    json.EndObject();
     json.Bool(L"history", report.historyUsed);
     json.Bool(L"sync", report.sync);
     json.Bool(L"compared", report.compared);

@@ -40,9 +40,13 @@ struct RunReport {
     SyncDirection direction = BOTH_EQUAL;
     bool compareContent = false;
     bool fatTimes = false;
-    bool sync = false;         // a sync was asked for
-    bool compared = false;     // the comparison ran to its end, so the plan below is known
-    bool synchronized = false; // the sync job ran
+    bool dstHour = false;       // times an hour apart counted as equal on this pair
+    bool twoSecondSide[2] = {}; // left, right: the side keeps 2-second times
+    int32_t hourIgnored = 0;    // files taken as equal though an hour apart
+    std::wstring timeNotice;    // the comparison's line on the times; empty when none
+    bool sync = false;          // a sync was asked for
+    bool compared = false;      // the comparison ran to its end, so the plan below is known
+    bool synchronized = false;  // the sync job ran
     SyncCounts counts;
     std::vector<std::wstring> unresolved;
     std::vector<std::wstring> editedOnBothSides; // unresolved by the history: edits on both sides

@@ -197,6 +197,11 @@
 #define IDI_KEPT_VERSIONS 158
 #define IDI_KEPT_VERSIONS_DISABLED 159
 
+// The toggle that takes times exactly an hour apart as equal, and its pictures.
+#define ID_IGNORE_HOUR 32798
+#define IDI_IGNORE_HOUR 160
+#define IDI_IGNORE_HOUR_DISABLED 161
+
 // Bitmaps of the Help dialog.
 #define IDB_LOGO 600
 #define IDB_HELP_BUTTON 601

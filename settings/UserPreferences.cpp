@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,8 +23,42 @@ std::string Format(const UserPreferences& p) {
     text += p.keepVersions ? "1" : "0";
     text += "\r\nversionDays=";
     text += std::to_string(p.versionDays);
+    text += "\r\nignoreHour=";
+    text += p.ignoreHour ? "1" : "0";
+    text += "\r\ntwoSecondVolumes=";
+    for (size_t i = 0; i < p.twoSecondVolumes.size(); ++i) {
+        char hex[16];
+        snprintf(hex, sizeof hex, "%s%08x", i ? "," : "", unsigned(p.twoSecondVolumes[i]));
+        text += hex;
+    }
     text += "\r\n";
     return text;
+}
+
+// Serial numbers in 8 hexadecimal digits, separated by commas; none is an empty list.
+bool ParseVolumes(const std::string& value, std::vector<uint32_t>& result) {
+    std::vector<uint32_t> volumes;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find(',', start);
+        if (end == std::string::npos)
+            end = value.size();
+        if (end - start != 8 || volumes.size() >= MAX_TWO_SECOND_VOLUMES)
+            return false;
+        uint32_t serial = 0;
+        for (size_t i = start; i < end; ++i) {
+            const char c = value[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0)
+                return false;
+            serial = serial << 4 | uint32_t(digit);
+        }
+        volumes.push_back(serial);
+        start = end + 1;
+        if (end + 1 == value.size())
+            return false; // a trailing comma
+    }
+    result = volumes;
+    return true;
 }
 
 bool ParseSwitch(const std::string& value, bool& result) {
@@ -85,6 +121,12 @@ bool Parse(const std::string& text, UserPreferences& result) {
         } else if (key == "versionDays") {
             if (!ParseDays(value, read.versionDays))
                 return false;
+        } else if (key == "ignoreHour") {
+            if (!ParseSwitch(value, read.ignoreHour))
+                return false;
+        } else if (key == "twoSecondVolumes") {
+            if (!ParseVolumes(value, read.twoSecondVolumes))
+                return false;
         }
     }
     if (first)
@@ -97,6 +139,16 @@ bool Parse(const std::string& text, UserPreferences& result) {
 
 std::wstring KeptPeriodText(int32_t days) {
     return std::to_wstring(days) + (days == 1 ? L" day" : L" days");
+}
+
+bool RememberTwoSecondVolume(UserPreferences& preferences, uint32_t serial) {
+    std::vector<uint32_t>& volumes = preferences.twoSecondVolumes;
+    if (serial == 0 || std::find(volumes.begin(), volumes.end(), serial) != volumes.end())
+        return false;
+    if (volumes.size() >= MAX_TWO_SECOND_VOLUMES)
+        volumes.erase(volumes.begin());
+    volumes.push_back(serial);
+    return true;
 }
 
 std::wstring UserPreferencesPath() {

@@ -3,11 +3,14 @@
 // file, which is shared between users and machines.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How long kept versions of deleted and overwritten files stay, in days.
 constexpr int32_t MIN_VERSION_DAYS = 1;
 constexpr int32_t MAX_VERSION_DAYS = 3650;
 constexpr int32_t DEFAULT_VERSION_DAYS = 30;
+// The most volumes remembered as keeping 2-second times; the oldest give way.
+constexpr size_t MAX_TWO_SECOND_VOLUMES = 64;
 
 // The kept period as the program says it: "1 day", "30 days".
 std::wstring KeptPeriodText(int32_t days);
@@ -19,13 +22,25 @@ struct UserPreferences {
     bool keepVersions = true;
     // Kept versions older than this are removed at the next sync on their side.
     int32_t versionDays = DEFAULT_VERSION_DAYS;
+    // Last-write times exactly one hour apart (a change of daylight-saving time) count as equal
+    // on every pair of sides; without it, only where a side keeps 2-second times (FAT stores
+    // local time, so every file there reads an hour off after the change).
+    bool ignoreHour = false;
+    // Serial numbers of the volumes a copy found keeping last-write times in 2-second steps,
+    // oldest first.
+    std::vector<uint32_t> twoSecondVolumes;
 
     bool operator==(const UserPreferences& other) const {
         return useHistory == other.useHistory && keepVersions == other.keepVersions &&
-               versionDays == other.versionDays;
+               versionDays == other.versionDays && ignoreHour == other.ignoreHour &&
+               twoSecondVolumes == other.twoSecondVolumes;
     }
     bool operator!=(const UserPreferences& other) const { return !(*this == other); }
 };
+
+// Adds a volume to twoSecondVolumes (serial 0, a volume that answered nothing, is not kept);
+// false when it was there already.
+bool RememberTwoSecondVolume(UserPreferences& preferences, uint32_t serial);
 
 // The user's file, %LOCALAPPDATA%\PairVane\preferences.txt (its folder created when missing);
 // empty when there is no such folder.

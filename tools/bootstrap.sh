@@ -21,6 +21,8 @@ need_pkgs=(
   nsis
   # The help file compiler (chmcmd) and its reader (chmls).
   fp-utils-3.2.2
+  # The FAT test drive V: (tools/wine-env.sh): a FAT image mounted through FUSE.
+  fusefat dosfstools
 )
 
 missing=()

@@ -55,6 +55,46 @@ pv_unmount_small_drive() {
     $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
 }
 
+# V: is a real FAT volume, which keeps last-write times in 2-second steps: a FAT image made anew
+# for each test run and mounted through FUSE (fusefat) over its folder, label FATSTICK. Without
+# /dev/fuse or fusefat this says so loudly, V: stays a plain folder without that label, and the
+# tests that need FAT report themselves as skipped.
+pv_mount_fat_drive() {
+    local base=$WINEPREFIX/../testdrives dir image error
+    dir=$base/v image=$base/fat.img
+    mkdir -p "$dir"
+    pv_unmount_fat_drive
+    rm -f "$dir/.windows-label" "$dir/.windows-serial"
+    if [ ! -c /dev/fuse ] || ! command -v fusefat >/dev/null || ! command -v mkfs.vfat >/dev/null; then
+        pv_fat_drive_warning "it needs /dev/fuse, fusefat and mkfs.vfat (tools/bootstrap.sh installs the two)"
+        return 1
+    fi
+    rm -f "$image"
+    # No volume label in the image: fusefat would list its entry as a file.
+    if ! error=$(truncate -s 64M "$image" 2>&1 && mkfs.vfat -F 32 "$image" 2>&1 >/dev/null) ||
+        ! error=$(fusefat -o rw+ "$image" "$dir" 2>&1 >/dev/null); then
+        pv_fat_drive_warning "making or mounting the FAT image failed: $error"
+        return 1
+    fi
+    printf '%s' FATSTICK >"$dir/.windows-label"
+    printf '%s' 0000fa72 >"$dir/.windows-serial"
+}
+
+pv_fat_drive_warning() {
+    {
+        echo "************************************************************************"
+        echo "V: (the FAT drive) is NOT mounted: $1."
+        echo "The tests of FAT's 2-second times cannot run and are reported as skipped."
+        echo "************************************************************************"
+    } >&2
+}
+
+pv_unmount_fat_drive() {
+    local dir=$WINEPREFIX/../testdrives/v
+    mountpoint -q "$dir" 2>/dev/null || return 0
+    fusermount -u "$dir" 2>/dev/null || fusermount -uz "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null || true
+}
+
 pv_map_test_drives() {
     local base=$WINEPREFIX/../testdrives drive
     for drive in $PV_TEST_DRIVES; do
@@ -68,6 +108,8 @@ pv_map_test_drives() {
     for drive in $PV_TEST_ALIASES; do
         ln -sfn "$(cd "$base/${drive#*:}" && pwd)" "$WINEPREFIX/dosdevices/${drive%%:*}:"
     done
+    mkdir -p "$base/v"
+    ln -sfn "$(cd "$base/v" && pwd)" "$WINEPREFIX/dosdevices/v:"
 }
 
 # S:\links holds real folder links, as a user's tree may: "inner\loop" points back to its own
@@ -138,7 +180,7 @@ pv_wine_ready() {
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
     local need_restart=0 drive
-    for drive in $PV_TEST_DRIVES $PV_TEST_ALIASES; do
+    for drive in $PV_TEST_DRIVES $PV_TEST_ALIASES v:; do
         [ -L "$WINEPREFIX/dosdevices/${drive%%:*}:" ] || need_restart=1
     done
     if [ $need_restart = 1 ]; then

@@ -112,3 +112,35 @@ TEST(FindSavedDrive, UnterminatedLabelIsComparedWithinItsField) {
     TerminateDriveTexts(saved);
     EXPECT_EQ(259u, wcslen(saved.volumeLabel));
 }
+
+// Wine reports NTFS for every drive, so the file-system names come through records as a volume
+// would report them.
+TEST(TwoSecondTimes, TellsFatAndExFatFromTheReportedFileSystem) {
+    struct {
+        const wchar_t* fileSystem;
+        bool twoSeconds;
+    } table[] = {{L"FAT", true},   {L"FAT12", true}, {L"FAT16", true}, {L"FAT32", true},
+                 {L"exFAT", true}, {L"EXFAT", true}, {L"NTFS", false}, {L"ReFS", false},
+                 {L"UDF", false},  {L"", false},     {L"FATX", false}};
+    for (const auto& t : table) {
+        DriveInfo drive = ClearedDrive(L'E');
+        wcscpy(drive.fileSystem, t.fileSystem);
+        EXPECT_EQ(t.twoSeconds, KeepsTwoSecondTimes(drive)) << t.fileSystem;
+    }
+}
+
+TEST(VolumeOfPath, AnswersForAFolderOnAMappedDriveAndNotForAMissingOne) {
+    struct {
+        const wchar_t* path;
+        bool known;
+        uint32_t serial;
+    } table[] = {{L"P:\\some\\folder", true, 0x1234},
+                 {L"s:\\links", true, 0x0badf00d},
+                 {L"G:\\nothing", false, 0},
+                 {L"", false, 0}};
+    for (const auto& t : table) {
+        DriveInfo drive = Saved(L'X', L"STALE", 99);
+        EXPECT_EQ(t.known, QueryVolumeOf(t.path, drive)) << t.path;
+        EXPECT_EQ(t.serial, drive.serialNumber) << t.path;
+    }
+}

@@ -44,6 +44,9 @@ std::vector<IconRange> AllIcons() {
     icons.push_back({IDI_KEPT_VERSIONS, IDI_KEPT_VERSIONS, Shape::Square, Form::Colour, "toolbar"});
     icons.push_back({IDI_KEPT_VERSIONS_DISABLED, IDI_KEPT_VERSIONS_DISABLED, Shape::Square, Form::Disabled,
                      "toolbar, greyed"});
+    icons.push_back({IDI_IGNORE_HOUR, IDI_IGNORE_HOUR, Shape::Square, Form::Colour, "toolbar"});
+    icons.push_back({IDI_IGNORE_HOUR_DISABLED, IDI_IGNORE_HOUR_DISABLED, Shape::Square, Form::Disabled,
+                     "toolbar, greyed"});
     icons.push_back({IDI_FILE, IDI_FOLDER_EMPTY_OPEN, Shape::Square, Form::Colour, "view"});
     icons.push_back({IDI_STATUS_FIRST, IDI_STATUS_LAST, Shape::Half, Form::Colour, "status half"});
     icons.push_back({IDI_GRAY_FIRST, IDI_GRAY_LAST, Shape::Square, Form::Grey, "view, grey"});

@@ -103,3 +103,45 @@ TEST(UserPreferences, AFailedSaveKeepsTheOlderFile) {
     EXPECT_FALSE(SaveUserPreferences(Changed()));
     EXPECT_EQ(UserPreferences(), LoadUserPreferences());
 }
+
+TEST(UserPreferences, TheHourAndTheTwoSecondVolumesAreKeptAndCheckedAsTheOthers) {
+    TempDir dir;
+    LocalAppDataScope scope(dir.Path());
+    UserPreferences p;
+    EXPECT_FALSE(p.ignoreHour);
+    p.ignoreHour = true;
+    EXPECT_TRUE(RememberTwoSecondVolume(p, 0xfa72));
+    EXPECT_FALSE(RememberTwoSecondVolume(p, 0xfa72)); // known already
+    EXPECT_FALSE(RememberTwoSecondVolume(p, 0));      // a volume that answered nothing
+    EXPECT_TRUE(RememberTwoSecondVolume(p, 0xDEADBEEF));
+    ASSERT_TRUE(SaveUserPreferences(p));
+    EXPECT_EQ(p, LoadUserPreferences());
+    EXPECT_EQ((std::vector<uint32_t>{0xfa72, 0xDEADBEEF}), LoadUserPreferences().twoSecondVolumes);
+
+    // The oldest gives way to a new one beyond the most kept, and all of them fit in the file.
+    for (uint32_t serial = 1; serial <= MAX_TWO_SECOND_VOLUMES; ++serial)
+        RememberTwoSecondVolume(p, serial);
+    EXPECT_EQ(MAX_TWO_SECOND_VOLUMES, p.twoSecondVolumes.size());
+    EXPECT_EQ(1u, p.twoSecondVolumes.front());
+    ASSERT_TRUE(SaveUserPreferences(p));
+    EXPECT_EQ(p, LoadUserPreferences());
+
+    const std::string header = "PairVane preferences 1\r\n";
+    const std::string damaged[] = {
+        header + "ignoreHour=2\r\n",
+        header + "twoSecondVolumes=fa72\r\n",      // not 8 digits
+        header + "twoSecondVolumes=0000fa72,\r\n", // a trailing comma
+        header + "twoSecondVolumes=0000FA72\r\n",  // written in lower case only
+        header + "twoSecondVolumes=0000fa72,,0000fa73\r\n",
+        header + "twoSecondVolumes=-000fa72\r\n",
+    };
+    const std::wstring path = dir / L"other.txt";
+    for (const std::string& text : damaged) {
+        ASSERT_TRUE(WriteBytes(path, text));
+        EXPECT_EQ(UserPreferences(), ReadUserPreferences(path.c_str())) << text;
+    }
+    ASSERT_TRUE(WriteBytes(path, header + "twoSecondVolumes=\r\nignoreHour=1\r\n"));
+    UserPreferences expected;
+    expected.ignoreHour = true;
+    EXPECT_EQ(expected, ReadUserPreferences(path.c_str()));
+}

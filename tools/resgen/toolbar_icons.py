@@ -248,6 +248,16 @@ def exclude_temporarily(c):
 
 
 
+@toolbar(160)
+def ignore_hour(c):
+    # A clock whose hour hand moved one step, and an equals sign: an hour off is no change.
+    c.circle(7, 7, 6.2, PAPER, BLUE, width=c.px(1.2))
+    c.stroke([(7, 3.2), (7, 7), (10.2, 5.2)], INK, w=1, join="miter", cap="butt")
+    c.arc(7, 7, 4.4, 270, 300, GREEN, w=1.3, cap="butt")
+    c.fill_rect(9.5, 11, 15.5, 12.4, GREEN)
+    c.fill_rect(9.5, 13.6, 15.5, 15, GREEN)
+
+
 @toolbar(156)
 def use_history(c):
     # A page that remembers: a clock face with an arrow turning back round it.
