@@ -192,6 +192,11 @@ private:
     void ToggleHistory();
     // The toggle that takes times exactly an hour apart as equal, kept for the user.
     void ToggleIgnoreHour();
+    // Saves the preferences, with a message when they cannot be written.
+    void KeepPreferences();
+    // The tree shown was made with another setting: cleared, and the line above it says to
+    // compare again.
+    void ClearForNewSetting();
 
     bool busy = false;
 };

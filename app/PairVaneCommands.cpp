@@ -187,18 +187,14 @@ void PairVane::ShowToggleStates() {
     CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
 }
 
-void PairVane::ToggleHistory() {
-    difference.useHistory = !difference.useHistory;
-    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
-    preferences.useHistory = difference.useHistory;
+void PairVane::KeepPreferences() {
     if (!SaveUserPreferences(preferences))
         ::MessageBoxW(
             hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
             L"PairVane", MB_OK | MB_ICONWARNING);
-    // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
-    // not use the history.
-    if (difference.syncDirection != BOTH_EQUAL)
-        return;
+}
+
+void PairVane::ClearForNewSetting() {
     const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.rows.empty();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.ClearView();
@@ -207,19 +203,25 @@ void PairVane::ToggleHistory() {
     UpdateSelectionCommands();
 }
 
+void PairVane::ToggleHistory() {
+    difference.useHistory = !difference.useHistory;
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
+    preferences.useHistory = difference.useHistory;
+    KeepPreferences();
+    // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
+    // not use the history.
+    if (difference.syncDirection != BOTH_EQUAL)
+        return;
+    ClearForNewSetting();
+}
+
 void PairVane::ToggleIgnoreHour() {
     difference.ignoreHour = !difference.ignoreHour;
     CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
     preferences.ignoreHour = difference.ignoreHour;
-    if (!SaveUserPreferences(preferences))
-        ::MessageBoxW(
-            hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
-            L"PairVane", MB_OK | MB_ICONWARNING);
+    KeepPreferences();
     // The plan shown was made with the other choice, in every direction.
-    EnableButton(syncBar, ID_SYNCHRONIZE, false);
-    difference.ClearView();
-    ShowNotice(L"");
-    UpdateSelectionCommands();
+    ClearForNewSetting();
 }
 
 void PairVane::ReadSettingsFromControls() {
@@ -339,10 +341,7 @@ void PairVane::KeptVersions() {
     preferences = chosen;
     difference.keepVersions = preferences.keepVersions;
     difference.versionDays = preferences.versionDays;
-    if (!SaveUserPreferences(preferences))
-        ::MessageBoxW(
-            hwnd, L"The choice cannot be kept for the next start: the preferences file cannot be written.",
-            L"PairVane", MB_OK | MB_ICONWARNING);
+    KeepPreferences();
 }
 
 void PairVane::IncludeExclude() {

@@ -1,7 +1,7 @@
 // pvsync deletes nothing on a guess: a folder it could not read is reported and left alone on
 // both sides, and a side root it cannot read is refused. The folders are held open without
 // sharing, so the listings fail for real.
-#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncJson.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/support/HeldFile.h"
@@ -9,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-JsonValue Json(const PvsyncResult& run) {
-    JsonValue value;
-    JsonParser parser;
-    EXPECT_TRUE(parser.Parse(run.out, value)) << Narrow(run.out) << Narrow(run.err);
-    return value;
-}
 
 bool Contains(const std::wstring& text, const std::wstring& part) {
     return text.find(part) != std::wstring::npos;

@@ -1,7 +1,7 @@
 // pvsync with the sync history of the two sides: deletions and edits since the last run decide
 // "--direction both", the JSON tells which actions the history planned, and --no-history,
 // the other directions and a damaged history plan as without it.
-#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncJson.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 
@@ -11,13 +11,6 @@
 #include <tuple>
 
 namespace {
-
-JsonValue Json(const PvsyncResult& run) {
-    JsonValue value;
-    JsonParser parser;
-    EXPECT_TRUE(parser.Parse(run.out, value)) << Narrow(run.out) << Narrow(run.err);
-    return value;
-}
 
 // action, side, path, whether the history planned it, its reason
 using Action = std::tuple<std::wstring, std::wstring, std::wstring, bool, std::wstring>;

@@ -2,7 +2,7 @@
 // change of daylight-saving time: a run after a sync finds nothing to do, and the text and the
 // JSON say why times that differ count as equal.
 #include "settings/UserPreferences.h"
-#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncJson.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/support/FatDrive.h"
@@ -17,13 +17,6 @@ namespace {
 
 const wchar_t RIGHT_STEPS[] =
     L"Times within 2 seconds count as equal: the right side stores times in 2-second steps.";
-
-JsonValue Json(const PvsyncResult& run) {
-    JsonValue value;
-    JsonParser parser;
-    EXPECT_TRUE(parser.Parse(run.out, value)) << Narrow(run.out) << Narrow(run.err);
-    return value;
-}
 
 bool Contains(const std::wstring& text, const std::wstring& part) {
     return text.find(part) != std::wstring::npos;
