@@ -11,6 +11,7 @@
 #include "engine/Extension.h"
 #include "engine/JobControl.h"
 #include "engine/SyncHistory.h"
+#include "engine/SyncRecord.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
 #include "fs/FilePrimitives.h"
@@ -334,6 +335,15 @@ public:
                            int64_t* heldTime = nullptr);
     // The dated folder that the last sync or command kept files in on a side; empty when none.
     const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
+    // The record of a sync, for its undo (SyncRecording.cpp). Begun at the sync's start with the
+    // history as it was then; each change the sync makes is added to its side's record; at the end
+    // each side's record goes into its dated folder, and a note of the run beside the history.
+    void BeginRunRecord();
+    void RecordChange(bool left, const RunEntry& entry);
+    void EndRunRecord(IJobControl& job);
+    // The note of the last sync of this pair (a record without changes): beside the history file,
+    // empty when the pair has no history file.
+    std::wstring LastRunPath() const;
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).
     void FindNestedRoots();
     // The folder node holds the other side's root on this side: it must not go as a tree.
@@ -355,6 +365,9 @@ private:
     std::wstring nestedParent;
     std::wstring nestedName;
     VersionKeeper keepers[2]; // left, right
+    bool recording = false;   // a sync is running: its changes are recorded
+    RunRecord runRecords[2];  // left, right
+    std::string historyBeforeRun;
     VersionKeeper& KeeperOf(bool left);
     // The path relative to the side's root, empty when the path is not below it.
     std::wstring RelativeToRoot(const std::wstring& path, bool left) const;

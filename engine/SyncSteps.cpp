@@ -83,6 +83,7 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
         ReportFailure(node, left, job);
         return false;
     }
+    RecordChange(left, {RunChange::Deleted, RelativePath(node), {}, {}, now});
     return true;
 }
 
@@ -97,6 +98,11 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
     switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held)) {
     case COPY_DONE:
+        RecordChange(toLeft, {check.destination.exists ? RunChange::Replaced : RunChange::Added,
+                              RelativePath(node),
+                              {},
+                              check.source,
+                              check.destination});
         return true;
     case COPY_STOPPED:
         // Not a failure: the file stays planned for the next sync.
@@ -123,8 +129,10 @@ bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& 
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
-    if (RemoveDirectoryW(path.c_str()))
+    if (RemoveDirectoryW(path.c_str())) {
+        RecordChange(left, {RunChange::FolderDeleted, RelativePath(node), {}, {}, {}});
         return true;
+    }
     const DWORD error = GetLastError();
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesW(path.c_str(), attributes);

@@ -18,6 +18,7 @@ void DiffEngine::SyncTree(IJobControl& job) {
     if (itemTotal <= 0)
         return;
     itemDone = 0;
+    BeginRunRecord();
     // Listed before the first temporary file is made, struck once the last is gone.
     copyToken = BeginCopies(leftRoot, rightRoot);
     if (job.KeepRunning())
@@ -30,6 +31,7 @@ void DiffEngine::SyncTree(IJobControl& job) {
     copyToken = 0;
     // Also after a stop: the tree shows exactly what was done, and what was not keeps its entry.
     UpdateHistory();
+    EndRunRecord(job);
 }
 
 void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
@@ -44,7 +46,13 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
         SetLastError(ERROR_SUCCESS);
+        // Only a folder this sync made is removed by its undo.
+        const bool there =
+            HasOwnPath(sub) && HasRoot(toLeft) &&
+            GetFileAttributesW(LongPath(EntryPath(node, toLeft).c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
         if (HasOwnPath(sub) && HasRoot(toLeft) && WholeFile::MakeFolder(EntryPath(node, toLeft)).made) {
+            if (!there)
+                RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
             sub.TakeOtherSide(toLeft);
             sub.state = FOLDER_BOTH;
         } else {

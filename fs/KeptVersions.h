@@ -40,8 +40,11 @@ public:
     const std::wstring& DatedFolder() const { return shown; }
     const std::wstring& Root() const { return root; }
 
-private:
+    // Makes the dated folder when it is not there yet (a sync that only adds files keeps its
+    // record there); false with the system's error.
     bool MakeDatedFolder();
+
+private:
     bool MakeParents(const std::wstring& relative);
     // After a refused move: the folders made for it, and the dated and the versions folder, go
     // again when they hold nothing.

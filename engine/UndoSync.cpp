@@ -1,0 +1,333 @@
+// Undoing the last sync of two sides from the records it kept in their dated folders. Each entry
+// is checked against what the sync left before it is touched; what stands in the way is moved
+// aside, never deleted; every failure is reported.
+#include "engine/UndoSync.h"
+
+#include "engine/DiffEngine.h"
+#include "fs/FilePrimitives.h"
+#include "fs/FileStamp.h"
+#include "fs/FindFiles.h"
+#include "fs/KeptVersions.h"
+#include "fs/SystemError.h"
+#include "fs/WholeFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t CHANGED_SINCE_SYNC[] = L"changed since the sync";
+
+std::wstring SideName(bool left) {
+    return left ? L"Left" : L"Right";
+}
+
+bool SameRoot(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+int64_t UnixNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return UnixSecondsOf(int64_t((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime));
+}
+
+std::wstring NewStamp() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return VersionStamp(now);
+}
+
+FileStamp StampAt(const std::wstring& path, bool& readable) {
+    FileStamp stamp;
+    readable = ReadFileStamp(path.c_str(), stamp);
+    return stamp;
+}
+
+// Makes the folders above a relative path under root.
+bool MakeParents(const std::wstring& root, const std::wstring& relative) {
+    const size_t end = relative.rfind(L'\\');
+    return end == std::wstring::npos ||
+           WholeFile::MakeFolderWithParents(root + L"\\" + relative.substr(0, end)).made;
+}
+
+void ListSide(const std::wstring& root, bool left, std::vector<KeptRun>& runs) {
+    const std::wstring versions = root + L"\\" + VERSIONS_FOLDER_NAME;
+    FindFiles find;
+    if (root.empty() || !find.First((LongPath(versions.c_str()) + L"\\*").c_str()))
+        return;
+    do {
+        SYSTEMTIME stamp;
+        if (!find.IsFolder() || find.IsLink() || find.IsDotEntry() ||
+            !ParseVersionStamp(find.entry.name, stamp))
+            continue;
+        KeptRun run;
+        run.left = left;
+        run.name = find.entry.name;
+        run.folder = versions + L"\\" + run.name;
+        runs.push_back(run);
+    } while (find.Next());
+}
+
+// What the undo of one side does, entry by entry.
+class SideUndo {
+public:
+    SideUndo(const std::wstring& root, const KeptRun& run, UndoResult& result)
+        : root(root), dated(run.folder), record(run.record), result(result), aside(root, NewStamp()) {}
+
+    // The kept copies the record names; false, with the first missing one, when any is gone.
+    bool KeptCopiesThere(std::wstring& missing) const {
+        for (const RunEntry& entry : record.entries) {
+            if (entry.change != RunChange::Replaced && entry.change != RunChange::Deleted)
+                continue;
+            bool readable = false;
+            if (StampAt(dated + L"\\" + entry.path, readable) != entry.kept || !readable) {
+                missing = entry.path;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Run() {
+        for (const RunEntry* entry : Sorted(RunChange::FolderDeleted, false)) {
+            const WholeFile::FolderResult made = WholeFile::MakeFolderWithParents(Place(entry->path));
+            if (!made.made)
+                Fail(entry->path, made.error);
+        }
+        for (const RunEntry& entry : record.entries)
+            UndoFile(entry);
+        for (const RunEntry* entry : Sorted(RunChange::FolderMade, true))
+            RemoveMadeFolder(entry->path);
+        result.aside[record.left ? 0 : 1] = aside.DatedFolder();
+    }
+
+private:
+    std::wstring Place(const std::wstring& relative) const { return root + L"\\" + relative; }
+
+    // The entries of a change, shallowest first, or deepest first.
+    std::vector<const RunEntry*> Sorted(RunChange change, bool deepestFirst) const {
+        std::vector<const RunEntry*> list;
+        for (const RunEntry& entry : record.entries)
+            if (entry.change == change)
+                list.push_back(&entry);
+        std::sort(list.begin(), list.end(), [deepestFirst](const RunEntry* a, const RunEntry* b) {
+            return deepestFirst ? a->path.size() > b->path.size() : a->path.size() < b->path.size();
+        });
+        return list;
+    }
+
+    void Fail(const std::wstring& path, DWORD error) {
+        result.failures.push_back(SideName(record.left) + L": " + path + L": " + SystemErrorText(error));
+    }
+    void LeaveAlone(const std::wstring& path) {
+        result.leftAlone.push_back(SideName(record.left) + L": " + path + L" (" + CHANGED_SINCE_SYNC + L")");
+    }
+
+    // The file at the place is the one the sync left there (nothing, for a deletion).
+    bool AsLeft(const std::wstring& relative, const FileStamp& expected) {
+        bool readable = false;
+        const FileStamp now = StampAt(Place(relative), readable);
+        return readable && now == expected;
+    }
+
+    // Moves the kept copy back to its place.
+    bool PutBack(const std::wstring& relative) {
+        if (!MakeParents(root, relative))
+            return false;
+        return MoveFileExW(LongPath((dated + L"\\" + relative).c_str()).c_str(),
+                           LongPath(Place(relative).c_str()).c_str(), 0) != 0;
+    }
+
+    void UndoFile(const RunEntry& entry) {
+        switch (entry.change) {
+        case RunChange::Added:
+            if (!AsLeft(entry.path, entry.left))
+                LeaveAlone(entry.path);
+            else if (!aside.Keep(entry.path))
+                Fail(entry.path, GetLastError());
+            return;
+        case RunChange::Replaced:
+            if (!AsLeft(entry.path, entry.left)) {
+                LeaveAlone(entry.path);
+            } else if (!aside.Keep(entry.path)) {
+                Fail(entry.path, GetLastError());
+            } else if (!PutBack(entry.path)) {
+                Fail(entry.path, GetLastError());
+                aside.PutBack(entry.path);
+            }
+            return;
+        case RunChange::Deleted:
+            if (!AsLeft(entry.path, FileStamp()))
+                LeaveAlone(entry.path);
+            else if (!PutBack(entry.path))
+                Fail(entry.path, GetLastError());
+            return;
+        case RunChange::Moved:
+            if (!AsLeft(entry.path, entry.left) || !AsLeft(entry.from, FileStamp()))
+                LeaveAlone(entry.path);
+            else if (!MakeParents(root, entry.from) ||
+                     !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
+                                  LongPath(Place(entry.from).c_str()).c_str(), 0))
+                Fail(entry.path, GetLastError());
+            return;
+        case RunChange::FolderMade:
+        case RunChange::FolderDeleted:
+            return;
+        }
+    }
+
+    void RemoveMadeFolder(const std::wstring& relative) {
+        if (RemoveDirectoryW(LongPath(Place(relative).c_str()).c_str()))
+            return;
+        const DWORD error = GetLastError();
+        if (error == ERROR_DIR_NOT_EMPTY)
+            result.notes.push_back(KeptFolderNote(record.left, relative));
+        else if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            Fail(relative, error);
+    }
+
+    const std::wstring& root;
+    const std::wstring& dated;
+    const RunRecord& record;
+    UndoResult& result;
+    VersionKeeper aside;
+};
+
+// The last sync's record on each side (null where it has none). False with the refusal.
+bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, const KeptRun* found[2],
+                 std::wstring& refusal) {
+    found[0] = found[1] = nullptr;
+    RunRecord note;
+    std::wstring why;
+    const std::wstring notePath = engine.LastRunPath();
+    const bool haveNote = !notePath.empty() && (ReadRunRecordFile(notePath, note, why) || !why.empty());
+    if (haveNote && !why.empty()) {
+        refusal = L"The note of the last sync of these sides is damaged (" + why + L"); nothing was changed.";
+        return false;
+    }
+    if (haveNote && !note.versionsKept) {
+        refusal = L"The last sync (" + note.stamp +
+                  L") cannot be undone: it kept no versions; what it deleted or replaced is gone for good.";
+        return false;
+    }
+    // Without a note (no history is kept): the newest record of these two roots.
+    const KeptRun* newest = nullptr;
+    for (const KeptRun& run : runs)
+        if (run.recorded && !haveNote && SameRoot(run.record.leftRoot, engine.leftRoot) &&
+            SameRoot(run.record.rightRoot, engine.rightRoot) &&
+            (!newest || run.record.time > newest->record.time))
+            newest = &run;
+    if (!haveNote && !newest) {
+        refusal = L"There is no sync of these two sides to undo.";
+        return false;
+    }
+    const uint64_t id = haveNote ? note.run : newest->record.run;
+    for (const KeptRun& run : runs)
+        if (run.recorded && run.record.run == id && run.record.left == run.left)
+            found[run.left ? 0 : 1] = &run;
+    for (bool left : {true, false}) {
+        const bool expected = haveNote ? (left ? note.recordedLeft : note.recordedRight) : false;
+        if (found[left ? 0 : 1] || (!expected && haveNote))
+            continue;
+        // A damaged record newer than what was found may be the last sync's own.
+        for (const KeptRun& run : runs)
+            if (run.left == left && !run.damage.empty() &&
+                (expected || (newest && run.name >= newest->name))) {
+                refusal = L"The record of the last sync on the " + std::wstring(left ? L"left" : L"right") +
+                          L" is damaged (" + run.folder + L": " + run.damage + L"); nothing was changed.";
+                return false;
+            }
+        if (expected) {
+            refusal = L"The last sync (" + note.stamp + L") cannot be undone: its record on the " +
+                      std::wstring(left ? L"left" : L"right") + L" is gone.";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The history kept with the records, checked; false with the refusal when it is damaged.
+bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::string& history,
+                     std::wstring& refusal) {
+    for (const KeptRun* run : {found[0], found[1]}) {
+        if (!run || !run->record.historyKept || engine.historyPath.empty())
+            continue;
+        std::wstring why;
+        HistoryCursor top;
+        if (ReadHistoryFile(RunHistoryPath(run->folder), history, why) &&
+            CheckHistory(history, engine.historyKey, top) == HISTORY_GOOD)
+            return true;
+        refusal =
+            L"The last sync (" + run->record.stamp +
+            L") cannot be undone: its copy of the sync history is missing or damaged; nothing was changed.";
+        return false;
+    }
+    history.clear();
+    return true;
+}
+
+} // namespace
+
+std::vector<KeptRun> ListKeptRuns(const std::wstring& leftRoot, const std::wstring& rightRoot) {
+    std::vector<KeptRun> runs;
+    ListSide(leftRoot, true, runs);
+    if (!SameRoot(leftRoot, rightRoot))
+        ListSide(rightRoot, false, runs);
+    for (KeptRun& run : runs)
+        run.recorded = ReadRunRecord(run.folder, run.record, run.damage);
+    std::stable_sort(runs.begin(), runs.end(), [](const KeptRun& a, const KeptRun& b) {
+        return a.name != b.name ? a.name > b.name : a.left && !b.left;
+    });
+    return runs;
+}
+
+UndoResult UndoLastSync(DiffEngine& engine) {
+    UndoResult result;
+    result.refused = true;
+    const std::vector<KeptRun> runs = ListKeptRuns(engine.leftRoot, engine.rightRoot);
+    const KeptRun* found[2];
+    std::string history;
+    if (!FindLastRun(engine, runs, found, result.message) ||
+        !ReadKeptHistory(engine, found, history, result.message))
+        return result;
+    const RunRecord& any = (found[0] ? found[0] : found[1])->record;
+    for (const KeptRun* run : {found[0], found[1]}) {
+        std::wstring missing;
+        if (run && run->record.undone) {
+            result.message = L"The last sync (" + any.stamp + L") was undone already.";
+            return result;
+        }
+        if (run && !SideUndo(run->left ? engine.leftRoot : engine.rightRoot, *run, result)
+                        .KeptCopiesThere(missing)) {
+            result.message = L"The last sync (" + any.stamp +
+                             L") cannot be undone: its kept copies are gone (" + SideName(run->left) + L": " +
+                             missing + L"); nothing was changed.";
+            return result;
+        }
+    }
+    result.refused = false;
+    for (const KeptRun* run : {found[0], found[1]})
+        if (run)
+            SideUndo(run->left ? engine.leftRoot : engine.rightRoot, *run, result).Run();
+    std::wstring why;
+    if (!history.empty() && !WriteHistoryFile(engine.historyPath, history, why))
+        result.failures.push_back(L"The sync history could not be put back: " + why);
+    for (const KeptRun* run : {found[0], found[1]}) {
+        if (!run)
+            continue;
+        RunRecord marked = run->record;
+        marked.undone = UnixNow();
+        if (!WriteRunRecord(run->folder, marked, why))
+            result.failures.push_back(L"The record of " + run->folder + L" could not be marked undone: " +
+                                      why);
+    }
+    result.message =
+        L"The sync of " + any.stamp + L" was undone" +
+        (result.leftAlone.empty() && result.failures.empty()
+             ? std::wstring(L".")
+             : L", except for " + std::to_wstring(result.leftAlone.size() + result.failures.size()) +
+                   L" entries listed below.");
+    return result;
+}
