@@ -1,12 +1,16 @@
 #include "app/KeptVersionsDlg.h"
 
+#include "app/RestoreDlg.h"
 #include "cg/Font.h"
 #include "base/Units.h"
+#include "engine/DiffEngine.h"
+#include "engine/UndoSync.h"
 #include "win/DialogFit.h"
 #include "win/DialogTemplate.h"
 
-#include <algorithm>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -18,6 +22,10 @@ enum : int {
     ID_NOTE = 1004,
     ID_OK = 1005,
     ID_CANCEL = 1006,
+    ID_RUNS_LABEL = 1007,
+    ID_RUNS = 1008,
+    ID_UNDO = 1009,
+    ID_RESTORE = 1010,
 };
 
 const DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_VCENTER;
@@ -67,7 +75,7 @@ RECT PlaceOf(HWND dialog, HWND control) {
 
 void KeptVersionsDlg::GetDialogTemplate(DLGTEMPLATE& dialogTemplate) {
     Win::SetDefaultTemplate(dialogTemplate);
-    Win::SetTemplateSizeCm(dialogTemplate, 13.6, 4.4);
+    Win::SetTemplateSizeCm(dialogTemplate, 17.0, 10.0);
 }
 
 void KeptVersionsDlg::CreateChildControls() {
@@ -83,12 +91,20 @@ void KeptVersionsDlg::CreateChildControls() {
                        L"The folder \"PairVane Versions\" is at the root of each side, with a dated folder "
                        L"for each sync. Versions older than the kept period are removed at the next sync.",
                        LABEL_STYLE, 0.4, 2.0, 12.8, 1.2, hwnd, ID_NOTE);
-    okButton.CreateCm(0, L"OK", BUTTON_STYLE | BS_DEFPUSHBUTTON, 9.0, 3.5, 2.0, 0.6, hwnd, ID_OK);
-    cancelButton.CreateCm(0, L"Cancel", BUTTON_STYLE, 11.2, 3.5, 2.0, 0.6, hwnd, ID_CANCEL);
+    runsLabel.CreateCm(0, L"Runs kept on the two sides of this setup:", LABEL_STYLE, 0.4, 3.3, 16.2, 0.5,
+                       hwnd, ID_RUNS_LABEL);
+    runsList.CreateCm(WS_EX_CLIENTEDGE, L"",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                      0.4, 3.9, 16.2, 4.4, hwnd, ID_RUNS);
+    undoButton.CreateCm(0, L"Undo Last Sync", BUTTON_STYLE, 0.4, 8.5, 3.2, 0.6, hwnd, ID_UNDO);
+    restoreButton.CreateCm(0, L"Restore...", BUTTON_STYLE, 3.8, 8.5, 2.4, 0.6, hwnd, ID_RESTORE);
+    okButton.CreateCm(0, L"OK", BUTTON_STYLE | BS_DEFPUSHBUTTON, 12.4, 9.2, 2.0, 0.6, hwnd, ID_OK);
+    cancelButton.CreateCm(0, L"Cancel", BUTTON_STYLE, 14.6, 9.2, 2.0, 0.6, hwnd, ID_CANCEL);
 
     CreateArialFontCm(font, 0.3175);
     for (Win::Module* control : std::initializer_list<Win::Module*>{
-             &keepButton, &daysBox, &daysLabel, &permanentButton, &noteLabel, &okButton, &cancelButton})
+             &keepButton, &daysBox, &daysLabel, &permanentButton, &noteLabel, &runsLabel, &runsList,
+             &undoButton, &restoreButton, &okButton, &cancelButton})
         control->SetFont(font.get());
 }
 
@@ -107,9 +123,10 @@ void KeptVersionsDlg::FitToTexts() {
         x += int(place.right - place.left) + gap;
     }
     daysLabel.FitWidthToText();
-    // The buttons stay at the right edge, under the days.
-    const int right = std::max(int(PlaceOf(hwnd, daysLabel.GetHwnd()).right),
-                               int(PlaceOf(hwnd, noteLabel.GetHwnd()).right));
+    // The buttons stay at the right edge, under the days and the runs.
+    const int right = std::max({int(PlaceOf(hwnd, daysLabel.GetHwnd()).right),
+                                int(PlaceOf(hwnd, noteLabel.GetHwnd()).right),
+                                int(PlaceOf(hwnd, runsList.GetHwnd()).right)});
     const int shift = right - int(PlaceOf(hwnd, cancelButton.GetHwnd()).right);
     for (Win::Module* button : std::initializer_list<Win::Module*>{&okButton, &cancelButton}) {
         const RECT place = PlaceOf(hwnd, button->GetHwnd());
@@ -126,7 +143,92 @@ void KeptVersionsDlg::OnInitDialog(WindowMessage* message) {
     SendMessageW(keepButton.GetHwnd(), BM_SETCHECK, keepVersions ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(permanentButton.GetHwnd(), BM_SETCHECK, keepVersions ? BST_UNCHECKED : BST_CHECKED, 0);
     ShowChoice();
+    runsList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // Each column as wide as its widest text in the list's font; the setup's sides take the rest.
+    const struct {
+        const wchar_t* title;
+        const wchar_t* widest;
+        int format;
+    } columns[] = {{L"Side", L"Right", LVCFMT_LEFT},
+                   {L"Date", L"2026-12-31 235959 (99)", LVCFMT_LEFT},
+                   {L"Sides of the setup", nullptr, LVCFMT_LEFT},
+                   {L"Added", L"999999", LVCFMT_RIGHT},
+                   {L"Replaced", L"999999", LVCFMT_RIGHT},
+                   {L"Deleted", L"999999", LVCFMT_RIGHT},
+                   {L"Moved", L"999999", LVCFMT_RIGHT}};
+    RECT list = {0, 0, 0, 0};
+    GetClientRect(runsList.GetHwnd(), &list);
+    int rest = list.right - GetSystemMetrics(SM_CXVSCROLL);
+    int widths[7] = {};
+    const auto textWidth = [this](const wchar_t* text) {
+        return int(SendMessageW(runsList.GetHwnd(), LVM_GETSTRINGWIDTHW, 0, LPARAM(text))) + 16;
+    };
+    for (int i = 0; i < 7; ++i)
+        if (columns[i].widest)
+            rest -= widths[i] = std::max(textWidth(columns[i].title), textWidth(columns[i].widest));
+    widths[2] = std::max(rest, textWidth(columns[2].title));
+    for (int i = 0; i < 7; ++i)
+        runsList.InsertColumn(i, columns[i].title, widths[i], columns[i].format);
+    FillRuns();
     message->result = TRUE;
+}
+
+void KeptVersionsDlg::FillRuns() {
+    runsList.DeleteAllItems();
+    const bool haveSides = engine && engine->leftRoot[0] && engine->rightRoot[0];
+    EnableWindow(undoButton.GetHwnd(), haveSides);
+    EnableWindow(restoreButton.GetHwnd(), FALSE);
+    runsLabel.SetText(haveSides ? L"Runs kept on the two sides of this setup:"
+                                : L"Compare the two sides first to see the runs kept on them.");
+    if (!haveSides)
+        return;
+    for (const KeptRun& run : ListKeptRuns(engine->leftRoot, engine->rightRoot)) {
+        const int item = runsList.InsertItem(runsList.GetItemCount(), run.left ? L"Left" : L"Right", -1);
+        runsList.SetItemText(item, 1, run.name.c_str());
+        std::wstring sides = !run.damage.empty() ? L"record damaged: " + run.damage
+                             : run.recorded      ? run.record.leftRoot + L" <-> " + run.record.rightRoot
+                                                 : std::wstring(L"kept by a command");
+        if (run.recorded && run.record.undone)
+            sides = L"(undone) " + sides;
+        runsList.SetItemText(item, 2, sides.c_str());
+        if (!run.recorded)
+            continue;
+        const RunChange changes[] = {RunChange::Added, RunChange::Replaced, RunChange::Deleted,
+                                     RunChange::Moved};
+        for (int i = 0; i < 4; ++i)
+            runsList.SetItemText(item, 3 + i, std::to_wstring(CountChanges(run.record, changes[i])).c_str());
+    }
+}
+
+void KeptVersionsDlg::UndoLast() {
+    const UndoResult result = UndoLastSync(*engine);
+    std::wstring text = result.message;
+    for (const std::wstring& line : result.leftAlone)
+        text += L"\nLeft alone: " + line;
+    for (const std::wstring& line : result.failures)
+        text += L"\nFailed: " + line;
+    for (const std::wstring& line : result.notes)
+        text += L"\n" + line;
+    for (const std::wstring& aside : result.aside)
+        if (!aside.empty())
+            text += L"\nMoved aside into " + aside;
+    sidesChanged = sidesChanged || !result.refused;
+    ::MessageBoxW(hwnd, text.c_str(), L"Undo Last Sync",
+                  MB_OK | (result.refused                                        ? MB_ICONWARNING
+                           : result.leftAlone.empty() && result.failures.empty() ? MB_ICONINFORMATION
+                                                                                 : MB_ICONWARNING));
+    FillRuns();
+}
+
+void KeptVersionsDlg::RestoreChosen() {
+    const int item = runsList.GetNextSelected(-1);
+    if (item < 0)
+        return;
+    const bool left = runsList.GetItemText(item, 0) == L"Left";
+    const std::wstring root = left ? engine->leftRoot : engine->rightRoot;
+    if (RestoreFromRun(hwnd, root, runsList.GetItemText(item, 1)))
+        sidesChanged = true;
+    FillRuns();
 }
 
 void KeptVersionsDlg::ShowChoice() {
@@ -161,14 +263,34 @@ bool KeptVersionsDlg::OnControlEvent(WindowMessage* message) {
         Destroy(0);
         return true;
     }
+    if (undoButton.IsEvent(message, BN_CLICKED)) {
+        UndoLast();
+        return true;
+    }
+    if (restoreButton.IsEvent(message, BN_CLICKED)) {
+        RestoreChosen();
+        return true;
+    }
     return false;
 }
 
-bool EditKeptVersions(HWND owner, UserPreferences& preferences) {
+bool KeptVersionsDlg::OnOtherMessage(WindowMessage* message) {
+    if (runsList.IsEvent(message, LVN_ITEMCHANGED)) {
+        EnableWindow(restoreButton.GetHwnd(), runsList.GetNextSelected(-1) >= 0);
+        return true;
+    }
+    return Win::Dialog::OnOtherMessage(message);
+}
+
+bool EditKeptVersions(HWND owner, UserPreferences& preferences, DiffEngine* engine, bool* sidesChanged) {
     KeptVersionsDlg dialog;
     dialog.keepVersions = preferences.keepVersions;
     dialog.versionDays = preferences.versionDays;
-    if (dialog.BeginDialog(owner) != 1)
+    dialog.engine = engine;
+    const int result = dialog.BeginDialog(owner);
+    if (sidesChanged)
+        *sidesChanged = dialog.sidesChanged;
+    if (result != 1)
         return false;
     preferences.keepVersions = dialog.keepVersions;
     preferences.versionDays = dialog.versionDays;

@@ -336,7 +336,12 @@ void PairVane::SetShowMode(ShowMode mode) {
 
 void PairVane::KeptVersions() {
     UserPreferences chosen = preferences;
-    if (!EditKeptVersions(hwnd, chosen))
+    bool sidesChanged = false;
+    const bool edited = EditKeptVersions(hwnd, chosen, &difference, &sidesChanged);
+    // The tree shows the sides as they were before the undo or the restore.
+    if (sidesChanged)
+        StartComparison();
+    if (!edited)
         return;
     preferences = chosen;
     difference.keepVersions = preferences.keepVersions;

@@ -91,7 +91,9 @@ int WrappedHeight(HWND control, const std::wstring& text, int width) {
 std::vector<SummaryLine> SummaryLinesOf(const SyncSummaryFacts& facts) {
     std::vector<SummaryLine> lines;
     if (facts.keepVersions)
-        lines.push_back({L"Kept in PairVane Versions for " + KeptPeriodText(facts.versionDays), false});
+        lines.push_back({L"Kept in PairVane Versions for " + KeptPeriodText(facts.versionDays) +
+                             L": the sync can be undone",
+                         false});
     else
         lines.push_back({L"Deletions are final: deleted and replaced files are not kept.", true});
     if (facts.editedOnBothSides > 0) {

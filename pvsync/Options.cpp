@@ -1,5 +1,6 @@
 #include "pvsync/Options.h"
 
+#include "fs/KeptVersions.h"
 #include "settings/UserPreferences.h"
 
 #include <algorithm>
@@ -35,12 +36,21 @@ bool ReadDays(const std::wstring& value, int32_t& days) {
     return true;
 }
 
+// "yyyy-mm-dd hhmmss", or with " (n)", as a dated folder is named.
+bool IsStamp(const std::wstring& value) {
+    SYSTEMTIME unused;
+    return ParseVersionStamp(value.c_str(), unused);
+}
+
 } // namespace
 
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
            L"              [--list] [--json] [--fat-times] [--dst-hour] [--no-history]\n"
            L"              [--log FILE] [--versions-days N | --no-versions]\n"
+           L"       pvsync SETUP.pvn --undo-last [--json]\n"
+           L"       pvsync SETUP.pvn --restore \"yyyy-mm-dd hhmmss\" [PATH...]\n"
+           L"       pvsync SETUP.pvn --list-versions [--json]\n"
            L"\n"
            L"Compares the two sides of a saved PairVane setup and shows what a synchronization would do.\n"
            L"  --direction both   make both sides equal (the default)\n"
@@ -61,11 +71,17 @@ const wchar_t* UsageText() {
            L"                     \"PairVane Versions\" folder for N days (1 to 3650)\n"
            L"  --no-versions      delete and replace files for good\n"
            L"                     (without either: as chosen in PairVane, by default 30 days)\n"
+           L"  --undo-last        put both sides back as they were before the last sync of the setup\n"
+           L"  --restore STAMP    put the files and folders kept in the run of that date back\n"
+           L"                     (the PATHs given, relative to the side, or all of them)\n"
+           L"  --list-versions    list the runs kept in both sides' \"PairVane Versions\"\n"
            L"\n"
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
            L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
            L"--allow-delete, 4 sync finished with failed items or with folders that could not be\n"
-           L"read, 5 stopped by Ctrl+C. A comparison that could not read a folder ends with 1.\n";
+           L"read, 5 stopped by Ctrl+C. A comparison that could not read a folder ends with 1.\n"
+           L"An undo or a restore: 0 done, 3 refused (nothing changed), 4 entries left alone or\n"
+           L"failed.\n";
 }
 
 const wchar_t* DirectionName(SyncDirection direction) {
@@ -138,6 +154,12 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
                 error = L"--versions-days needs a number of days from 1 to 3650";
                 return false;
             }
+        } else if (name == L"--restore") {
+            if (!takeValue() || !IsStamp(value)) {
+                error = L"--restore needs the date of a kept run, as \"yyyy-mm-dd hhmmss\"";
+                return false;
+            }
+            options.restoreStamp = value;
         } else if (hasValue) {
             error = L"Unknown option \"" + arg + L"\"";
             return false;
@@ -151,6 +173,10 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.json = true;
         } else if (arg == L"--no-versions") {
             options.noVersions = true;
+        } else if (arg == L"--undo-last") {
+            options.undoLast = true;
+        } else if (arg == L"--list-versions") {
+            options.listVersions = true;
         } else if (arg == L"--fat-times") {
             options.fatTimes = true;
         } else if (arg == L"--dst-hour") {
@@ -162,6 +188,8 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
         } else if (arg.size() > 1 && arg[0] == L'-') {
             error = L"Unknown option \"" + arg + L"\"";
             return false;
+        } else if (haveSetup && !options.restoreStamp.empty()) {
+            options.restorePaths.push_back(arg);
         } else if (haveSetup) {
             error = L"Only one setup file can be given";
             return false;
@@ -175,6 +203,12 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
     }
     if (options.noVersions && options.versionDays > 0) {
         error = L"--versions-days and --no-versions cannot be given together";
+        return false;
+    }
+    const int commands =
+        int(options.undoLast) + int(options.listVersions) + int(!options.restoreStamp.empty());
+    if (commands > 1 || (commands == 1 && options.sync)) {
+        error = L"--undo-last, --restore, --list-versions and --sync cannot be given together";
         return false;
     }
     if (!haveSetup && !options.help) {

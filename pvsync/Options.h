@@ -7,19 +7,23 @@
 #include <vector>
 
 struct Options {
-    std::wstring setup;                   // the .pvn file
-    SyncDirection direction = BOTH_EQUAL; // --direction both|right|left
-    bool sync = false;                    // --sync: carry the plan out
-    bool allowDelete = false;             // --allow-delete: also when it deletes or overwrites newer files
-    bool list = false;                    // --list: one line per planned action
-    bool json = false;                    // --json: one JSON object on standard output
-    bool fatTimes = false;                // --fat-times: times 2 seconds apart count as equal
-    bool dstHour = false;                 // --dst-hour: times exactly an hour apart count as equal
-    bool noHistory = false;               // --no-history: both sides equal by today's trees only
-    std::wstring logFile;                 // --log FILE: one entry appended per run
-    int32_t versionDays = 0;              // --versions-days N: keep versions N days; 0: as the user chose
-    bool noVersions = false;              // --no-versions: delete and overwrite for good
-    bool help = false;                    // --help, -h or /?
+    std::wstring setup;                     // the .pvn file
+    SyncDirection direction = BOTH_EQUAL;   // --direction both|right|left
+    bool sync = false;                      // --sync: carry the plan out
+    bool allowDelete = false;               // --allow-delete: also when it deletes or overwrites newer files
+    bool list = false;                      // --list: one line per planned action
+    bool json = false;                      // --json: one JSON object on standard output
+    bool fatTimes = false;                  // --fat-times: times 2 seconds apart count as equal
+    bool dstHour = false;                   // --dst-hour: times exactly an hour apart count as equal
+    bool noHistory = false;                 // --no-history: both sides equal by today's trees only
+    std::wstring logFile;                   // --log FILE: one entry appended per run
+    int32_t versionDays = 0;                // --versions-days N: keep versions N days; 0: as the user chose
+    bool noVersions = false;                // --no-versions: delete and overwrite for good
+    bool help = false;                      // --help, -h or /?
+    bool undoLast = false;                  // --undo-last: put both sides back as before the last sync
+    bool listVersions = false;              // --list-versions: the kept runs of both sides
+    std::wstring restoreStamp;              // --restore STAMP: put kept entries of that run back
+    std::vector<std::wstring> restorePaths; // the paths after --restore STAMP; none: all of them
 };
 
 // Every option pvsync takes, by its name ("--sync"). An option missing here is refused as

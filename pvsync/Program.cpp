@@ -9,6 +9,7 @@
 #include "pvsync/Report.h"
 #include "pvsync/Setup.h"
 #include "fs/WholeFile.h"
+#include "pvsync/Versions.h"
 #include "engine/RootFolder.h"
 #include "fs/SystemError.h"
 #include "settings/File.h"
@@ -278,6 +279,9 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
         out.Write(UsageText());
         return EXIT_NOTHING_TO_DO;
     }
+
+    if (options.undoLast || options.listVersions || !options.restoreStamp.empty())
+        return RunVersionsCommand(options, out, err);
 
     RunReport report;
     report.setup = FullPath(options.setup);

@@ -65,7 +65,8 @@ Tree TakeKept(Tree& tree) {
             if (!dated.empty())
                 return Tree();
             dated = inside;
-        } else if (end != std::wstring::npos) {
+        } else if (end != std::wstring::npos && inside.compare(end + 1, 17, L"PairVane Versions") != 0) {
+            // What the run kept; its own record of the run beside it is no kept file.
             kept[inside.substr(end + 1)] = it->second;
         }
         it = tree.erase(it);
@@ -187,7 +188,8 @@ TEST_F(EndToEndTest, RightSideMadeLikeLeftThroughTheSyncSummary) {
     summary = OpenSummary();
     ASSERT_NE(summary, nullptr) << "no Sync Summary the second time";
     // Nothing is lost, and the summary says so under its counts.
-    EXPECT_EQ(TextOf(GetDlgItem(summary, 1006)), L"Kept in PairVane Versions for 30 days");
+    EXPECT_EQ(TextOf(GetDlgItem(summary, 1006)),
+              L"Kept in PairVane Versions for 30 days: the sync can be undone");
     ASSERT_TRUE(Answer(summary, L"Continue"));
     // The job has ended when the inputs are back and Synchronize waits for a new comparison.
     ASSERT_TRUE(ProcessDriver::WaitFor([&] {

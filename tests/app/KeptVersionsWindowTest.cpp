@@ -6,6 +6,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/app/ShownText.h"
+#include "tests/pvsync/SetupFixture.h"
 #include "tests/support/LocalAppDataScope.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ TEST_F(KeptVersionsWindowTest, TheSyncSummarySaysWhatIsKeptUnderItsCounts) {
         ASSERT_TRUE(WaitForJobEnd());
         Pump();
         EXPECT_EQ(summary.Left(), 0u);
-        EXPECT_EQ(kept, L"Kept in PairVane Versions for 30 days");
+        EXPECT_EQ(kept, L"Kept in PairVane Versions for 30 days: the sync can be undone");
         EXPECT_TRUE(visible);
         EXPECT_TRUE(below) << "under the counts";
         EXPECT_TRUE(inside);
@@ -200,4 +201,97 @@ TEST_F(KeptVersionsWindowTest, EachChoiceShowsItsWholeTextWithTheFocus) {
         EXPECT_LE(client.bottom, PlaceInDialog(dialog, GetDlgItem(dialog, CANCEL)).bottom + CmToPixels(0.5));
         Click(dialog, CANCEL);
     });
+}
+
+TEST_F(KeptVersionsWindowTest, TheDialogListsTheRunsUndoesTheLastSyncAndRestoresAFile) {
+    const int RUNS = 1008, UNDO = 1009, RESTORE = 1010, ENTRIES = 1001, PUT_BACK = 1002, CLOSE = 1003;
+    TwoFolders sides;
+    ASSERT_TRUE(sides.left.WriteFile(L"a.txt", "new a"));
+    ASSERT_TRUE(sides.right.WriteFile(L"a.txt", "old a"));
+    ASSERT_TRUE(sides.left.SetWriteTime(L"a.txt", 1600000600));
+    ASSERT_TRUE(sides.right.SetWriteTime(L"a.txt", 1600000000));
+    ASSERT_TRUE(sides.left.WriteFile(L"added.txt", "added"));
+    ASSERT_TRUE(sides.right.WriteFile(L"gone.txt", "gone"));
+    const auto before = TreePicture(sides.right.Path());
+    UseFolders(sides.left.Path(), sides.right.Path());
+    ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+    ModalAnswers summary;
+    summary.Then(L"Sync Summary", [](HWND dialog) { Click(dialog, SUMMARY_CONTINUE); });
+    Command(ID_SYNCHRONIZE);
+    ASSERT_TRUE(WaitForJobEnd());
+    Pump();
+    ASSERT_EQ("new a", sides.right.ReadFile(L"a.txt"));
+
+    // The run is listed with its counts; the undo says how it went and the window compares again.
+    std::vector<std::wstring> row;
+    std::wstring said;
+    ModalAnswers undo;
+    undo.Always(L"Undo Last Sync", [&said](HWND box) {
+        said = TextOf(GetDlgItem(box, 0xFFFF));
+        Click(GetWindow(box, GW_OWNER), CANCEL);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Choose(
+        [&row](HWND dialog) {
+            HWND list = GetDlgItem(dialog, RUNS);
+            wchar_t text[256];
+            for (int column = 0; column < 7; ++column) {
+                LVITEMW item = {};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = 256;
+                SendMessageW(list, LVM_GETITEMTEXTW, 0, LPARAM(&item));
+                row.push_back(text);
+            }
+            Click(dialog, UNDO);
+        },
+        &undo);
+    ASSERT_EQ(row.size(), 7u);
+    EXPECT_EQ(row[0], L"Right");
+    EXPECT_EQ(row[2], sides.left.Path() + L" <-> " + sides.right.Path());
+    EXPECT_EQ((std::vector<std::wstring>{row[3], row[4], row[5], row[6]}),
+              (std::vector<std::wstring>{L"1", L"1", L"1", L"0"}));
+    EXPECT_NE(said.find(L"was undone."), std::wstring::npos) << said.c_str();
+    ASSERT_TRUE(WaitForJobEnd());
+    Pump();
+    auto now = TreePicture(sides.right.Path());
+    for (auto it = now.begin(); it != now.end();)
+        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? now.erase(it) : std::next(it);
+    EXPECT_EQ(before, now);
+
+    // What the undo moved aside is a run of its own, the newest: its a.txt goes back over the one
+    // that stands there now, which goes aside in turn.
+    std::wstring restored;
+    ModalAnswers restore;
+    restore.Then(L"Kept Versions", [](HWND dialog) {
+        LVITEMW item = {};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(GetDlgItem(dialog, RUNS), LVM_SETITEMSTATE, 0, LPARAM(&item));
+        Click(dialog, RESTORE);
+    });
+    restore.Then(L"Restore Kept Files", [](HWND dialog) {
+        HWND list = GetDlgItem(dialog, ENTRIES);
+        LVFINDINFOW find = {};
+        find.flags = LVFI_STRING;
+        find.psz = L"a.txt";
+        const int at = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), LPARAM(&find)));
+        LVITEMW item = {};
+        item.stateMask = item.state = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, WPARAM(at), LPARAM(&item));
+        Click(dialog, PUT_BACK);
+    });
+    restore.Then(L"Restore Kept Files", [&restored](HWND box) {
+        restored = TextOf(GetDlgItem(box, 0xFFFF));
+        // Each posted click reaches its dialog once the one in front of it has gone.
+        HWND restoreDialog = GetWindow(box, GW_OWNER);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        Click(restoreDialog, CLOSE);
+        Click(GetWindow(restoreDialog, GW_OWNER), CANCEL);
+    });
+    EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_KEPT_VERSIONS));
+    Command(ID_KEPT_VERSIONS);
+    Pump();
+    EXPECT_NE(restored.find(L"1 put back."), std::wstring::npos) << restored.c_str();
+    EXPECT_EQ("new a", sides.right.ReadFile(L"a.txt"));
+    EXPECT_NE(restored.find(L"moved aside into"), std::wstring::npos) << restored.c_str();
 }

@@ -5,9 +5,11 @@
 #include "app/Difference.h"
 #include "app/HelpDlg.h"
 #include "app/IncludeExcludeDlg.h"
+#include "app/KeptVersionsDlg.h"
 #include "app/SyncInfoDlg.h"
 #include "app/TextDlg.h"
 #include "cg/Font.h"
+#include "engine/DiffEngine.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/app/WindowPicture.h"
 #include "tests/support/TempDir.h"
@@ -150,4 +152,50 @@ TEST(Screenshots, DISABLED_HelpDialog) {
         PressEscape(window);
     };
     EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
+TEST(Screenshots, DISABLED_KeptVersions) {
+    // Two runs kept on the right of a backup, the older one undone already.
+    TempDir dir;
+    dir.MakeFolder(L"L");
+    dir.MakeFolder(L"R");
+    DiffEngine engine;
+    wcscpy(engine.leftRoot, (dir / L"L").c_str());
+    wcscpy(engine.rightRoot, (dir / L"R").c_str());
+    const struct {
+        const wchar_t* stamp;
+        int added, replaced, deleted;
+        bool undone;
+    } runs[] = {{L"2026-03-05 090501", 12, 3, 2, false}, {L"2026-03-04 214410", 1, 0, 5, true}};
+    for (const auto& run : runs) {
+        RunRecord record;
+        record.run = 1 + uint64_t(run.added);
+        record.time = 1772700000;
+        record.stamp = run.stamp;
+        record.left = false;
+        record.leftRoot = L"C:\\Users\\Anna\\Documents";
+        record.rightRoot = L"E:\\Backup\\Documents";
+        record.undone = run.undone ? 1772800000 : 0;
+        const RunChange changes[] = {RunChange::Added, RunChange::Replaced, RunChange::Deleted};
+        const int counts[] = {run.added, run.replaced, run.deleted};
+        for (int kind = 0; kind < 3; ++kind)
+            for (int i = 0; i < counts[kind]; ++i) {
+                RunEntry entry;
+                entry.change = changes[kind];
+                entry.path = L"file" + std::to_wstring(kind * 100 + i) + L".txt";
+                record.entries.push_back(entry);
+            }
+        const std::wstring dated = std::wstring(L"R\\PairVane Versions\\") + run.stamp;
+        std::wstring why;
+        dir.MakeFolder(L"R\\PairVane Versions");
+        dir.MakeFolder(dated);
+        EXPECT_TRUE(WriteRunRecord(dir / dated, record, why)) << why.c_str();
+    }
+    ScriptedDialog<KeptVersionsDlg> dialog;
+    dialog.engine = &engine;
+    dialog.script = [](HWND window) {
+        EXPECT_TRUE(SaveWindowPicture(window, L"shot-undo.bmp", 300));
+        PressEscape(window);
+    };
+    dialog.BeginDialog(nullptr);
 }

@@ -331,12 +331,16 @@ TEST(SyncInfoDlg, LinesUnderTheCountsTellWhatIsKeptAndWhatIsLeftAlone) {
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {"kept for the default period", true, 30, 0, {{L"Kept in PairVane Versions for 30 days", BLACK}}},
+        {"kept for the default period",
+         true,
+         30,
+         0,
+         {{L"Kept in PairVane Versions for 30 days: the sync can be undone", BLACK}}},
         {"kept for one day, one file edited on both sides",
          true,
          1,
          1,
-         {{L"Kept in PairVane Versions for 1 day", BLACK},
+         {{L"Kept in PairVane Versions for 1 day: the sync can be undone", BLACK},
           {L"1 file edited on both sides is left alone", BLACK}}},
         {"not kept", false, 30, 0, {{L"Deletions are final: deleted and replaced files are not kept.", RED}}},
         {"not kept, many edited on both sides",

@@ -2,6 +2,7 @@
 // into that side's "PairVane Versions\<stamp>" folder, byte for byte with its times, and that
 // folder is never part of a comparison.
 #include "fs/FilePrimitives.h"
+#include "engine/SyncRecord.h"
 #include "fs/KeptVersions.h"
 #include "tests/app/ProcessDriver.h"
 #include "tests/engine/EngineSides.h"
@@ -278,7 +279,13 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
     sides.File(L"L\\a.txt", "a");
     sides.Compare(RIGHT_LIKE_LEFT);
     sides.Sync();
-    std::vector<std::wstring> left = EntryNames(versions);
+    // The run's own dated folder holds its record (of the copy it made), and is not old.
+    const auto withoutRuns = [&versions](std::vector<std::wstring> names) {
+        for (auto it = names.begin(); it != names.end();)
+            it = ReadBytes(RunRecordPath(versions + L"\\" + *it)).empty() ? std::next(it) : names.erase(it);
+        return names;
+    };
+    std::vector<std::wstring> left = withoutRuns(EntryNames(versions));
     std::sort(left.begin(), left.end());
     std::vector<std::wstring> expected = {L"2001-01-01 old photos", fresh, recent, L"notes.txt"};
     std::sort(expected.begin(), expected.end());
@@ -295,12 +302,15 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_FALSE(sides.dir.Exists(L"R\\gone.txt"));
     EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a.txt"));
-    left = EntryNames(versions);
+    left = withoutRuns(EntryNames(versions));
     std::sort(left.begin(), left.end());
     EXPECT_EQ((std::vector<std::wstring>{L"2001-01-01 old photos", L"notes.txt"}), left);
 
     // Nothing else left in it: the versions folder goes too.
     RemoveTree(versions + L"\\2001-01-01 old photos");
+    for (const std::wstring& name : EntryNames(versions))
+        if (!ReadBytes(RunRecordPath(versions + L"\\" + name)).empty())
+            RemoveTree(versions + L"\\" + name);
     DeleteOneFile((versions + L"\\notes.txt").c_str());
     sides.File(L"R\\PairVane Versions\\" + expired + L"\\x", "x");
     sides.Sync();

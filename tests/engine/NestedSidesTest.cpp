@@ -26,7 +26,8 @@ std::wstring Listing(const std::wstring& folder, const std::wstring& prefix = L"
     std::vector<std::wstring> names;
     do {
         const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
+        // The kept versions and the records of the runs are no part of the mirror.
+        if (name == L"." || name == L".." || IsVersionsFolderName(name.c_str()))
             continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             names.push_back(name + L"\\");

@@ -138,7 +138,9 @@ TEST(SyncChanges, FilesEditedDuringALongSyncAreNotWrittenOver) {
                   Sorted({L"R\\big.bin" + CHANGED, L"R\\later.txt" + CHANGED}));
         // No temporary file of the copy is left behind.
         for (const std::wstring& name : EntryNames(R))
-            EXPECT_TRUE(name == L"big.bin" || name == L"later.txt" || name == L"new.txt") << name;
+            EXPECT_TRUE(name == L"big.bin" || name == L"later.txt" || name == L"new.txt" ||
+                        IsVersionsFolderName(name.c_str()))
+                << name;
         return;
     }
     FAIL() << "every large copy ended before the other program saw it";

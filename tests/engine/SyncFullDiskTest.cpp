@@ -107,6 +107,10 @@ TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
     EXPECT_EQ("small", ReadBytes(Right() + L"\\small"));
     auto after = Listing(L"T:");
     EXPECT_EQ(1u, after.erase(L"engine_full\\R\\small"));
+    // The run's record of the copy it made.
+    for (auto it = after.begin(); it != after.end();)
+        it = it->first.compare(0, 31, L"engine_full\\R\\PairVane Versions") == 0 ? after.erase(it)
+                                                                                 : std::next(it);
     EXPECT_EQ(before, after);
     // The failed copies are still listed as work to do.
     EXPECT_NE(-1, sides.RowOf(sides.Node(L"large")));

@@ -43,9 +43,21 @@ public:
     std::wstring lastSaveMessage;
 };
 
+// The folder is a dated folder of a versions folder.
+inline bool IsDatedFolder(const std::wstring& folder) {
+    const size_t end = folder.rfind(L'\\');
+    const size_t parent =
+        end == std::wstring::npos || end == 0 ? std::wstring::npos : folder.rfind(L'\\', end - 1);
+    SYSTEMTIME stamp;
+    return parent != std::wstring::npos && ParseVersionStamp(folder.substr(end + 1).c_str(), stamp) &&
+           IsVersionsFolderName(folder.substr(parent + 1, end - parent - 1).c_str());
+}
+
 // Every entry below a folder by relative path: "folder" for a folder, else "file " with its
 // content and last-write time in seconds. The dated folders of kept versions are shown as
-// "<dated>", so that the trees of two runs compare whatever second each ran in.
+// "<dated>", so that the trees of two runs compare whatever second each ran in, and the record of
+// a run in its dated folder (its own "PairVane Versions") is left out: it differs from run to run
+// and its tests read it themselves.
 inline std::map<std::wstring, std::string>
 TreePicture(const std::wstring& root, const std::wstring& relative = L"", const std::wstring& shown = L"") {
     std::map<std::wstring, std::string> picture;
@@ -60,6 +72,8 @@ TreePicture(const std::wstring& root, const std::wstring& relative = L"", const 
             continue;
         const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
         SYSTEMTIME stamp;
+        if (IsVersionsFolderName(name.c_str()) && IsDatedFolder(relative.empty() ? root : folder))
+            continue;
         const std::wstring shownName =
             IsVersionsFolderName(relative.c_str()) && ParseVersionStamp(name.c_str(), stamp) ? L"<dated>"
                                                                                              : name;

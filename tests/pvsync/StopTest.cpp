@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 BOOL WINAPI IgnoreKey(DWORD) {
@@ -38,7 +40,9 @@ TEST(PvsyncStop, CtrlCDuringTheSyncStopsItWithEveryCopyWhole) {
     EXPECT_EQ(5u, result.exitCode) << std::string(result.err.begin(), result.err.end());
     EXPECT_NE(std::wstring::npos, result.err.find(L"Stopped: "))
         << std::string(result.err.begin(), result.err.end());
-    const std::vector<std::wstring> copied = EntryNames(f.dir / L"R");
+    // The run's record of what it copied is beside the copies.
+    std::vector<std::wstring> copied = EntryNames(f.dir / L"R");
+    copied.erase(std::remove(copied.begin(), copied.end(), std::wstring(VERSIONS_FOLDER_NAME)), copied.end());
     EXPECT_GE(copied.size(), 20u);
     EXPECT_LT(copied.size(), size_t(FILES));
     for (const std::wstring& name : copied) {
