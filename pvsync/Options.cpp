@@ -98,9 +98,9 @@ const wchar_t* DirectionName(SyncDirection direction) {
 
 const std::vector<std::wstring>& KnownOptions() {
     static const std::vector<std::wstring> names = {
-        L"--direction", L"--sync",          L"--allow-delete", L"--list",
-        L"--json",      L"--fat-times",     L"--dst-hour",     L"--no-history",
-        L"--log",       L"--versions-days", L"--no-versions",  L"--help",
+        L"--direction",   L"--sync",     L"--allow-delete", L"--list",    L"--json",
+        L"--fat-times",   L"--dst-hour", L"--no-history",   L"--log",     L"--versions-days",
+        L"--no-versions", L"--help",     L"--undo-last",    L"--restore", L"--list-versions",
     };
     return names;
 }
