@@ -1,7 +1,7 @@
 // pvsync's way back: --list-versions shows the runs kept on both sides, --undo-last puts the
 // sides back as before the last sync of the setup (and refuses what it cannot do), --restore puts
 // chosen kept files back, moving aside what stands there now.
-#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncJson.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 
@@ -20,13 +20,6 @@ Picture WithoutVersions(const std::wstring& root) {
     for (auto it = picture.begin(); it != picture.end();)
         it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? picture.erase(it) : std::next(it);
     return picture;
-}
-
-JsonValue Json(const PvsyncResult& run) {
-    JsonValue value;
-    JsonParser parser;
-    EXPECT_TRUE(parser.Parse(run.out, value)) << Narrow(run.out) << Narrow(run.err);
-    return value;
 }
 
 // The planned actions of a --json run: action, side and path.
