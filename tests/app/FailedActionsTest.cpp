@@ -158,7 +158,9 @@ TEST_F(FailedActionsTest, ASyncOntoAFullDiskAndHeldFilesListsExactlyWhatFailed) 
     EXPECT_EQ(ReadBytes(right + L"\\sub\\deep.txt"), "deep");
     std::vector<std::wstring> names = EntryNames(right);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"gone.txt", L"held.txt", L"small.txt", L"sub"}))
+    // Beside the files, the run's record of what it copied.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"PairVane Versions", L"gone.txt", L"held.txt", L"small.txt",
+                                                L"sub"}))
         << "no temporary copy is left";
     EXPECT_EQ(Notice(), L"3 actions failed: their rows are still planned");
 

@@ -254,10 +254,7 @@ TEST_F(KeptVersionsWindowTest, TheDialogListsTheRunsUndoesTheLastSyncAndRestores
     EXPECT_NE(said.find(L"was undone."), std::wstring::npos) << said.c_str();
     ASSERT_TRUE(WaitForJobEnd());
     Pump();
-    auto now = TreePicture(sides.right.Path());
-    for (auto it = now.begin(); it != now.end();)
-        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? now.erase(it) : std::next(it);
-    EXPECT_EQ(before, now);
+    EXPECT_EQ(before, WithoutVersions(sides.right.Path()));
 
     // What the undo moved aside is a run of its own, the newest: its a.txt goes back over the one
     // that stands there now, which goes aside in turn.

@@ -39,14 +39,6 @@ std::string Shown(const std::string& content, int64_t time) {
     return "file " + content + " " + std::to_string(time + 11644473600LL);
 }
 
-// The side's tree without its versions folder.
-Picture WithoutVersions(const std::wstring& root) {
-    Picture picture = TreePicture(root);
-    for (auto it = picture.begin(); it != picture.end();)
-        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? picture.erase(it) : std::next(it);
-    return picture;
-}
-
 // The time a stamp days before now names.
 std::wstring StampDaysAgo(int days) {
     return StampSecondsAgo(int64_t(days) * 86400);

@@ -19,13 +19,6 @@ const int64_t NEWER = 1500000600;
 using Picture = std::map<std::wstring, std::string>;
 using Plan = std::map<std::wstring, int>;
 
-Picture WithoutVersions(const std::wstring& root) {
-    Picture picture = TreePicture(root);
-    for (auto it = picture.begin(); it != picture.end();)
-        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? picture.erase(it) : std::next(it);
-    return picture;
-}
-
 void CollectPlan(const DiffRecord& folder, const std::wstring& at, Plan& plan) {
     for (const DiffTree* map : {&folder.files, &folder.folders})
         for (const DiffNode& node : *map) {

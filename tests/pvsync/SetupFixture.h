@@ -94,6 +94,14 @@ TreePicture(const std::wstring& root, const std::wstring& relative = L"", const 
     return picture;
 }
 
+// The picture of a side without its versions folder: the user's files alone.
+inline std::map<std::wstring, std::string> WithoutVersions(const std::wstring& root) {
+    std::map<std::wstring, std::string> picture = TreePicture(root);
+    for (auto it = picture.begin(); it != picture.end();)
+        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? picture.erase(it) : std::next(it);
+    return picture;
+}
+
 // Entries of every kind under L and R of the fixture: equal, newer on either side, on one side
 // only, folder trees on one side, an empty folder, a shared folder with work inside, and a file
 // left unresolved (same time, other size).

@@ -15,13 +15,6 @@ namespace {
 
 using Picture = std::map<std::wstring, std::string>;
 
-Picture WithoutVersions(const std::wstring& root) {
-    Picture picture = TreePicture(root);
-    for (auto it = picture.begin(); it != picture.end();)
-        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? picture.erase(it) : std::next(it);
-    return picture;
-}
-
 // The planned actions of a --json run: action, side and path.
 std::set<std::wstring> Plan(const PvsyncResult& run) {
     std::set<std::wstring> actions;
