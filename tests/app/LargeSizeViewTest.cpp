@@ -94,12 +94,19 @@ protected:
     // Pixels between left and right that differ from the text drawn alone, right-aligned at x in
     // the first row's colour; -1 when the text alone draws nothing there.
     int SizeDifferences(const wchar_t* text, int x, int left, int right) {
+        return Differences({{text, x}}, left, right);
+    }
+
+    // The same for several texts drawn alone together, each right-aligned at its x.
+    int Differences(const std::vector<std::pair<const wchar_t*, int>>& texts, int left, int right) {
         Picture alone = NewPicture();
         HGDIOBJ old = SelectObject(alone.second, font);
         SetBkMode(alone.second, TRANSPARENT);
         SetTextColor(alone.second, RowTextColor(view.rows[0]->second));
         SetTextAlign(alone.second, TA_RIGHT);
-        TextOutW(alone.second, x, 2 + view.textMetrics.tmInternalLeading, text, int(wcslen(text)));
+        for (const auto& text : texts)
+            TextOutW(alone.second, text.second, 2 + view.textMetrics.tmInternalLeading, text.first,
+                     int(wcslen(text.first)));
         SelectObject(alone.second, old);
         int ink = 0, differences = 0;
         for (int py = 0; py < view.rowHeight; ++py)
@@ -178,7 +185,7 @@ TEST_F(LargeSizeView, DateTimeAndSizeStandApartWholeAtEveryScale) {
         times.push_back(1672531200 + int64_t(month * 30 + 14) * 86400 + 23 * 3600);
     const uint64_t sizes[] = {524288000u, 999999999u, UINT64_MAX};
     const HFONT fixtureFont = font;
-    for (int percent : {100, 125, 150}) {
+    for (int percent : {100, 125, 150, 200}) {
         font = CreateFontW(-CmToPixels(0.3175) * percent / 100, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                            0, 0, NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
         view.SetFont(font);
@@ -201,9 +208,10 @@ TEST_F(LargeSizeView, DateTimeAndSizeStandApartWholeAtEveryScale) {
                 EXPECT_GT(dateInk.first, 0);
                 EXPECT_LT(dateInk.second + 1, timeInk.first) << "the date runs into the time";
                 EXPECT_LT(timeInk.second + 1, sizeInk.first) << "the time runs into the size";
-                EXPECT_EQ(SizeDifferences(date, dateEnd, 0, dateEnd), 0);
-                EXPECT_EQ(SizeDifferences(clock, timeEnd, dateEnd, timeEnd), 0);
-                EXPECT_EQ(SizeDifferences(sizeText, sizeEnd, timeEnd, sizeEnd), 0);
+                // The three fields show exactly the three texts: each whole, nothing over them. (A
+                // glyph may reach a pixel past its advance, into the blanks of the next field.)
+                EXPECT_EQ(Differences({{date, dateEnd}, {clock, timeEnd}, {sizeText, sizeEnd}}, 0, sizeEnd),
+                          0);
             }
         }
         view.SetFont(fixtureFont);
