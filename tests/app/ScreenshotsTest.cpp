@@ -103,6 +103,8 @@ TEST(Screenshots, DISABLED_SyncSummary) {
     const int32_t counts[SyncCounts::COUNT] = {2, 5, 1, 0, 3, 1200, 14, 0, 7, 2};
     for (int i = 0; i < SyncCounts::COUNT; ++i)
         dialog.counts.counts[i] = counts[i];
+    dialog.keepVersions = true;
+    dialog.editedOnBothSides = 2;
     dialog.script = [](HWND window) {
         EXPECT_TRUE(SaveWindowPicture(window, L"shot-summary.bmp"));
         Click(window, 1002);
