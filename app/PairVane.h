@@ -186,8 +186,8 @@ private:
     // hides it. Hidden again when the tree goes or a job starts.
     void ShowNotice(const std::wstring& notice);
     // The actions of the last sync or command on one entry that failed, in their dialog; nothing
-    // when all were done.
-    void ShowFailedActions();
+    // when all were done. The line above the tree counts them, after what before says.
+    void ShowFailedActions(const std::wstring& before = std::wstring());
     // The sync history's toggle: used or not, kept for the user's next start.
     void ToggleHistory();
     // The toggle that takes times exactly an hour apart as equal, kept for the user.

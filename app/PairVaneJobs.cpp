@@ -263,12 +263,15 @@ void PairVane::EndJob() {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
+    // What was done is equal now; the rows still planned are what the stop left undone.
+    const std::wstring syncStopped = difference.jobMode == JOB_SYNC && stopRequested
+                                         ? SyncStoppedNotice(CountPlannedActions(difference.root))
+                                         : std::wstring();
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
     if (difference.jobMode == JOB_COMPARE && stopRequested) {
         ShowNotice(STOPPED_NOTICE);
-    } else if (difference.jobMode == JOB_SYNC && stopRequested) {
-        // What was done is equal now; the rows still planned are what the stop left undone.
-        ShowNotice(SyncStoppedNotice(CountPlannedActions(difference.root)));
+    } else if (!syncStopped.empty()) {
+        ShowNotice(syncStopped);
     } else {
         std::wstring notice = difference.historyNote;
         // Without a folder for it the history can neither follow deletions nor be kept.
@@ -289,7 +292,7 @@ void PairVane::EndJob() {
     }
     UpdateItemCommands();
     if (difference.jobMode == JOB_SYNC)
-        ShowFailedActions();
+        ShowFailedActions(syncStopped);
     else if (!difference.unreadFolders.empty() && !stopRequested && !outOfMemory)
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference),
                             UnreadFolderHeading(difference.unreadFolders.size()));
@@ -297,11 +300,12 @@ void PairVane::EndJob() {
         MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
 }
 
-void PairVane::ShowFailedActions() {
+void PairVane::ShowFailedActions(const std::wstring& before) {
     const FailedActions& failures = difference.failedActions;
     if (failures.Empty())
         return;
     // The line stays while the tree does, after the dialog has gone.
-    ShowNotice(FailedNotice(failures.Count()));
+    ShowNotice(before.empty() ? FailedNotice(failures.Count())
+                              : before + L"  " + FailedNotice(failures.Count()));
     ::ShowFailedActions(hwnd, failures.Rows());
 }

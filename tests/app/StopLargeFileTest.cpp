@@ -8,6 +8,7 @@
 
 #include "fs/FilePrimitives.h"
 #include "tests/support/FileContent.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixTime.h"
 
@@ -92,4 +93,34 @@ TEST_F(StopLargeFileTest, StopInsideTheCopyOfOneHugeFileKeepsTheOldDestination) 
     EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
     for (int compare : {ID_RIGHT_LIKE_LEFT, ID_BOTH_EQUAL, ID_LEFT_LIKE_RIGHT})
         EXPECT_TRUE(PairVane::IsButtonEnabled(window.itemBar, compare)) << compare;
+}
+
+// A stop after an action failed: the line above the tree tells both, what the stop left undone
+// (the failed copy among it) and the failure.
+TEST_F(StopLargeFileTest, AStoppedSyncWithAFailedActionTellsBoth) {
+    const FILETIME newer = FileTimeFromSeconds(1500000600);
+    ASSERT_TRUE(MakeSparseFileFromLinux(f.left / L"huge.bin", HUGE_SIZE, &newer));
+    ASSERT_TRUE(f.right.WriteFile(L"huge.bin", "the old one"));
+    ASSERT_TRUE(f.right.SetWriteTime(L"huge.bin", 1500000000));
+    ASSERT_TRUE(f.left.WriteFile(L"a.txt", "new a"));
+    ASSERT_TRUE(f.left.SetWriteTime(L"a.txt", 1500000600));
+    ASSERT_TRUE(f.right.WriteFile(L"a.txt", "old a"));
+    ASSERT_TRUE(f.right.SetWriteTime(L"a.txt", 1500000000));
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+
+    ModalAnswers answers;
+    answers.Then(L"Failed Actions", ModalAnswers::Press(IDOK));
+    {
+        HeldFile held(f.right / L"a.txt");
+        ASSERT_TRUE(held.IsHeld());
+        Command(ID_SYNCHRONIZE);
+        StopWhen([this] { return HoldsTemporaryCopy(f.right.Path()); });
+    }
+    Pump();
+    EXPECT_EQ(answers.Left(), 0u) << "no Failed Actions list";
+    EXPECT_EQ(f.right.ReadFile(L"a.txt"), "old a");
+    EXPECT_EQ(window.leftStatus.GetText(),
+              L"The synchronization was stopped: 2 actions were not done. Compare "
+              L"again to see what is left.  1 action failed: its row is still planned");
 }
