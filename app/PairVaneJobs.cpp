@@ -279,9 +279,9 @@ void PairVane::EndJob() {
             difference.syncDirection == BOTH_EQUAL && difference.jobMode == JOB_COMPARE)
             notice = NO_HISTORY_NOTICE;
         // A copy may have found a side keeping 2-second times: kept for the next start.
-        if (difference.KeepLearnedTimeSteps(preferences))
-            SaveUserPreferences(preferences);
-        const std::wstring times = difference.TimeNotice();
+        std::wstring times = difference.TimeNotice();
+        if (difference.KeepLearnedTimeSteps(preferences) && !SaveUserPreferences(preferences))
+            times += L" This cannot be kept for the next start: the preferences file cannot be written.";
         if (!times.empty())
             notice += (notice.empty() ? L"" : L"  ") + times;
         const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
