@@ -5,6 +5,7 @@
 #include "app/FailedActionsDlg.h"
 #include "app/SyncInfoDlg.h"
 #include "app/TreeNotice.h"
+#include "engine/MassDeletion.h"
 #include "engine/RootFolder.h"
 #include "engine/SyncCounts.h"
 #include "fs/Volume.h"
@@ -40,6 +41,13 @@ int AnimationOfSync(SyncDirection direction) {
         return IDA_RIGHT_LIKE_LEFT;
     }
     return IDA_BOTH_EQUAL;
+}
+// The Sync Summary's warning for a plan that would delete most of a side; empty for another plan.
+std::wstring MassDeletionWarning(const DiffEngine& engine) {
+    MassDeletion deletion;
+    if (!FindMassDeletion(engine, DEFAULT_MAX_DELETE, deletion))
+        return std::wstring();
+    return MassDeletionText(deletion) + L". Most of them in: " + MassDeletionFolders(deletion) + L".";
 }
 } // namespace
 
@@ -160,6 +168,7 @@ void PairVane::Synchronize() {
     summary.editedOnBothSides = CountEditedOnBothSides(difference.root);
     summary.keepVersions = difference.keepVersions;
     summary.versionDays = difference.versionDays;
+    summary.massDeletion = MassDeletionWarning(difference);
     const SyncCounts& counts = summary.counts;
     // A folder deletion removes the whole folder on disk, also what the filters kept out of the
     // tree, so it is confirmed like a file deletion.

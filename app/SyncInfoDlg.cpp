@@ -90,6 +90,8 @@ int WrappedHeight(HWND control, const std::wstring& text, int width) {
 
 std::vector<SummaryLine> SummaryLinesOf(const SyncSummaryFacts& facts) {
     std::vector<SummaryLine> lines;
+    if (!facts.massDeletion.empty())
+        lines.push_back({facts.massDeletion, true});
     if (facts.keepVersions)
         lines.push_back({L"Kept in PairVane Versions for " + KeptPeriodText(facts.versionDays) +
                              L": the sync can be undone",
@@ -255,7 +257,14 @@ void SyncInfoDlg::OnInitDialog(WindowMessage* message) {
         list.SetItemText(item, 1, countText);
     }
     PlaceLines();
-    message->result = TRUE;
+    if (massDeletion.empty()) {
+        message->result = TRUE;
+        return;
+    }
+    // Enter presses the button with the focus, and the default button when none has it.
+    SendMessageW(hwnd, DM_SETDEFID, ID_CANCEL, 0);
+    SetFocus(cancelButton.GetHwnd());
+    message->result = FALSE;
 }
 
 void SyncInfoDlg::PlaceLines() {

@@ -27,6 +27,10 @@ struct SyncSummaryFacts {
     // without it, deletions are final.
     bool keepVersions = false;
     int32_t versionDays = DEFAULT_VERSION_DAYS;
+    // The plan would delete most of a side (engine/MassDeletion.h): the first line says how much,
+    // and the focus starts on "Cancel", so that Enter does not confirm it. Empty for any other
+    // plan.
+    std::wstring massDeletion;
 };
 
 // One line under the counts; a warning is drawn in red.

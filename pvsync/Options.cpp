@@ -42,12 +42,28 @@ bool IsStamp(const std::wstring& value) {
     return ParseVersionStamp(value.c_str(), unused);
 }
 
+// A whole percentage from 0 to 100, digits only.
+bool ReadPercent(const std::wstring& value, int32_t& percent) {
+    if (value.empty() || value.size() > 3)
+        return false;
+    int32_t read = 0;
+    for (wchar_t c : value) {
+        if (c < L'0' || c > L'9')
+            return false;
+        read = read * 10 + (c - L'0');
+    }
+    if (read > 100)
+        return false;
+    percent = read;
+    return true;
+}
+
 } // namespace
 
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
-           L"              [--list] [--json] [--fat-times] [--dst-hour] [--no-history]\n"
-           L"              [--log FILE] [--versions-days N | --no-versions]\n"
+           L"              [--max-delete PERCENT] [--list] [--json] [--fat-times] [--dst-hour]\n"
+           L"              [--no-history] [--log FILE] [--versions-days N | --no-versions]\n"
            L"       pvsync SETUP.pvn --undo-last [--json]\n"
            L"       pvsync SETUP.pvn --restore \"yyyy-mm-dd hhmmss\" [PATH...]\n"
            L"       pvsync SETUP.pvn --list-versions [--json]\n"
@@ -58,6 +74,10 @@ const wchar_t* UsageText() {
            L"  --direction left   make the left side equal to the right side\n"
            L"  --sync             carry the plan out\n"
            L"  --allow-delete     also when it deletes files or folders or overwrites newer files\n"
+           L"  --max-delete PERCENT\n"
+           L"                     refuse a sync that deletes more than PERCENT of the files a side\n"
+           L"                     holds (default 50), or that makes both sides equal to a side\n"
+           L"                     emptied since the last sync; 100 lets every deletion go\n"
            L"  --list             one line per planned action\n"
            L"  --json             one JSON object on standard output\n"
            L"  --fat-times        last-write times at most 2 seconds apart count as equal\n"
@@ -79,7 +99,8 @@ const wchar_t* UsageText() {
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
            L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
            L"--allow-delete, 4 sync finished with failed items or with folders that could not be\n"
-           L"read, 5 stopped by Ctrl+C. A comparison that could not read a folder ends with 1.\n"
+           L"read, 5 stopped by Ctrl+C, 6 sync refused: it would delete more than --max-delete\n"
+           L"allows. A comparison that could not read a folder ends with 1.\n"
            L"An undo or a restore: 0 done, 3 refused (nothing changed), 4 entries left alone or\n"
            L"failed.\n";
 }
@@ -98,9 +119,10 @@ const wchar_t* DirectionName(SyncDirection direction) {
 
 const std::vector<std::wstring>& KnownOptions() {
     static const std::vector<std::wstring> names = {
-        L"--direction",   L"--sync",     L"--allow-delete", L"--list",    L"--json",
-        L"--fat-times",   L"--dst-hour", L"--no-history",   L"--log",     L"--versions-days",
-        L"--no-versions", L"--help",     L"--undo-last",    L"--restore", L"--list-versions",
+        L"--direction",  L"--sync",      L"--allow-delete",  L"--max-delete",
+        L"--list",       L"--json",      L"--fat-times",     L"--dst-hour",
+        L"--no-history", L"--log",       L"--versions-days", L"--no-versions",
+        L"--help",       L"--undo-last", L"--restore",       L"--list-versions",
     };
     return names;
 }
@@ -149,6 +171,11 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
                 return false;
             }
             options.logFile = value;
+        } else if (name == L"--max-delete") {
+            if (!takeValue() || !ReadPercent(value, options.maxDelete)) {
+                error = L"--max-delete needs a percentage from 0 to 100";
+                return false;
+            }
         } else if (name == L"--versions-days") {
             if (!takeValue() || !ReadDays(value, options.versionDays)) {
                 error = L"--versions-days needs a number of days from 1 to 3650";

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of pvsync: a setup file and the switches that say what to do with it.
 #include "engine/DiffTree.h"
+#include "engine/MassDeletion.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ struct Options {
     SyncDirection direction = BOTH_EQUAL;   // --direction both|right|left
     bool sync = false;                      // --sync: carry the plan out
     bool allowDelete = false;               // --allow-delete: also when it deletes or overwrites newer files
+    int32_t maxDelete = DEFAULT_MAX_DELETE; // --max-delete PERCENT: most of a side's files a sync may delete
     bool list = false;                      // --list: one line per planned action
     bool json = false;                      // --json: one JSON object on standard output
     bool fatTimes = false;                  // --fat-times: times 2 seconds apart count as equal

@@ -10,6 +10,7 @@
 #include "pvsync/Setup.h"
 #include "fs/WholeFile.h"
 #include "pvsync/Versions.h"
+#include "engine/MassDeletion.h"
 #include "engine/RootFolder.h"
 #include "fs/SystemError.h"
 #include "settings/File.h"
@@ -83,6 +84,19 @@ void NoteTimes(const DiffEngine& engine, UserPreferences& preferences, RunReport
         report.notes.push_back(L"The sides' 2-second time steps could not be kept in the user's preferences");
         err.Write(L"Note: " + report.notes.back() + L"\n");
     }
+}
+
+// A plan that would delete most of a side, refused unless --max-delete allows it.
+bool RefuseMassDeletion(const DiffEngine& engine, const Options& options, RunReport& report) {
+    MassDeletion deletion;
+    if (!FindMassDeletion(engine, options.maxDelete, deletion))
+        return false;
+    report.result = MassDeletionText(deletion) +
+                    (deletion.followsEmptySide
+                         ? std::wstring(L"; only --max-delete 100 allows that.")
+                         : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
+                    L" Nothing was changed. Most of them in: " + MassDeletionFolders(deletion) + L".";
+    return true;
 }
 
 // Compares, and with --sync synchronizes; fills the report and returns the exit code.
@@ -195,6 +209,9 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
             L"changed (run with --allow-delete to carry it out)";
         return EXIT_REFUSED;
     }
+    // Allowed deletions are still not most of a side.
+    if (RefuseMassDeletion(engine, options, report))
+        return EXIT_SIDE_AT_RISK;
 
     for (bool left : {true, false}) {
         if (!missing[left])
@@ -311,7 +328,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     report.exitCode = Run(options, preferences, report, out, err);
     // A run that did not get to its work says why on standard error, also beside the JSON.
     const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
-                         report.exitCode == EXIT_STOPPED;
+                         report.exitCode == EXIT_STOPPED || report.exitCode == EXIT_SIDE_AT_RISK;
     if (trouble)
         err.Write(Printable((report.exitCode == EXIT_BAD_USAGE ? report.setup + L": " : std::wstring()) +
                             report.result) +

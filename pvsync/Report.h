@@ -16,10 +16,13 @@ enum ExitCode : int {
     EXIT_REFUSED = 3,
     EXIT_FAILED_ITEMS = 4,
     EXIT_STOPPED = 5,
+    // The sync was refused before anything was written, to keep a side from harm: the plan would
+    // delete most of a side's files (--max-delete).
+    EXIT_SIDE_AT_RISK = 6,
 };
 // Every exit code above; the manual's pvsync page is held to it.
-constexpr ExitCode EXIT_CODES[] = {EXIT_NOTHING_TO_DO, EXIT_DIFFERENCES,  EXIT_BAD_USAGE,
-                                   EXIT_REFUSED,       EXIT_FAILED_ITEMS, EXIT_STOPPED};
+constexpr ExitCode EXIT_CODES[] = {EXIT_NOTHING_TO_DO, EXIT_DIFFERENCES, EXIT_BAD_USAGE,   EXIT_REFUSED,
+                                   EXIT_FAILED_ITEMS,  EXIT_STOPPED,     EXIT_SIDE_AT_RISK};
 
 struct FailedItem {
     PlannedAction action;

@@ -382,3 +382,33 @@ TEST(SyncInfoDlg, LinesUnderTheCountsTellWhatIsKeptAndWhatIsLeftAlone) {
         EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
     }
 }
+
+// A plan that would delete most of a side: the warning stands in red under the lists with its
+// numbers, the focus starts on "Cancel", and Enter cancels.
+TEST(SyncInfoDlg, AMassDeletionWarnsInRedAndEnterCancels) {
+    const std::wstring warning =
+        L"The sync would delete 3 of 4 files on the right (75 %). Most of them in: docs (2), pics (1).";
+    Dialog dialog;
+    dialog.counts = Counts({{5, 3}});
+    dialog.keepVersions = true;
+    dialog.massDeletion = warning;
+    dialog.script = [&](HWND window) {
+        HWND label = GetDlgItem(window, 1006);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(WindowText(label), warning);
+        EXPECT_TRUE(LayoutIsSound(window));
+        RECT list = {}, line = {};
+        GetWindowRect(GetDlgItem(window, RIGHT_LIST), &list);
+        GetWindowRect(label, &line);
+        EXPECT_GE(line.top, list.bottom);
+        // The colour the label asks its dialog for, as it paints.
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label));
+        EXPECT_EQ(GetTextColor(dc), RGB(200, 0, 0));
+        DeleteDC(dc);
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, CANCEL_BUTTON));
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}

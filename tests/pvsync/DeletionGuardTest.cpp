@@ -1,6 +1,7 @@
 // pvsync deletes nothing on a guess: a folder it could not read is reported and left alone on
-// both sides, and a side root it cannot read is refused. The folders are held open without
-// sharing, so the listings fail for real.
+// both sides, a side root it cannot read is refused, and a plan that would delete most of a side
+// (or follow a side emptied since the last sync) is refused with exit code 6 before anything is
+// written. The folders are held open without sharing, so the listings fail for real.
 #include "tests/pvsync/PvsyncJson.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
@@ -79,4 +80,64 @@ TEST(PvsyncUnread, ASideThatCannotBeReadIsRefused) {
     EXPECT_EQ(2u, run.exitCode);
     EXPECT_TRUE(Contains(run.err, f.dir / L"L cannot be read: ")) << Narrow(run.err);
     EXPECT_EQ("a", f.dir.ReadFile(L"R\\a.txt"));
+}
+
+TEST(PvsyncMassDeletion, APlanThatEmptiesMostOfASideIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> args;
+        DWORD code;
+        const wchar_t* message; // on standard error
+    } cases[] = {
+        {"default share",
+         {},
+         6,
+         L"The sync would delete 3 of 4 files on the right (75 %); more than --max-delete 50 allows. "
+         L"Nothing was changed. Most of them in: docs (2), pics (1)."},
+        {"a smaller share", {L"--max-delete", L"10"}, 6, L"more than --max-delete 10 allows"},
+        {"allowed", {L"--max-delete", L"75"}, 0, nullptr},
+        {"not a percentage", {L"--max-delete", L"101"}, 2, L"--max-delete needs a percentage from 0 to 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        f.File(L"L\\docs\\a.txt", "a");
+        for (const wchar_t* name :
+             {L"R\\docs\\a.txt", L"R\\docs\\b.txt", L"R\\docs\\c.txt", L"R\\pics\\d.jpg"})
+            f.File(name, "a");
+        std::vector<std::wstring> args = {f.Save(), L"--direction", L"right", L"--sync", L"--allow-delete"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const PvsyncResult run = RunPvsync(args);
+        EXPECT_EQ(c.code, run.exitCode) << Narrow(run.out) << Narrow(run.err);
+        if (c.message) {
+            EXPECT_TRUE(Contains(run.err, c.message)) << Narrow(run.err);
+        }
+        EXPECT_EQ(c.code != 0, f.dir.Exists(L"R\\docs\\b.txt"));
+    }
+}
+
+// "Make Both Sides Equal" with the history after the left was emptied: the right loses only a
+// fifth of its files, yet the run follows an empty side, which only --max-delete 100 allows.
+TEST(PvsyncMassDeletion, ASideEmptiedSinceTheLastSyncIsNotFollowed) {
+    SetupFixture f;
+    for (const wchar_t* name : {L"\\a.txt", L"\\b.txt"}) {
+        f.File(std::wstring(L"L") + name, "x");
+        f.File(std::wstring(L"R") + name, "x");
+    }
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+    RemoveTree(f.dir / L"L");
+    f.dir.MakeFolder(L"L");
+    for (int i = 0; i < 8; ++i)
+        f.File(L"R\\new" + std::to_wstring(i) + L".txt", "x");
+    const PvsyncResult refused = RunPvsync({setup, L"--sync", L"--allow-delete", L"--max-delete", L"90"});
+    EXPECT_EQ(6u, refused.exitCode) << Narrow(refused.out) << Narrow(refused.err);
+    EXPECT_TRUE(Contains(refused.err,
+                         L"the left side holds no file now but held files at the last sync; only "
+                         L"--max-delete 100 allows that."))
+        << Narrow(refused.err);
+    EXPECT_TRUE(f.dir.Exists(L"R\\a.txt"));
+    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete", L"--max-delete", L"100"}).exitCode);
+    EXPECT_FALSE(f.dir.Exists(L"R\\a.txt"));
+    EXPECT_EQ("x", f.dir.ReadFile(L"L\\new0.txt"));
 }

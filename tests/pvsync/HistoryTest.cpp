@@ -70,7 +70,10 @@ TEST(PvsyncHistory, ADeletionIsFollowedOnlyWithAllowDeleteAndThenNothingIsLeftTo
 
     EXPECT_EQ(3u, RunPvsync({setup, L"--sync"}).exitCode);
     EXPECT_TRUE(f.dir.Exists(L"R\\a"));
-    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
+    // Every file of both sides goes: the deletion guard lets it go only at 100.
+    EXPECT_EQ(6u, RunPvsync({setup, L"--sync", L"--allow-delete"}).exitCode);
+    EXPECT_TRUE(f.dir.Exists(L"R\\a"));
+    EXPECT_EQ(0u, RunPvsync({setup, L"--sync", L"--allow-delete", L"--max-delete", L"100"}).exitCode);
     EXPECT_FALSE(f.dir.Exists(L"R\\a"));
     EXPECT_FALSE(f.dir.Exists(L"L\\Sub"));
     const PvsyncResult after = RunPvsync({setup, L"--json"});
