@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -20,9 +21,9 @@ bool ReadDirection(const std::wstring& value, SyncDirection& direction) {
     return true;
 }
 
-// A whole number of days within the kept period's range, digits only.
-bool ReadDays(const std::wstring& value, int32_t& days) {
-    if (value.empty() || value.size() > 4)
+// A whole number from lowest to highest, digits only (at most as many as highest has).
+bool ReadWhole(const std::wstring& value, int32_t lowest, int32_t highest, int32_t& number) {
+    if (value.empty() || value.size() > std::to_wstring(highest).size())
         return false;
     int32_t read = 0;
     for (wchar_t c : value) {
@@ -30,9 +31,9 @@ bool ReadDays(const std::wstring& value, int32_t& days) {
             return false;
         read = read * 10 + (c - L'0');
     }
-    if (read < MIN_VERSION_DAYS || read > MAX_VERSION_DAYS)
+    if (read < lowest || read > highest)
         return false;
-    days = read;
+    number = read;
     return true;
 }
 
@@ -40,22 +41,6 @@ bool ReadDays(const std::wstring& value, int32_t& days) {
 bool IsStamp(const std::wstring& value) {
     SYSTEMTIME unused;
     return ParseVersionStamp(value.c_str(), unused);
-}
-
-// A whole percentage from 0 to 100, digits only.
-bool ReadPercent(const std::wstring& value, int32_t& percent) {
-    if (value.empty() || value.size() > 3)
-        return false;
-    int32_t read = 0;
-    for (wchar_t c : value) {
-        if (c < L'0' || c > L'9')
-            return false;
-        read = read * 10 + (c - L'0');
-    }
-    if (read > 100)
-        return false;
-    percent = read;
-    return true;
 }
 
 } // namespace
@@ -172,12 +157,12 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             }
             options.logFile = value;
         } else if (name == L"--max-delete") {
-            if (!takeValue() || !ReadPercent(value, options.maxDelete)) {
+            if (!takeValue() || !ReadWhole(value, 0, 100, options.maxDelete)) {
                 error = L"--max-delete needs a percentage from 0 to 100";
                 return false;
             }
         } else if (name == L"--versions-days") {
-            if (!takeValue() || !ReadDays(value, options.versionDays)) {
+            if (!takeValue() || !ReadWhole(value, MIN_VERSION_DAYS, MAX_VERSION_DAYS, options.versionDays)) {
                 error = L"--versions-days needs a number of days from 1 to 3650";
                 return false;
             }

@@ -3,6 +3,7 @@
 // Actions dialog lists exactly what failed, with the system's reason, and copies it as text; the
 // rows left planned in the view are exactly those; a sync that does everything shows nothing.
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/ListCells.h"
 #include "tests/app/ModalAnswers.h"
 
 #include "app/FailedActionsDlg.h"
@@ -51,21 +52,7 @@ std::wstring ClipboardText() {
 ModalAnswers::Action ReadFailures(ShownFailures& out) {
     return [&out](HWND dialog) {
         ++out.shown;
-        HWND list = GetDlgItem(dialog, ID_FAILED_LIST);
-        const int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int item = 0; item < count; ++item) {
-            std::vector<std::wstring> cells;
-            for (int column = 0; column < 4; ++column) {
-                wchar_t text[512] = {};
-                LVITEMW cell = {};
-                cell.iSubItem = column;
-                cell.pszText = text;
-                cell.cchTextMax = 512;
-                SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&cell));
-                cells.push_back(text);
-            }
-            out.rows.push_back(cells);
-        }
+        out.rows = ListCells(GetDlgItem(dialog, ID_FAILED_LIST), 4);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_FAILED_COPY, BN_CLICKED), 0);
         out.copied = ClipboardText();
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_FAILED_CLOSE, BN_CLICKED), 0);

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,19 @@ protected:
         for (const DiffNode* node : window.difference.rows)
             names.push_back(node->first.name);
         return names;
+    }
+
+    // The tip shown over the first row of this name, from the middle of its left cell; empty
+    // when no row has the name.
+    std::wstring TipOfRow(const wchar_t* name) {
+        for (size_t row = 0; row < window.difference.rows.size(); ++row) {
+            if (wcscmp(window.difference.rows[row]->first.name, name) != 0)
+                continue;
+            const RECT cell = window.difference.GetCellRect(int(row), 0);
+            return window.difference.HistoryTipAt(
+                POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        }
+        return std::wstring();
     }
 
     std::vector<int> RowStates() {

@@ -31,15 +31,7 @@ TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsWhatTheTreeLeavesAlone) {
               L"short removed.");
     EXPECT_FALSE(dir.Exists(L"R\\a.txt.~pv00c0ffee00c0ffee"));
     // The tip over the row says why.
-    int row = -1;
-    for (size_t i = 0; i < window.difference.rows.size(); ++i)
-        if (wcscmp(window.difference.rows[i]->first.name, L"twin.") == 0)
-            row = int(i);
-    ASSERT_GE(row, 0);
-    const RECT cell = window.difference.GetCellRect(row, 0);
-    EXPECT_EQ(
-        window.difference.HistoryTipAt(POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}),
-        L"Name ends in a dot or a space");
+    EXPECT_EQ(TipOfRow(L"twin."), L"Name ends in a dot or a space");
 
     DialogAnswerer answerer(L"Sync Summary", L"Continue");
     answerer.Arm();

@@ -3,14 +3,12 @@
 // tip says why, and the sync that follows leaves what the other side holds in it alone. The folder
 // is held open without sharing, so the listing fails for real.
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/ListCells.h"
 #include "tests/app/ModalAnswers.h"
 
 #include "fs/SystemError.h"
 #include "tests/support/HeldFile.h"
 
-#include <commctrl.h>
-
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -27,20 +25,7 @@ ModalAnswers::Action ReadList(std::wstring& heading, Rows& rows) {
         wchar_t text[512] = {};
         GetDlgItemTextW(dialog, 1000, text, 512);
         heading = text;
-        HWND list = GetDlgItem(dialog, ID_FAILED_LIST);
-        const int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int item = 0; item < count; ++item) {
-            std::vector<std::wstring> cells;
-            for (int column = 0; column < 4; ++column) {
-                LVITEMW cell = {};
-                cell.iSubItem = column;
-                cell.pszText = text;
-                cell.cchTextMax = 512;
-                SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&cell));
-                cells.push_back(text);
-            }
-            rows.push_back(cells);
-        }
+        rows = ListCells(GetDlgItem(dialog, ID_FAILED_LIST), 4);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_FAILED_CLOSE, BN_CLICKED), 0);
     };
 }
@@ -74,15 +59,7 @@ TEST_F(UnreadFolderWindowTest, TheNoticeTheListAndTheTipNameTheFolderAndNothingI
     EXPECT_EQ(Notice(), L"1 folder could not be read: see the list.");
 
     window.difference.OpenAllFolders();
-    int row = -1;
-    for (size_t i = 0; i < window.difference.rows.size(); ++i)
-        if (wcscmp(window.difference.rows[i]->first.name, L"private") == 0)
-            row = int(i);
-    ASSERT_GE(row, 0);
-    const RECT cell = window.difference.GetCellRect(row, 0);
-    EXPECT_EQ(
-        window.difference.HistoryTipAt(POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}),
-        L"Could not be read on the left: " + reason);
+    EXPECT_EQ(TipOfRow(L"private"), L"Could not be read on the left: " + reason);
 
     // What the right holds in the folder stays.
     Command(ID_SYNCHRONIZE);
