@@ -71,17 +71,9 @@ inline int ChannelDifference(DWORD a, DWORD b) {
     return most;
 }
 
-} // namespace ShownTextDetail
-
-// The control, once painted, shows text whole somewhere in its window, drawn in its font (or
-// in font, for a drawn control that keeps its own) in textColor on the colour that most of the
-// control shows.
-inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstring& text,
-                                                 COLORREF textColor = RGB(0, 0, 0), HFONT font = nullptr) {
-    using namespace ShownTextDetail;
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // The display server draws after the program: its messages are handled for a moment first.
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
+// The program's messages handled for a while: the display server draws after the program.
+inline void HandleMessagesFor(DWORD milliseconds) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < milliseconds;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -89,6 +81,11 @@ inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstrin
         }
         Sleep(20);
     }
+}
+
+// One look at what the screen shows of the control now.
+inline ::testing::AssertionResult LookForText(HWND control, const std::wstring& text, COLORREF textColor,
+                                              HFONT font) {
     RECT place = {0, 0, 0, 0};
     GetWindowRect(control, &place);
     const int cx = place.right - place.left, cy = place.bottom - place.top;
@@ -161,4 +158,23 @@ inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstrin
     return ::testing::AssertionFailure()
            << "\"" << std::string(text.begin(), text.end()) << "\" is not shown whole (best place: " << best
            << " of " << inkWidth * inkHeight << " pixels differ)";
+}
+
+} // namespace ShownTextDetail
+
+// The control, once painted, shows text whole somewhere in its window, drawn in its font (or
+// in font, for a drawn control that keeps its own) in textColor on the colour that most of the
+// control shows. On a busy machine the display server may show the window some seconds late,
+// so the screen is looked at again for a while before the text counts as not shown.
+inline ::testing::AssertionResult ShowsWholeText(HWND control, const std::wstring& text,
+                                                 COLORREF textColor = RGB(0, 0, 0), HFONT font = nullptr) {
+    using namespace ShownTextDetail;
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HandleMessagesFor(300);
+        ::testing::AssertionResult result = LookForText(control, text, textColor, font);
+        if (result || GetTickCount() - start > 5000)
+            return result;
+    }
 }
