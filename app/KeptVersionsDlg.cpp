@@ -193,10 +193,11 @@ void KeptVersionsDlg::FillRuns() {
         runsList.SetItemText(item, 2, sides.c_str());
         if (!run.recorded)
             continue;
-        const RunChange changes[] = {RunChange::Added, RunChange::Replaced, RunChange::Deleted,
-                                     RunChange::Moved};
+        const int counts[] = {CountChanges(run.record, RunChange::Added),
+                              CountChanges(run.record, RunChange::Replaced),
+                              CountChanges(run.record, RunChange::Deleted), CountMoves(run.record)};
         for (int i = 0; i < 4; ++i)
-            runsList.SetItemText(item, 3 + i, std::to_wstring(CountChanges(run.record, changes[i])).c_str());
+            runsList.SetItemText(item, 3 + i, std::to_wstring(counts[i]).c_str());
     }
 }
 

@@ -119,6 +119,8 @@ std::wstring EntryLine(const RunEntry& entry) {
     case RunChange::Moved:
         return L"moved\t" + StampFields(entry.left) + L"\t" + Escaped(entry.from) + L"\t" +
                Escaped(entry.path);
+    case RunChange::FolderRenamed:
+        return L"folder renamed\t" + Escaped(entry.from) + L"\t" + Escaped(entry.path);
     case RunChange::FolderMade:
         return L"folder made\t" + Escaped(entry.path);
     case RunChange::FolderDeleted:
@@ -159,6 +161,10 @@ bool ParseEntry(const std::vector<std::wstring>& f, RunEntry& entry) {
         entry.change = RunChange::Moved;
         return ReadStamp(f[1], f[2], entry.left) && Unescaped(f[3], entry.from) &&
                Unescaped(f[4], entry.path);
+    }
+    if (kind == L"folder renamed" && f.size() == 3) {
+        entry.change = RunChange::FolderRenamed;
+        return Unescaped(f[1], entry.from) && Unescaped(f[2], entry.path);
     }
     if ((kind == L"folder made" || kind == L"folder deleted") && f.size() == 2) {
         entry.change = kind == L"folder made" ? RunChange::FolderMade : RunChange::FolderDeleted;
@@ -349,4 +355,8 @@ int CountChanges(const RunRecord& record, RunChange change) {
     for (const RunEntry& entry : record.entries)
         count += entry.change == change ? 1 : 0;
     return count;
+}
+
+int CountMoves(const RunRecord& record) {
+    return CountChanges(record, RunChange::Moved) + CountChanges(record, RunChange::FolderRenamed);
 }

@@ -23,6 +23,7 @@
 //   replaced	<size>	<time>	<kept size>	<kept time>	<path>
 //   deleted	<kept size>	<kept time>	<path>
 //   moved	<size>	<time>	<from>	<to>
+//   folder renamed	<from>	<to>
 //   folder made	<path>
 //   folder deleted	<path>
 //   end	<check sum of every byte before this line, 16 hexadecimal digits>
@@ -40,6 +41,7 @@ enum class RunChange {
     Replaced,      // a file it overwrote, the old one kept
     Deleted,       // a file it deleted, kept
     Moved,         // a file it renamed from one place to another
+    FolderRenamed, // a folder it renamed (moved) with everything in it
     FolderMade,    // a folder it created
     FolderDeleted, // an empty folder it removed
 };
@@ -47,7 +49,7 @@ enum class RunChange {
 struct RunEntry {
     RunChange change = RunChange::Added;
     std::wstring path; // where the sync left it (a move: the new place)
-    std::wstring from; // a move's old place
+    std::wstring from; // a move's or a rename's old place
     FileStamp left;    // the file the sync left at path: added, replaced, moved
     FileStamp kept;    // the old file as the comparison saw it, kept under the same path: replaced, deleted
 };
@@ -87,5 +89,6 @@ bool WriteRunRecordFile(const std::wstring& path, const RunRecord& record, std::
 // ".." part, no "/" or ":".
 bool IsPlainRelativePath(const std::wstring& path);
 
-// The number of entries of a change.
+// The number of entries of a change, and of moves of files and folders together.
 int CountChanges(const RunRecord& record, RunChange change);
+int CountMoves(const RunRecord& record);

@@ -96,8 +96,10 @@ public:
             if (!made.made)
                 Fail(entry->path, made.error);
         }
-        for (const RunEntry& entry : record.entries)
-            UndoFile(entry);
+        // Backwards: what the sync did later (a file added inside a folder it renamed) is undone
+        // first.
+        for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry)
+            UndoFile(*entry);
         for (const RunEntry* entry : Sorted(RunChange::FolderMade, true))
             RemoveMadeFolder(entry->path);
         result.aside[record.left ? 0 : 1] = aside.DatedFolder();
@@ -130,6 +132,12 @@ private:
         bool readable = false;
         const FileStamp now = StampAt(Place(relative), readable);
         return readable && now == expected;
+    }
+
+    bool FolderAt(const std::wstring& relative) const {
+        const DWORD attributes = GetFileAttributesW(LongPath(Place(relative).c_str()).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     }
 
     // Moves the kept copy back to its place.
@@ -166,6 +174,14 @@ private:
             return;
         case RunChange::Moved:
             if (!AsLeft(entry.path, entry.left) || !AsLeft(entry.from, FileStamp()))
+                LeaveAlone(entry.path);
+            else if (!MakeParents(root, entry.from) ||
+                     !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
+                                  LongPath(Place(entry.from).c_str()).c_str(), 0))
+                Fail(entry.path, GetLastError());
+            return;
+        case RunChange::FolderRenamed:
+            if (!FolderAt(entry.path) || !AsLeft(entry.from, FileStamp()))
                 LeaveAlone(entry.path);
             else if (!MakeParents(root, entry.from) ||
                      !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),

@@ -21,7 +21,7 @@ std::wstring Counts(const RunRecord& record) {
     return L"added " + std::to_wstring(CountChanges(record, RunChange::Added)) + L", replaced " +
            std::to_wstring(CountChanges(record, RunChange::Replaced)) + L", deleted " +
            std::to_wstring(CountChanges(record, RunChange::Deleted)) + L", moved " +
-           std::to_wstring(CountChanges(record, RunChange::Moved));
+           std::to_wstring(CountMoves(record));
 }
 
 std::wstring RunLine(const KeptRun& run) {
@@ -50,7 +50,7 @@ std::wstring RunsJson(const std::vector<KeptRun>& runs) {
             json.Number(L"added", CountChanges(run.record, RunChange::Added));
             json.Number(L"replaced", CountChanges(run.record, RunChange::Replaced));
             json.Number(L"deleted", CountChanges(run.record, RunChange::Deleted));
-            json.Number(L"moved", CountChanges(run.record, RunChange::Moved));
+            json.Number(L"moved", CountMoves(run.record));
             json.Bool(L"undone", run.record.undone != 0);
         }
         json.EndObject();

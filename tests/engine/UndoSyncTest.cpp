@@ -133,6 +133,13 @@ TEST(UndoSync, ATwoWaySyncWithAFolderDeletionAndAMoveIsUndoneWithItsHistory) {
     move.path = L"moved.txt";
     move.left = {true, 5, 1500000000};
     record.entries.push_back(move);
+    // And a folder renamed with what it holds.
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\Docs").c_str(), (sides.dir / L"R\\Papers").c_str()));
+    RunEntry rename;
+    rename.change = RunChange::FolderRenamed;
+    rename.from = L"Docs";
+    rename.path = L"Papers";
+    record.entries.push_back(rename);
     ASSERT_TRUE(WriteRunRecord(dated, record, why)) << why;
 
     const UndoResult undo = UndoLastSync(sides.engine);
@@ -154,8 +161,8 @@ TEST(UndoSync, AFileEditedSinceTheSyncIsLeftAloneAndListed) {
 
     const UndoResult undo = UndoLastSync(sides.engine);
     EXPECT_FALSE(undo.refused) << undo.message;
-    EXPECT_EQ((std::vector<std::wstring>{L"Right: gone1.txt (changed since the sync)",
-                                         L"Right: a.txt (changed since the sync)"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Right: a.txt (changed since the sync)",
+                                         L"Right: gone1.txt (changed since the sync)"}),
               undo.leftAlone);
     EXPECT_EQ("edited after the sync", sides.dir.ReadFile(L"R\\a.txt"));
     EXPECT_EQ("made again", sides.dir.ReadFile(L"R\\gone1.txt"));
