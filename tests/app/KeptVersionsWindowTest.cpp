@@ -38,6 +38,17 @@ struct Shown {
     bool daysEnabled = false;
 };
 
+// Equal files on both sides, so that the few deletions of a test stay well below the share of a
+// side's files that the guard against mass deletions stops at, and its line does not come first.
+template <typename Sides> void KeepUnderTheDeletionGuard(Sides& sides) {
+    for (const wchar_t* name : {L"same1.txt", L"same2.txt", L"same3.txt", L"same4.txt"}) {
+        ASSERT_TRUE(sides.left.WriteFile(name, "same"));
+        ASSERT_TRUE(sides.right.WriteFile(name, "same"));
+        ASSERT_TRUE(sides.left.SetWriteTime(name, 1600000000));
+        ASSERT_TRUE(sides.right.SetWriteTime(name, 1600000000));
+    }
+}
+
 } // namespace
 
 // The user's own preferences: a folder of this test's, set before the window reads them.
@@ -123,6 +134,7 @@ TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
 
     TwoFolders sides;
     ASSERT_TRUE(sides.right.WriteFile(L"gone.txt", "gone"));
+    KeepUnderTheDeletionGuard(sides);
     UseFolders(sides.left.Path(), sides.right.Path());
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
     ModalAnswers summary;
@@ -143,6 +155,7 @@ TEST_F(KeptVersionsWindowTest, TheSyncSummarySaysWhatIsKeptUnderItsCounts) {
     TwoFolders sides;
     ASSERT_TRUE(sides.right.WriteFile(L"gone.txt", "gone"));
     ASSERT_TRUE(sides.right.WriteFile(L"Old\\inner.txt", "inner"));
+    KeepUnderTheDeletionGuard(sides);
     UseFolders(sides.left.Path(), sides.right.Path());
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
 
