@@ -29,7 +29,8 @@ std::wstring RunLine(const KeptRun& run) {
     if (!run.damage.empty())
         return line + L"record damaged (" + run.damage + L")";
     if (!run.recorded)
-        return line + L"no record (kept by a single-entry command)";
+        // Single-entry commands, undos and restores keep files aside without a record of a sync.
+        return line + L"no record (kept by a single-entry command, an undo or a restore)";
     return line + run.record.leftRoot + L" <-> " + run.record.rightRoot + L"  " + Counts(run.record) +
            (run.record.undone ? L"  (undone)" : L"");
 }

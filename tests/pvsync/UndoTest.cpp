@@ -72,6 +72,10 @@ TEST(PvsyncUndo, AMirrorIsListedUndoneAndPlannedAgainAndNotUndoneTwice) {
     EXPECT_NE(std::wstring::npos, undo.out.find(L"was undone.")) << Narrow(undo.out);
     EXPECT_EQ(before, WithoutVersions(f.dir / L"R"));
     EXPECT_EQ(Plan(planned), Plan(RunPvsync({setup, L"--direction", L"right", L"--json"})));
+    const PvsyncResult listed = RunPvsync({setup, L"--list-versions"});
+    EXPECT_NE(std::wstring::npos,
+              listed.out.find(L"no record (kept by a single-entry command, an undo or a restore)"))
+        << Narrow(listed.out);
 
     const PvsyncResult again = RunPvsync({setup, L"--undo-last"});
     EXPECT_EQ(3u, again.exitCode);
