@@ -57,7 +57,8 @@ public:
     DiffNode* SelectedNode();
 
     // --- Why the sync history planned a row (DifferenceTips.cpp) --------------------------------
-    // The tip over a row the history decided, at a client point; empty elsewhere.
+    // The tip over a row the history decided or that is one end of a move, at a client point;
+    // empty elsewhere.
     std::wstring HistoryTipAt(POINT point) const;
     // The tip's text request; other notices are not the view's.
     bool OnControlEvent(WindowMessage* message) override;

@@ -1,9 +1,10 @@
 // The tip over a row whose state the sync history decided, or whose name cannot be acted on: why,
-// in its own words.
+// in its own words; over a row that is one end of a move, the other end.
 #include "app/Difference.h"
 
 #include "app/TreeNotice.h"
 #include "engine/HistoryReason.h"
+#include "engine/SyncActions.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -29,7 +30,12 @@ std::wstring Difference::HistoryTipAt(POINT point) const {
     if (!unread.empty())
         return unread;
     // A name that cannot be acted on says why first: no history decides for it.
-    const wchar_t* reason = NameProblemReason(*rows[size_t(row)]);
+    const DiffNode& node = *rows[size_t(row)];
+    const wchar_t* reason = NameProblemReason(node);
+    // A move tells where from or where to; the history's reason for its ends no longer holds.
+    const MovePlan* move = moves.Of(node.second);
+    if (!reason && move && (IsMovedAway(node.second.state) || FindSyncAction(node.second.state)))
+        return MoveText(*move, !IsMovedAway(node.second.state));
     if (!reason)
         reason = HistoryReason(rows[size_t(row)]->second);
     if (!reason)

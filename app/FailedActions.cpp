@@ -13,7 +13,7 @@ const wchar_t* PlannedActionText(int8_t state) {
 }
 
 void FailedActions::ActionFailed(const FailedAction& failure) {
-    const bool folder = failure.state >= FOLDER_NONE && failure.state <= FOLDER_MARK_RIGHT;
+    const bool folder = failure.state >= FOLDER_NONE && failure.state < FILE_UNRESOLVED;
     const wchar_t* action = folder ? folderAction : fileAction;
     if (!action)
         action = PlannedActionText(failure.state);

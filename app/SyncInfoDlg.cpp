@@ -54,8 +54,8 @@ constexpr SummaryRow Row(SyncCounts::Index counter, int image, bool left) {
 }
 
 // The order the rows are added in. Every copy, in either direction, is listed on the right and
-// told apart by its arrow; the left list holds only what changes the left side by deletion or
-// creation of folders.
+// told apart by its arrow; the left list holds only what changes the left side by deletion,
+// creation of folders, moves and renames.
 const SummaryRow summaryRows[] = {
     Row(SyncCounts::COPY_TO_LEFT, IMAGE_COPY_TO_LEFT, false),
     Row(SyncCounts::OVERWRITE_NEWER_LEFT, IMAGE_OVERWRITE_LEFT, false),
@@ -67,6 +67,11 @@ const SummaryRow summaryRows[] = {
     Row(SyncCounts::DELETE_FOLDER_RIGHT, IMAGE_DELETE_FOLDERS, false),
     Row(SyncCounts::CREATE_FOLDER_LEFT, IMAGE_CREATE_FOLDERS, true),
     Row(SyncCounts::CREATE_FOLDER_RIGHT, IMAGE_CREATE_FOLDERS, false),
+    // A move or a rename changes only the side it is made on: listed there.
+    Row(SyncCounts::MOVE_FILE_LEFT, IMAGE_COPY_TO_LEFT, true),
+    Row(SyncCounts::MOVE_FILE_RIGHT, IMAGE_COPY_TO_RIGHT, false),
+    Row(SyncCounts::RENAME_FOLDER_LEFT, IMAGE_CREATE_FOLDERS, true),
+    Row(SyncCounts::RENAME_FOLDER_RIGHT, IMAGE_CREATE_FOLDERS, false),
 };
 
 const DWORD LIST_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS;

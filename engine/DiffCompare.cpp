@@ -227,6 +227,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         if (!history.AtEnd() && comparison >= 0)
             if (const HistoryItem* was = history.Find(false, entry.first.name))
                 HistoryFileRule(*this, file, *was, byContent && comparison == 0);
+        NoteMoveCandidate(entry);
     }
     for (auto& entry : folder.folders) {
         ++itemDone;
@@ -266,8 +267,14 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
     if (job.KeepRunning())
         EndCopies(endedHere);
     itemDone = 0;
+    // Both ways, only the history plans deletions, so without it nothing can be a move.
+    moves.collecting = pairMoves && (syncDirection != BOTH_EQUAL || HistoryDecides());
     if (itemTotal > 0 && job.KeepRunning())
         CompareFolder(root, job, HistoryDecides() ? historyTop : HistoryCursor());
+    if (job.KeepRunning())
+        PairMoves(job);
+    else
+        moves.Clear();
     // A comparison cut short knows too little of the trees to say what is equal now.
     if (job.KeepRunning())
         UpdateHistory();

@@ -10,7 +10,7 @@ bool FolderVisible(ShowMode mode, const DiffRecord& folder) {
         return true;
     case SHOW_DIFFERENCES:
         return (folder.state >= FOLDER_NONE && folder.state <= FOLDER_DELETE_RIGHT) ||
-               folder.Has(AGGREGATE_FLAGS);
+               IsRenamedFolder(folder.state) || folder.Has(AGGREGATE_FLAGS);
     case SHOW_WARNINGS:
         return folder.state == FOLDER_NONE || folder.state == FOLDER_DELETE_LEFT ||
                folder.state == FOLDER_DELETE_RIGHT || folder.Has(HAS_WARNING | HAS_UNRESOLVED);
@@ -53,6 +53,10 @@ uint8_t FolderIcon(const DiffRecord& folder) {
         return ICON_FOLDER_UNRESOLVED;
     case FOLDER_CREATE_LEFT:
     case FOLDER_CREATE_RIGHT:
+    case FOLDER_RENAME_LEFT:
+    case FOLDER_RENAME_RIGHT:
+    case FOLDER_RENAMED_AWAY_LEFT:
+    case FOLDER_RENAMED_AWAY_RIGHT:
         return ICON_FOLDER_COPY;
     case FOLDER_DELETE_LEFT:
     case FOLDER_DELETE_RIGHT:
@@ -86,6 +90,11 @@ void MarkAggregates(DiffRecord& folder) {
             break;
         case FILE_COPY_TO_LEFT:
         case FILE_COPY_TO_RIGHT:
+        case FILE_MOVE_TO_LEFT:
+        case FILE_MOVE_TO_RIGHT:
+        // The old place of a move empties: its folder is shown too.
+        case FILE_MOVED_AWAY_LEFT:
+        case FILE_MOVED_AWAY_RIGHT:
             folder.flags |= HAS_COPY;
             break;
         case FILE_DELETE_LEFT:
@@ -122,6 +131,7 @@ void DiffEngine::ClearTree() {
     unsyncableNames.clear();
     unreadFolders.clear();
     nodesMade = 0;
+    moves.Clear();
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {

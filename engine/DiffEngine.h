@@ -10,6 +10,7 @@
 #include "engine/DiffTree.h"
 #include "engine/Extension.h"
 #include "engine/JobControl.h"
+#include "engine/MovePlans.h"
 #include "engine/SyncHistory.h"
 #include "engine/SyncRecord.h"
 #include "engine/SyncCounts.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An entry the scan saw that the sync leaves alone, and why.
@@ -182,6 +184,31 @@ public:
     // The comparison job proper: scan from the root, itemTotal and itemDone set, then the walk
     // when there is something to compare and no stop was asked.
     void ScanAndCompare(IJobControl& job);
+
+    // --- Moves and renames (MovePairing.cpp, SyncMoves.cpp) -------------------------------------
+    // What the last comparison paired; emptied with the tree.
+    MovePlans moves;
+    // Off, a comparison plans copies and deletions only, never moves (the benchmark's baseline).
+    bool pairMoves = true;
+    // Called by the comparison for each file whose state is decided: notes it when it can be one
+    // end of a move.
+    void NoteMoveCandidate(DiffNode& file);
+    // After the walk: a planned copy to a side and a planned deletion on that side of files the
+    // comparison method counts as equal, each the only such match of the other, become one move on
+    // that side; then a folder whose every entry is so moved from one folder the direction deletes
+    // becomes one rename of that folder. Costs nothing beyond a hash of the candidates (by content,
+    // one reading of each paired file).
+    void PairMoves(IJobControl& job);
+    // The node at a path relative to the roots, and the map that holds it; null when it is gone.
+    DiffNode* FindEntry(const std::wstring& relativePath, bool folder, DiffTree** map = nullptr);
+    // The one place where a sync moves a file or renames a folder on a side, paths relative to
+    // the roots: on the same volume only, never over an entry that is there.
+    bool MoveOnSide(const std::wstring& from, const std::wstring& to, bool left);
+    // A planned move carried out, its ends checked against what the comparison saw first; the
+    // tree is updated (the new place equal, the old one gone) on success, else left as planned
+    // and the failure reported.
+    bool SyncMoveFile(DiffNode& target, IJobControl& job);
+    bool SyncRenameFolder(DiffNode& target, IJobControl& job);
 
     // --- Sync history (DiffHistory.cpp) -----------------------------------------------------------
     // Where the history files are kept; empty: no history is read or kept (the window and pvsync
@@ -381,6 +408,8 @@ private:
     // The reason for a link in the folder of this relative path that the scan does not follow.
     const wchar_t* LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const;
     void LayoutRows(DiffRecord& folder);
+    // The pairs of one side's moves (new place, old place) looked at folder by folder.
+    void PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>& pairs, bool side);
 };
 
 // Building the working form and the scan's matching (DiffScan.cpp).

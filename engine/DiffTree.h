@@ -51,6 +51,13 @@ enum DiffState : int8_t {
     FOLDER_BOTH = 6,
     FOLDER_MARK_LEFT = 7,
     FOLDER_MARK_RIGHT = 8,
+    // A folder on one side only whose every entry is, one for one, in a folder the direction would
+    // delete on the other side: that folder is renamed to this place instead (RENAME), and the
+    // old one goes with the rename (RENAMED_AWAY). The side named is the one renamed on.
+    FOLDER_RENAME_LEFT = 9,
+    FOLDER_RENAME_RIGHT = 10,
+    FOLDER_RENAMED_AWAY_LEFT = 11,
+    FOLDER_RENAMED_AWAY_RIGHT = 12,
     FILE_UNRESOLVED = 16,
     FILE_DELETE_LEFT = 17,
     FILE_DELETE_RIGHT = 18,
@@ -59,7 +66,24 @@ enum DiffState : int8_t {
     FILE_COPY_TO_RIGHT = 21,
     FILE_OVERWRITE_NEWER_RIGHT = 22,
     FILE_EQUAL = 23,
+    // A copy to a side that pairs with a deletion on that side of an equal file: the deleted file
+    // is moved here instead (MOVE_TO), and its old place empties with the move (MOVED_AWAY).
+    FILE_MOVE_TO_LEFT = 24,
+    FILE_MOVE_TO_RIGHT = 25,
+    FILE_MOVED_AWAY_LEFT = 26,
+    FILE_MOVED_AWAY_RIGHT = 27,
 };
+
+// The entry goes with a move or a folder rename on the other side's behalf: the old place.
+inline bool IsMovedAway(int state) {
+    return state == FILE_MOVED_AWAY_LEFT || state == FILE_MOVED_AWAY_RIGHT ||
+           state == FOLDER_RENAMED_AWAY_LEFT || state == FOLDER_RENAMED_AWAY_RIGHT;
+}
+// A folder renamed as a whole, at its new or its old place: its content goes with it, so no walk
+// of the sync acts inside it on its own.
+inline bool IsRenamedFolder(int state) {
+    return state >= FOLDER_RENAME_LEFT && state <= FOLDER_RENAMED_AWAY_RIGHT;
+}
 
 enum ShowMode : int32_t {
     SHOW_ALL = 0,

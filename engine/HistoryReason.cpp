@@ -31,6 +31,14 @@ const wchar_t* HistoryReason(const DiffRecord& node) {
     case FOLDER_MARK_LEFT:
     case FOLDER_MARK_RIGHT:
     case FILE_EQUAL:
+    case FOLDER_RENAME_LEFT:
+    case FOLDER_RENAME_RIGHT:
+    case FOLDER_RENAMED_AWAY_LEFT:
+    case FOLDER_RENAMED_AWAY_RIGHT:
+    case FILE_MOVE_TO_LEFT:
+    case FILE_MOVE_TO_RIGHT:
+    case FILE_MOVED_AWAY_LEFT:
+    case FILE_MOVED_AWAY_RIGHT:
         return nullptr;
     }
     return nullptr;

@@ -49,6 +49,15 @@ inline constexpr SyncAction SYNC_ACTIONS[SyncCounts::COUNT] = {
      ICON_STATUS_COPY_TO_RIGHT, false},
     {FILE_OVERWRITE_NEWER_RIGHT, SyncCounts::OVERWRITE_NEWER_RIGHT, L"Overwrite NEWER files",
      L"Overwrite NEWER file", false, ICON_STATUS_NEWER_TO_RIGHT, true},
+    // Nothing is lost by a move or a rename: no warning of their own.
+    {FILE_MOVE_TO_LEFT, SyncCounts::MOVE_FILE_LEFT, L"Move files", L"Move file", true,
+     ICON_STATUS_COPY_TO_LEFT, false},
+    {FILE_MOVE_TO_RIGHT, SyncCounts::MOVE_FILE_RIGHT, L"Move files", L"Move file", false,
+     ICON_STATUS_COPY_TO_RIGHT, false},
+    {FOLDER_RENAME_LEFT, SyncCounts::RENAME_FOLDER_LEFT, L"Rename folders", L"Rename folder", true,
+     ICON_STATUS_COPY_TO_LEFT, false},
+    {FOLDER_RENAME_RIGHT, SyncCounts::RENAME_FOLDER_RIGHT, L"Rename folders", L"Rename folder", false,
+     ICON_STATUS_COPY_TO_RIGHT, false},
 };
 
 // The action of a node's state; null for a state that plans nothing (none, both, equal,

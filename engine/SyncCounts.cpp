@@ -30,7 +30,9 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
             continue;
         if (const SyncAction* action = FindSyncAction(s.state))
             ++counts.counts[action->counter];
-        CountPlannedActions(s, counts);
+        // What a renamed folder holds goes with it: one rename, not an action per entry.
+        if (!IsRenamedFolder(s.state))
+            CountPlannedActions(s, counts);
     }
 }
 
@@ -55,13 +57,18 @@ int32_t CountSyncItems(const DiffRecord& folder) {
     int32_t total = 0;
     for (const DiffNode& file : folder.files) {
         const DiffRecord& f = file.second;
-        if (!f.Has(EXCLUDED) && f.state != FILE_UNRESOLVED && f.state != FILE_EQUAL)
+        // An old place empties with its move, which the new place counts.
+        if (!f.Has(EXCLUDED) && f.state != FILE_UNRESOLVED && f.state != FILE_EQUAL && !IsMovedAway(f.state))
             ++total;
     }
     for (const DiffNode& sub : folder.folders) {
         const DiffRecord& s = sub.second;
-        if (s.Has(EXCLUDED))
+        if (s.Has(EXCLUDED) || IsMovedAway(s.state))
             continue;
+        if (IsRenamedFolder(s.state)) {
+            ++total;
+            continue;
+        }
         // A folder to create marks nothing on its parent: a folder without marks is looked into
         // too, or a tree whose only work is empty folders to create would give a total of 0 and
         // the sync would skip that work.

@@ -1,5 +1,5 @@
 #pragma once
-// What a sync of the tree would do, counted from the states: the ten counters of the Sync
+// What a sync of the tree would do, counted from the states: the counters of the Sync
 // Summary, and the item total that drives the sync's progress.
 #include "engine/DiffTree.h"
 
@@ -18,7 +18,11 @@ struct SyncCounts {
         OVERWRITE_NEWER_LEFT = 7,  // state 20
         COPY_TO_RIGHT = 8,         // state 21
         OVERWRITE_NEWER_RIGHT = 9, // state 22
-        COUNT = 10,
+        MOVE_FILE_LEFT = 10,       // state 24
+        MOVE_FILE_RIGHT = 11,      // state 25
+        RENAME_FOLDER_LEFT = 12,   // state 9
+        RENAME_FOLDER_RIGHT = 13,  // state 10
+        COUNT = 14,
     };
     int32_t counts[COUNT] = {};
 

@@ -1,7 +1,8 @@
 // The sync job: folder creations over the whole tree, then file deletions and copies, then folder
 // deletions, deepest first. Each success updates its node at once; a failure leaves the node in
 // its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
-// unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's.
+// unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's, the
+// moves and renames SyncMoves.cpp's.
 #include "fs/WholeFile.h"
 #include "engine/DiffEngine.h"
 #include "engine/SyncCounts.h"
@@ -42,6 +43,11 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         DiffRecord& sub = node.second;
         if (sub.Has(EXCLUDED))
             continue;
+        if (sub.state == FOLDER_RENAME_LEFT || sub.state == FOLDER_RENAME_RIGHT) {
+            SyncRenameFolder(node, job);
+            ++itemDone;
+            continue;
+        }
         bool toLeft = sub.state == FOLDER_CREATE_LEFT;
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
@@ -64,7 +70,8 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (!job.KeepRunning())
             return;
         DiffRecord& sub = node.second;
-        if (sub.Has(EXCLUDED))
+        // A renamed folder's content comes with it; one not renamed stays as it is.
+        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub.state))
             continue;
         // A folder still to create could not be made: what it holds is not tried.
         if (sub.state == FOLDER_CREATE_LEFT || sub.state == FOLDER_CREATE_RIGHT)
@@ -116,6 +123,11 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         DiffRecord& file = node.second;
         if (file.Has(EXCLUDED))
             continue;
+        if (file.state == FILE_MOVE_TO_LEFT || file.state == FILE_MOVE_TO_RIGHT) {
+            ++itemDone;
+            SyncMoveFile(node, job);
+            continue;
+        }
         bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;
         bool toRight = file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
         if (!toLeft && !toRight)
@@ -138,7 +150,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         if (!job.KeepRunning())
             return;
         const DiffRecord& sub = node.second;
-        if (!sub.Has(EXCLUDED))
+        if (!sub.Has(EXCLUDED) && !IsRenamedFolder(sub.state))
             ProcessFiles(node.second, job, blockedLeft || sub.state == FOLDER_CREATE_LEFT,
                          blockedRight || sub.state == FOLDER_CREATE_RIGHT);
     }
@@ -150,7 +162,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& sub = it->second;
-        if (sub.Has(EXCLUDED)) {
+        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub.state)) {
             ++it;
             continue;
         }

@@ -14,12 +14,14 @@ constexpr SummaryRow Row(SyncCounts::Index counter) {
 const SummaryRow LEFT_ROWS[] = {
     Row(SyncCounts::COPY_TO_LEFT),       Row(SyncCounts::OVERWRITE_NEWER_LEFT),
     Row(SyncCounts::DELETE_FILE_LEFT),   Row(SyncCounts::DELETE_FOLDER_LEFT),
-    Row(SyncCounts::CREATE_FOLDER_LEFT),
+    Row(SyncCounts::CREATE_FOLDER_LEFT), Row(SyncCounts::MOVE_FILE_LEFT),
+    Row(SyncCounts::RENAME_FOLDER_LEFT),
 };
 const SummaryRow RIGHT_ROWS[] = {
     Row(SyncCounts::COPY_TO_RIGHT),       Row(SyncCounts::OVERWRITE_NEWER_RIGHT),
     Row(SyncCounts::DELETE_FILE_RIGHT),   Row(SyncCounts::DELETE_FOLDER_RIGHT),
-    Row(SyncCounts::CREATE_FOLDER_RIGHT),
+    Row(SyncCounts::CREATE_FOLDER_RIGHT), Row(SyncCounts::MOVE_FILE_RIGHT),
+    Row(SyncCounts::RENAME_FOLDER_RIGHT),
 };
 
 std::wstring RelativePath(const DiffEngine& engine, const DiffNode& node) {
@@ -36,7 +38,7 @@ std::wstring RelativePath(const DiffEngine& engine, const DiffNode& node) {
 }
 
 // Every entry below the folder that is not EXCLUDED: the folder's files, then each sub-folder
-// followed by its content.
+// followed by its content, but for a renamed folder's, which goes with it.
 template <typename Visit> void Walk(const DiffRecord& folder, Visit& visit) {
     for (const DiffNode& file : folder.files)
         if (!file.second.Has(EXCLUDED))
@@ -45,7 +47,8 @@ template <typename Visit> void Walk(const DiffRecord& folder, Visit& visit) {
         if (sub.second.Has(EXCLUDED))
             continue;
         visit(sub);
-        Walk(sub.second, visit);
+        if (!IsRenamedFolder(sub.second.state))
+            Walk(sub.second, visit);
     }
 }
 
@@ -63,9 +66,12 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
     std::vector<PlannedAction> actions;
     auto visit = [&](const DiffNode& node) {
         const int8_t state = node.second.state;
-        if (FindSyncAction(state))
-            actions.push_back(
-                {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
+        if (!FindSyncAction(state))
+            return;
+        actions.push_back(
+            {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
+        if (const MovePlan* move = engine.moves.Of(node.second))
+            actions.back().from = move->from;
     };
     Walk(engine.root, visit);
     return actions;
@@ -117,6 +123,6 @@ const wchar_t* SideText(bool left) {
 }
 
 const SummaryRow* SideRows(bool left, int& count) {
-    count = 5;
+    count = int(sizeof LEFT_ROWS / sizeof LEFT_ROWS[0]);
     return left ? LEFT_ROWS : RIGHT_ROWS;
 }

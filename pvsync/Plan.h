@@ -8,12 +8,14 @@
 #include <vector>
 
 struct PlannedAction {
-    int8_t state;      // the node's planned state, 2 to 5 or 17 to 22
+    int8_t state;      // the node's planned state, one that SyncActions.h names
     bool left;         // the side whose content the action changes
-    std::wstring path; // relative to the roots
+    std::wstring path; // relative to the roots; of a move, its new place
     // Why the sync history planned it (HistoryReason); null when the plain rules did. Not part
     // of the action's identity.
     const wchar_t* reason = nullptr;
+    // Of a move or a folder's rename, the old place; empty for other actions.
+    std::wstring from = {};
 
     bool operator<(const PlannedAction& other) const;
     bool operator==(const PlannedAction& other) const;
@@ -31,7 +33,8 @@ std::vector<std::wstring> CollectEditedOnBothSides(const DiffEngine& engine);
 // the tree, as the sync tells of it.
 std::vector<std::wstring> CollectKeptFolders(const DiffEngine& engine);
 
-// "Copy file", "Overwrite NEWER file", "Delete file", "Delete folder" or "Create folder".
+// "Copy file", "Overwrite NEWER file", "Delete file", "Delete folder", "Create folder", "Move
+// file" or "Rename folder".
 const wchar_t* ActionText(int8_t state);
 // The side an action in this state changes: true for the left.
 bool ChangesLeft(int8_t state);
@@ -44,5 +47,5 @@ struct SummaryRow {
     int index; // into SyncCounts
 };
 // The rows of a side in the summary's order: copies, overwrites of newer files, file deletions,
-// folder deletions, folder creations.
+// folder deletions, folder creations, file moves, folder renames.
 const SummaryRow* SideRows(bool left, int& count);

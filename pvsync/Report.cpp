@@ -15,7 +15,10 @@ std::wstring Padded(const std::wstring& text, size_t width) {
 }
 
 std::wstring ActionLine(const PlannedAction& action) {
-    return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + Printable(action.path);
+    const std::wstring where = action.from.empty()
+                                   ? Printable(action.path)
+                                   : Printable(action.from) + L" -> " + Printable(action.path);
+    return Padded(ActionText(action.state), 22) + Padded(SideText(action.left), 6) + where;
 }
 
 std::wstring NoticeLine(const NoticeItem& item) {
@@ -52,9 +55,15 @@ void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<Planned
     json.BeginArray(key);
     for (const PlannedAction& action : actions) {
         json.BeginObject();
-        json.String(L"action", ActionText(action.state));
+        const bool moved = !action.from.empty();
+        const bool folder = action.state < FILE_UNRESOLVED;
+        json.String(L"action", moved ? (folder ? L"rename" : L"move") : ActionText(action.state));
         json.String(L"side", SideText(action.left));
         json.String(L"path", action.path);
+        if (moved) {
+            json.String(L"from", action.from);
+            json.String(L"to", action.path);
+        }
         json.Bool(L"history", action.reason != nullptr);
         if (action.reason)
             json.String(L"reason", action.reason);

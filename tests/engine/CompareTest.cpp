@@ -89,7 +89,7 @@ protected:
 TEST_F(Compare, ByModifiedTime) {
     const std::vector<FileCase> cases = {
         {L"leftOnly", {true, "a", T}, {false, "", 0}, {21, 17, 21}},
-        {L"rightOnly", {false, "", 0}, {true, "a", T}, {19, 19, 18}},
+        {L"rightOnly", {false, "", 0}, {true, "b only", T}, {19, 19, 18}},
         {L"leftNewer", {true, "a", T + 1}, {true, "a", T}, {21, 20, 21}},
         {L"rightNewer", {true, "a", T}, {true, "a", T + 1}, {19, 19, 22}},
         // Time mode never opens a file: same time and size is equal, whatever the bytes.
@@ -109,7 +109,7 @@ TEST_F(Compare, ByContent) {
         {L"sameTime", {true, "left", T}, {true, "rght", T}, {16, 20, 22}},
         {L"sameTimeOtherSize", {true, "left", T}, {true, "right", T}, {16, 20, 22}},
         {L"leftOnly", {true, "a", T}, {false, "", 0}, {21, 17, 21}},
-        {L"rightOnly", {false, "", 0}, {true, "a", T}, {19, 19, 18}},
+        {L"rightOnly", {false, "", 0}, {true, "b only", T}, {19, 19, 18}},
     };
     WriteCases(cases);
     ExpectStates(cases);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {{L"R\\Gone", nullptr}, {L"R\\stale", nullptr}, {L"R\\f", "new"}},
                            {{L"Gone", true, 0, 0}, {L"stale", false, 0, 0}, {L"f", false, FILE_EQUAL, BOTH}}},
                       Case{"nested right-only folders created on the left, parents first",
-                           {{L"R\\A\\B\\C\\deep", "d", T, false}, {L"L\\A\\shallow", "s", T, false}},
+                           {{L"R\\A\\B\\C\\deep", "d", T, false}, {L"L\\A\\shallow", "shallow", T, false}},
                            LEFT_LIKE_RIGHT,
                            {{L"L\\A\\B\\C\\deep", "d"}, {L"L\\A\\shallow", nullptr}},
                            {{L"A", true, FOLDER_BOTH, BOTH},

@@ -380,7 +380,7 @@ TEST(PvsyncJson, OneObjectForEveryOutcome) {
         f.File(L"L\\a", "new", T0 + 10);
         f.File(L"R\\a", "old", T0);
         f.File(L"L\\Sub\\" + name, "u");
-        f.File(L"R\\gone", "g");
+        f.File(L"R\\gone", "gone");
         const std::wstring setup = f.Save();
         PvsyncResult run;
         {

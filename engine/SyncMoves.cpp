@@ -1,0 +1,117 @@
+// The sync's moves: a file moved, or a folder renamed with everything in it, on one side, instead
+// of a copy of it and a deletion of its old place. Nothing is lost by a move, so it needs no
+// question of its own; like the other steps it first makes sure that both places are still what
+// the comparison saw, and a move that cannot be made is reported and changes nothing.
+#include "engine/DiffEngine.h"
+#include "fs/FilePrimitives.h"
+#include "fs/FileStamp.h"
+#include "fs/SystemError.h"
+
+#include <windows.h>
+
+namespace {
+
+// The side's entry of an old place, as the new place now holds it.
+void TakeSide(DiffRecord& to, const DiffRecord& from, bool left) {
+    to.flags |= left ? ON_LEFT : ON_RIGHT;
+    if (left) {
+        to.sizeLeft = from.sizeLeft;
+        to.timeLeft = from.timeLeft;
+    } else {
+        to.sizeRight = from.sizeRight;
+        to.timeRight = from.timeRight;
+    }
+}
+
+// After a folder's rename: its new place holds, on that side, everything the old one held.
+void TakeRenamed(DiffRecord& created, const DiffRecord& renamed, bool left) {
+    TakeSide(created, renamed, left);
+    created.state = FOLDER_BOTH;
+    for (DiffNode& file : created.files) {
+        const auto old = renamed.files.find(file.first.name);
+        if (old == renamed.files.end())
+            continue;
+        TakeSide(file.second, old->second, left);
+        file.second.state = FILE_EQUAL;
+    }
+    for (DiffNode& sub : created.folders) {
+        const auto old = renamed.folders.find(sub.first.name);
+        if (old != renamed.folders.end())
+            TakeRenamed(sub.second, old->second, left);
+    }
+}
+
+// The node's file on the side is still what the comparison saw (absent where it saw none).
+bool AsSeen(const DiffEngine& engine, const DiffNode& node, bool left) {
+    FileStamp now;
+    return ReadFileStamp(engine.EntryPath(node, left).c_str(), now) && now == SeenStamp(node.second, left);
+}
+
+// A folder is at the path (true) or nothing is (false for anything else).
+bool FolderThere(const std::wstring& path, bool& there) {
+    const DWORD attributes = GetFileAttributesW(LongPath(path.c_str()).c_str());
+    there = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!there)
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
+bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
+    const std::wstring root = left ? leftRoot : rightRoot;
+    // Neither MOVEFILE_COPY_ALLOWED (to another volume it would be a copy after all) nor
+    // MOVEFILE_REPLACE_EXISTING (whatever is at the new place stays).
+    return MoveFileExW(LongPath((root + L'\\' + from).c_str()).c_str(),
+                       LongPath((root + L'\\' + to).c_str()).c_str(), 0) != 0;
+}
+
+bool DiffEngine::SyncMoveFile(DiffNode& target, IJobControl& job) {
+    DiffRecord& file = target.second;
+    const bool left = file.state == FILE_MOVE_TO_LEFT;
+    const MovePlan* plan = moves.Of(file);
+    DiffTree* sourceMap = nullptr;
+    DiffNode* source = plan ? FindEntry(plan->from, false, &sourceMap) : nullptr;
+    // Excluded since the comparison: it takes no part in the sync.
+    if (source && source->second.Has(EXCLUDED))
+        return false;
+    if (!source || !HasRoot(left) || !HasRoot(!left) || !AsSeen(*this, *source, left) ||
+        !AsSeen(*this, target, left) || !AsSeen(*this, target, !left)) {
+        ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    if (!MoveOnSide(plan->from, plan->to, left)) {
+        ReportFailure(target, left, job);
+        return false;
+    }
+    TakeSide(file, source->second, left);
+    file.state = FILE_EQUAL;
+    moves.Forget(file, source->second);
+    sourceMap->erase(sourceMap->find(source->first.name));
+    return true;
+}
+
+bool DiffEngine::SyncRenameFolder(DiffNode& target, IJobControl& job) {
+    DiffRecord& folder = target.second;
+    const bool left = folder.state == FOLDER_RENAME_LEFT;
+    const MovePlan* plan = moves.Of(folder);
+    DiffTree* sourceMap = nullptr;
+    DiffNode* source = plan ? FindEntry(plan->from, true, &sourceMap) : nullptr;
+    if (source && source->second.Has(EXCLUDED))
+        return false;
+    bool oldThere = false, newThere = true;
+    if (!source || !HasRoot(left) || !HasOwnPath(folder) || !HasOwnPath(source->second) ||
+        !FolderThere(EntryPath(*source, left), oldThere) || !oldThere ||
+        !FolderThere(EntryPath(target, left), newThere) || newThere) {
+        ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    if (!MoveOnSide(plan->from, plan->to, left)) {
+        ReportFailure(target, left, job);
+        return false;
+    }
+    TakeRenamed(folder, source->second, left);
+    moves.Forget(folder, source->second);
+    sourceMap->erase(sourceMap->find(source->first.name));
+    return true;
+}

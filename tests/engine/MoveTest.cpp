@@ -1,0 +1,249 @@
+// Moves and renames: a file moved or renamed on one side, or a folder renamed, is moved on the
+// other side by the sync, not copied again and deleted; the moved file keeps its identity (the
+// volume's serial number and the file's index stay the same).
+#include "engine/SyncActions.h"
+#include "engine/SyncCounts.h"
+
+#include "tests/engine/EngineSides.h"
+#include "tests/support/FileIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const int64_t T = 1500000000;
+
+struct Entry {
+    const wchar_t* path; // "L\..." or "R\..."
+    const char* content;
+    int64_t time;
+};
+
+struct Planned {
+    const wchar_t* path;
+    bool folder;
+    int state;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    SyncDirection direction;
+    bool byContent;
+    std::vector<Planned> planned;
+    std::vector<std::pair<SyncCounts::Index, int>> counts; // every other counter is 0
+    // The entry at the first path before the sync is the one at the second after it.
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> same;
+    std::vector<const wchar_t*> goneAfter;
+};
+
+class MoveTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MoveTest, PlansAndCarriesOutTheMove) {
+    const Case& c = GetParam();
+    EngineSides sides;
+    for (const Entry& e : c.entries)
+        sides.File(e.path, e.content, e.time);
+    sides.Compare(c.direction, c.byContent);
+    for (const Planned& p : c.planned) {
+        EXPECT_EQ(p.state, sides.State(p.path, p.folder)) << c.name << ": " << testing::PrintToString(p.path);
+    }
+    const SyncCounts counts = CountPlannedActions(sides.engine.root);
+    for (int i = 0; i < SyncCounts::COUNT; ++i) {
+        int expected = 0;
+        for (const auto& count : c.counts)
+            if (count.first == i)
+                expected = count.second;
+        EXPECT_EQ(expected, counts[i]) << c.name << ": " << ActionOfCounter(SyncCounts::Index(i)).summaryText;
+    }
+    // A move is no deletion: the window does not ask first for it.
+    if (c.counts.size() == 1) {
+        EXPECT_FALSE(counts.HasWarnings()) << c.name;
+    }
+
+    std::vector<FileIdentity> before;
+    for (const auto& same : c.same) {
+        before.push_back(IdentityOf(sides.dir / same.first));
+        ASSERT_TRUE(before.back().Known()) << c.name;
+    }
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty()) << c.name;
+    for (size_t i = 0; i < c.same.size(); ++i)
+        EXPECT_TRUE(before[i] == IdentityOf(sides.dir / c.same[i].second))
+            << c.name << ": " << testing::PrintToString(c.same[i].second);
+    for (const wchar_t* gone : c.goneAfter)
+        EXPECT_FALSE(sides.dir.Exists(gone)) << c.name << ": " << testing::PrintToString(gone);
+    // Afterwards the two sides are equal.
+    sides.Compare(c.direction, c.byContent);
+    const SyncCounts left = CountPlannedActions(sides.engine.root);
+    for (int i = 0; i < SyncCounts::COUNT; ++i)
+        EXPECT_EQ(0, left[i]) << c.name << " after the sync: " << i;
+}
+
+const std::string BIG(100000, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveTest,
+    ::testing::Values(
+        Case{"file moved into a folder both sides have",
+             {{L"L\\docs\\big.bin", BIG.c_str(), T},
+              {L"R\\big.bin", BIG.c_str(), T},
+              {L"L\\docs\\other", "o", T},
+              {L"R\\docs\\other", "o", T}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"docs\\big.bin", false, FILE_MOVE_TO_RIGHT}, {L"big.bin", false, FILE_MOVED_AWAY_RIGHT}},
+             {{SyncCounts::MOVE_FILE_RIGHT, 1}},
+             {{L"R\\big.bin", L"R\\docs\\big.bin"}},
+             {L"R\\big.bin"}},
+        Case{"file renamed, mirrored to the left",
+             {{L"R\\renamed.txt", "text", T}, {L"L\\original.txt", "text", T}},
+             LEFT_LIKE_RIGHT,
+             false,
+             {{L"renamed.txt", false, FILE_MOVE_TO_LEFT}, {L"original.txt", false, FILE_MOVED_AWAY_LEFT}},
+             {{SyncCounts::MOVE_FILE_LEFT, 1}},
+             {{L"L\\original.txt", L"L\\renamed.txt"}},
+             {L"L\\original.txt"}},
+        Case{"folder renamed with everything in it",
+             {{L"L\\Photos 2020\\a.jpg", "aaa", T},
+              {L"L\\Photos 2020\\Trip\\b.jpg", "bbbb", T + 1},
+              {L"R\\Photos\\a.jpg", "aaa", T},
+              {L"R\\Photos\\Trip\\b.jpg", "bbbb", T + 1}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"Photos 2020", true, FOLDER_RENAME_RIGHT}, {L"Photos", true, FOLDER_RENAMED_AWAY_RIGHT}},
+             {{SyncCounts::RENAME_FOLDER_RIGHT, 1}},
+             {{L"R\\Photos", L"R\\Photos 2020"}, {L"R\\Photos\\Trip\\b.jpg", L"R\\Photos 2020\\Trip\\b.jpg"}},
+             {L"R\\Photos"}},
+        Case{"folder moved into another folder",
+             {{L"L\\Archive\\2019\\a.jpg", "aaa", T},
+              {L"L\\Archive\\keep", "k", T},
+              {L"R\\Archive\\keep", "k", T},
+              {L"R\\2019\\a.jpg", "aaa", T}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"Archive\\2019", true, FOLDER_RENAME_RIGHT}, {L"2019", true, FOLDER_RENAMED_AWAY_RIGHT}},
+             {{SyncCounts::RENAME_FOLDER_RIGHT, 1}},
+             {{L"R\\2019", L"R\\Archive\\2019"}},
+             {L"R\\2019"}},
+        Case{"folder renamed and a file added: its files move, the new one is copied",
+             {{L"L\\New\\a.jpg", "aaa", T}, {L"L\\New\\added.jpg", "added", T}, {L"R\\Old\\a.jpg", "aaa", T}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"New\\a.jpg", false, FILE_MOVE_TO_RIGHT},
+              {L"Old\\a.jpg", false, FILE_MOVED_AWAY_RIGHT},
+              {L"New\\added.jpg", false, FILE_COPY_TO_RIGHT},
+              {L"Old", true, FOLDER_DELETE_RIGHT}},
+             {{SyncCounts::MOVE_FILE_RIGHT, 1},
+              {SyncCounts::COPY_TO_RIGHT, 1},
+              {SyncCounts::CREATE_FOLDER_RIGHT, 1},
+              {SyncCounts::DELETE_FOLDER_RIGHT, 1}},
+             {{L"R\\Old\\a.jpg", L"R\\New\\a.jpg"}},
+             {L"R\\Old"}},
+        Case{"by content: equal contents pair whatever the times",
+             {{L"L\\new.txt", "same words", T}, {L"R\\old.txt", "same words", T + 3600}},
+             RIGHT_LIKE_LEFT,
+             true,
+             {{L"new.txt", false, FILE_MOVE_TO_RIGHT}, {L"old.txt", false, FILE_MOVED_AWAY_RIGHT}},
+             {{SyncCounts::MOVE_FILE_RIGHT, 1}},
+             {{L"R\\old.txt", L"R\\new.txt"}},
+             {L"R\\old.txt"}},
+        Case{"by content: same size, other words stay a copy and a deletion",
+             {{L"L\\new.txt", "same words", T}, {L"R\\old.txt", "some words", T}},
+             RIGHT_LIKE_LEFT,
+             true,
+             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_DELETE_RIGHT}},
+             {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
+             {},
+             {L"R\\old.txt"}},
+        Case{"by time: another time stays a copy and a deletion",
+             {{L"L\\new.txt", "text", T}, {L"R\\old.txt", "text", T + 2}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_DELETE_RIGHT}},
+             {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
+             {},
+             {L"R\\old.txt"}},
+        Case{"two equal candidates stay copies and a deletion",
+             {{L"L\\one.bin", "xx", T}, {L"L\\two.bin", "xx", T}, {L"R\\old.bin", "xx", T}},
+             RIGHT_LIKE_LEFT,
+             false,
+             {{L"one.bin", false, FILE_COPY_TO_RIGHT},
+              {L"two.bin", false, FILE_COPY_TO_RIGHT},
+              {L"old.bin", false, FILE_DELETE_RIGHT}},
+             {{SyncCounts::COPY_TO_RIGHT, 2}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
+             {},
+             {L"R\\old.bin"}},
+        Case{"both ways without a history nothing is deleted, so nothing moves",
+             {{L"L\\new.txt", "text", T}, {L"R\\old.txt", "text", T}},
+             BOTH_EQUAL,
+             false,
+             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_COPY_TO_LEFT}},
+             {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::COPY_TO_LEFT, 1}},
+             {},
+             {}}));
+
+// A move whose old place changed after the comparison is not made, and reported; nothing is lost.
+TEST(MoveChecks, AFileChangedSinceTheComparisonIsNotMoved) {
+    EngineSides sides;
+    sides.File(L"L\\docs\\f.txt", "text", T);
+    sides.File(L"L\\docs\\o", "o", T);
+    sides.File(L"R\\docs\\o", "o", T);
+    sides.File(L"R\\f.txt", "text", T);
+    sides.Compare(RIGHT_LIKE_LEFT);
+    ASSERT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+    sides.File(L"R\\f.txt", "edited", T + 60);
+    sides.Sync();
+    EXPECT_EQ(std::vector<std::wstring>{L"R\\docs\\f.txt: changed since the comparison"},
+              sides.report.FailureTexts());
+    EXPECT_EQ("edited", sides.dir.ReadFile(L"R\\f.txt"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\docs\\f.txt"));
+    EXPECT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+}
+
+// "Make Both Sides Equal" with a history: a file moved or a folder renamed on one side since the
+// last sync is moved on the other side, and the history follows it.
+TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
+    EngineSides sides;
+    sides.engine.historyFolder = sides.dir / L"History";
+    const std::pair<const wchar_t*, const char*> synced[] = {
+        {L"f.txt", "file"}, {L"docs\\o", "o"}, {L"Album\\a.jpg", "aaa"}, {L"Album\\b.jpg", "bbbb"}};
+    for (const auto& entry : synced) {
+        sides.File(std::wstring(L"L\\") + entry.first, entry.second, T);
+        sides.File(std::wstring(L"R\\") + entry.first, entry.second, T);
+    }
+    sides.Compare(BOTH_EQUAL);
+    ASSERT_FALSE(sides.engine.historyPath.empty());
+    ASSERT_TRUE(MoveFileW((sides.dir / L"L\\f.txt").c_str(), (sides.dir / L"L\\docs\\f.txt").c_str()));
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\Album").c_str(), (sides.dir / L"R\\Album 2").c_str()));
+    const FileIdentity file = IdentityOf(sides.dir / L"R\\f.txt");
+    const FileIdentity album = IdentityOf(sides.dir / L"L\\Album");
+
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+    EXPECT_EQ(FILE_MOVED_AWAY_RIGHT, sides.State(L"f.txt"));
+    EXPECT_EQ(FOLDER_RENAME_LEFT, sides.State(L"Album 2", true));
+    EXPECT_EQ(FOLDER_RENAMED_AWAY_LEFT, sides.State(L"Album", true));
+    const SyncCounts counts = CountPlannedActions(sides.engine.root);
+    EXPECT_EQ(1, counts[SyncCounts::MOVE_FILE_RIGHT]);
+    EXPECT_EQ(1, counts[SyncCounts::RENAME_FOLDER_LEFT]);
+    EXPECT_FALSE(counts.HasWarnings());
+
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    EXPECT_TRUE(file == IdentityOf(sides.dir / L"R\\docs\\f.txt"));
+    EXPECT_TRUE(album == IdentityOf(sides.dir / L"L\\Album 2"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\f.txt"));
+    EXPECT_FALSE(sides.dir.Exists(L"L\\Album"));
+    // The history knows the new places: nothing is left to do, and nothing comes back.
+    sides.Compare(BOTH_EQUAL);
+    const SyncCounts after = CountPlannedActions(sides.engine.root);
+    for (int i = 0; i < SyncCounts::COUNT; ++i)
+        EXPECT_EQ(0, after[i]) << i;
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// pvsync.exe with moves: a file moved and a folder renamed on the left are listed, in text and in
+// JSON, as one move each on the right, and the sync makes them without --allow-delete, keeping
+// the moved entries' identity.
+#include "tests/pvsync/JsonParser.h"
+#include "tests/pvsync/PvsyncProcess.h"
+#include "tests/pvsync/SetupFixture.h"
+#include "tests/support/FileIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool Contains(const std::wstring& text, const std::wstring& part) {
+    return text.find(part) != std::wstring::npos;
+}
+
+// The left moved big.bin from a to b and renamed folder Old to New since the right was made.
+void WriteMovedTrees(SetupFixture& f) {
+    const std::string big(300000, 'x');
+    for (const wchar_t* side : {L"L\\", L"R\\"}) {
+        f.File(std::wstring(side) + L"a\\stay", "s");
+        f.File(std::wstring(side) + L"b\\keep", "k");
+    }
+    f.File(L"L\\b\\big.bin", big);
+    f.File(L"R\\a\\big.bin", big);
+    f.File(L"L\\New\\photo.jpg", "jpeg");
+    f.File(L"R\\Old\\photo.jpg", "jpeg");
+}
+
+} // namespace
+
+TEST(PvsyncMoves, ListedAsMovesAndMadeWithoutAllowDelete) {
+    SetupFixture f;
+    WriteMovedTrees(f);
+    const std::wstring setup = f.Save();
+
+    const PvsyncResult list = RunPvsync({setup, L"--direction", L"right", L"--list"});
+    EXPECT_EQ(1u, list.exitCode) << Narrow(list.err);
+    for (const wchar_t* line :
+         {L"\nMove file             Right a\\big.bin -> b\\big.bin\n",
+          L"\nRename folder         Right Old -> New\n", L"  Move files ", L"  Rename folders "})
+        EXPECT_TRUE(Contains(list.out, line)) << Narrow(line) << "\n" << Narrow(list.out);
+    for (const wchar_t* absent : {L"Copy file", L"Delete file", L"Delete folder", L"Create folder"})
+        EXPECT_FALSE(Contains(list.out, absent)) << Narrow(absent) << "\n" << Narrow(list.out);
+
+    const PvsyncResult json = RunPvsync({setup, L"--direction", L"right", L"--json"});
+    JsonValue value;
+    JsonParser parser;
+    ASSERT_TRUE(parser.Parse(json.out, value)) << Narrow(json.out);
+    std::map<std::wstring, std::wstring> moves; // action: from -> to
+    for (const JsonValue& action : value[L"actions"].items) {
+        EXPECT_EQ(L"Right", action[L"side"].text);
+        moves[action[L"action"].text] = action[L"from"].text + L" -> " + action[L"to"].text;
+    }
+    const std::map<std::wstring, std::wstring> expected = {{L"move", L"a\\big.bin -> b\\big.bin"},
+                                                           {L"rename", L"Old -> New"}};
+    EXPECT_EQ(expected, moves);
+    EXPECT_EQ(1, value[L"counts"][L"right"][L"Move files"].number);
+    EXPECT_EQ(1, value[L"counts"][L"right"][L"Rename folders"].number);
+
+    const FileIdentity file = IdentityOf(f.dir / L"R\\a\\big.bin");
+    const FileIdentity folder = IdentityOf(f.dir / L"R\\Old");
+    const PvsyncResult sync = RunPvsync({setup, L"--direction", L"right", L"--sync"});
+    EXPECT_EQ(0u, sync.exitCode) << Narrow(sync.out) << Narrow(sync.err);
+    EXPECT_TRUE(file == IdentityOf(f.dir / L"R\\b\\big.bin"));
+    EXPECT_TRUE(folder == IdentityOf(f.dir / L"R\\New"));
+    EXPECT_EQ(TreePicture(f.dir / L"L"), TreePicture(f.dir / L"R"));
+}
