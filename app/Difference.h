@@ -39,6 +39,9 @@ public:
 
     // Index of the status half for one side of a row (side 1 left, 0 right); -1 for none.
     int StatusIcon(int side, const DiffNode& node) const;
+    // The name a side shows: as that side lists it, and where the sync gives it the other side's
+    // case, "renamed: report.txt → Report.txt".
+    std::wstring ShownName(const DiffNode& node, bool left) const;
     // Date and time texts of an entry's time, each at most 13 characters.
     void FormatStamp(int64_t time, wchar_t (&dateText)[14], wchar_t (&timeText)[14]) const;
 

@@ -159,7 +159,8 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
     }
     const DiffNode& node = *rows[size_t(row)];
     const DiffRecord& n = node.second;
-    const wchar_t* name = node.first.name;
+    const std::wstring shown = ShownName(node, column == 0);
+    const wchar_t* name = shown.c_str();
     const int textY = rect.top + 2 + textMetrics.tmInternalLeading;
     const int iconY = rect.top + 2;
     const int indent = 10 * n.depth;
@@ -229,6 +230,14 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
         DrawViewIcon(gdi, viewIcons, folder ? n.icon : fileIcon, x, iconY);
         DrawName(gdi, x + iconSize + gap, textY, name, nameMax);
     }
+}
+
+std::wstring Difference::ShownName(const DiffNode& node, bool left) const {
+    std::wstring name = SideName(node, left);
+    const MovePlan* move = node.second.Has(NAME_CASE_DIFFERS) ? moves.Of(node.second) : nullptr;
+    if (move && move->caseOnly && move->left == left)
+        name = L"renamed: " + name + L" \u2192 " + SideName(node, !left);
+    return name;
 }
 
 int Difference::StatusIcon(int side, const DiffNode& node) const {

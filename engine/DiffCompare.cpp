@@ -228,6 +228,8 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             if (const HistoryItem* was = history.Find(false, entry.first.name))
                 HistoryFileRule(*this, file, *was, byContent && comparison == 0);
         NoteMoveCandidate(entry);
+        if (file.Has(NAME_CASE_DIFFERS))
+            PlanCaseRename(entry, history.AtEnd() ? nullptr : history.Find(false, entry.first.name));
     }
     for (auto& entry : folder.folders) {
         ++itemDone;
@@ -244,6 +246,8 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         }
         if (sub.Has(NAME_PROBLEM) || (unread && !BothSides(sub)))
             sub.state = FOLDER_NONE;
+        if (sub.Has(NAME_CASE_DIFFERS))
+            PlanCaseRename(entry, was);
         // A folder holding what the tree does not list stays, and so does every folder above it;
         // its listed content is still deleted.
         if (sub.Has(HOLDS_UNLISTED)) {

@@ -10,7 +10,7 @@ bool FolderVisible(ShowMode mode, const DiffRecord& folder) {
         return true;
     case SHOW_DIFFERENCES:
         return (folder.state >= FOLDER_NONE && folder.state <= FOLDER_DELETE_RIGHT) ||
-               IsRenamedFolder(folder.state) || folder.Has(AGGREGATE_FLAGS);
+               (folder.state >= FOLDER_RENAME_LEFT && folder.state <= FOLDER_RENAMED_AWAY_RIGHT) || folder.Has(AGGREGATE_FLAGS);
     case SHOW_WARNINGS:
         return folder.state == FOLDER_NONE || folder.state == FOLDER_DELETE_LEFT ||
                folder.state == FOLDER_DELETE_RIGHT || folder.Has(HAS_WARNING | HAS_UNRESOLVED);
@@ -132,6 +132,7 @@ void DiffEngine::ClearTree() {
     unreadFolders.clear();
     nodesMade = 0;
     moves.Clear();
+    rightNames.clear();
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {

@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,15 @@ public:
     MovePlans moves;
     // Off, a comparison plans copies and deletions only, never moves (the benchmark's baseline).
     bool pairMoves = true;
+    // The right's name of each node whose names differ in case only (NAME_CASE_DIFFERS); the key
+    // holds the left's. Emptied with the tree.
+    std::unordered_map<const DiffRecord*, std::wstring> rightNames;
+    // The entry's name as the side lists it.
+    const wchar_t* SideName(const DiffNode& node, bool left) const;
+    // For a node whose names differ in case only and that is otherwise equal: in the one-way
+    // directions the target takes the source's case, both ways (with the history that knew the
+    // entry, was) the side whose name changed since the last sync gives its case to the other.
+    void PlanCaseRename(DiffNode& node, const HistoryItem* was);
     // Called by the comparison for each file whose state is decided: notes it when it can be one
     // end of a move.
     void NoteMoveCandidate(DiffNode& file);
@@ -209,6 +219,8 @@ public:
     // and the failure reported.
     bool SyncMoveFile(DiffNode& target, IJobControl& job);
     bool SyncRenameFolder(DiffNode& target, IJobControl& job);
+    // A name given the other side's case on one side; the node's key and its folder path follow.
+    bool SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job);
 
     // --- Sync history (DiffHistory.cpp) -----------------------------------------------------------
     // Where the history files are kept; empty: no history is read or kept (the window and pvsync

@@ -330,6 +330,11 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 folder.flags |= HOLDS_UNLISTED;
                 continue;
             }
+            // The other side lists it under another case: the left's stays the key.
+            if (!left && std::wcscmp(name, found->first.name) != 0) {
+                found->second.flags |= NAME_CASE_DIFFERS;
+                rightNames[&found->second] = name;
+            }
         } else {
             if (nodeLimit > 0 && nodesMade >= nodeLimit)
                 throw std::bad_alloc();

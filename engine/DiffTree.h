@@ -37,6 +37,9 @@ enum DiffFlag : uint16_t {
     // stays, and the sync history keeps what it knew of it.
     UNREAD_LEFT = 0x0400,
     UNREAD_RIGHT = 0x0800,
+    // On both sides, under names that differ in case only ("Report.txt" on the left, "report.txt"
+    // on the right): the node's key is the left's name, the engine keeps the right's.
+    NAME_CASE_DIFFERS = 0x8000,
 };
 constexpr uint16_t UNREAD = UNREAD_LEFT | UNREAD_RIGHT;
 constexpr uint16_t AGGREGATE_FLAGS = HAS_COPY | HAS_WARNING | HAS_UNRESOLVED;
@@ -79,11 +82,7 @@ inline bool IsMovedAway(int state) {
     return state == FILE_MOVED_AWAY_LEFT || state == FILE_MOVED_AWAY_RIGHT ||
            state == FOLDER_RENAMED_AWAY_LEFT || state == FOLDER_RENAMED_AWAY_RIGHT;
 }
-// A folder renamed as a whole, at its new or its old place: its content goes with it, so no walk
-// of the sync acts inside it on its own.
-inline bool IsRenamedFolder(int state) {
-    return state >= FOLDER_RENAME_LEFT && state <= FOLDER_RENAMED_AWAY_RIGHT;
-}
+
 
 enum ShowMode : int32_t {
     SHOW_ALL = 0,
@@ -264,6 +263,14 @@ inline DiffRecord& DiffTree::operator[](DiffNameKey&& key) {
 }
 inline DiffRecord& DiffTree::operator[](const DiffNameKey& key) {
     return Made()[key];
+}
+
+// A folder renamed as a whole, at its new or its old place: its content goes with it, so no walk
+// of the sync acts inside it on its own. (A folder on both sides renamed for the case of its name
+// only keeps its content where it is, which the sync treats as any other.)
+inline bool IsRenamedFolder(const DiffRecord& folder) {
+    return folder.state >= FOLDER_RENAME_LEFT && folder.state <= FOLDER_RENAMED_AWAY_RIGHT &&
+           !(folder.Has(ON_LEFT) && folder.Has(ON_RIGHT));
 }
 
 // A file the history found edited on both sides since the last sync: unresolved, and a warning.

@@ -15,12 +15,14 @@ struct MovePlan {
     bool folder = false; // a folder renamed with everything in it
     std::wstring from;   // the old place, relative to the roots
     std::wstring to;     // the new place
+    // A name on both sides that takes the other side's case: one node is both ends.
+    bool caseOnly = false;
 };
 
 // The tip of a row that is one end of the move: "Moved on the right from a\big.bin" at the new
 // place, "Moved on the right to b\big.bin" at the old one ("Renamed" for a folder).
 inline std::wstring MoveText(const MovePlan& plan, bool atNewPlace) {
-    return std::wstring(plan.folder ? L"Renamed" : L"Moved") +
+    return std::wstring(plan.folder || plan.caseOnly ? L"Renamed" : L"Moved") +
            (plan.left ? L" on the left " : L" on the right ") +
            (atNewPlace ? L"from " + plan.from : L"to " + plan.to);
 }

@@ -31,7 +31,7 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
         if (const SyncAction* action = FindSyncAction(s.state))
             ++counts.counts[action->counter];
         // What a renamed folder holds goes with it: one rename, not an action per entry.
-        if (!IsRenamedFolder(s.state))
+        if (!IsRenamedFolder(s))
             CountPlannedActions(s, counts);
     }
 }
@@ -65,7 +65,7 @@ int32_t CountSyncItems(const DiffRecord& folder) {
         const DiffRecord& s = sub.second;
         if (s.Has(EXCLUDED) || IsMovedAway(s.state))
             continue;
-        if (IsRenamedFolder(s.state)) {
+        if (IsRenamedFolder(s)) {
             ++total;
             continue;
         }

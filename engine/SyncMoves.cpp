@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace {
 
 // The side's entry of an old place, as the new place now holds it.
@@ -70,6 +72,8 @@ bool DiffEngine::SyncMoveFile(DiffNode& target, IJobControl& job) {
     DiffRecord& file = target.second;
     const bool left = file.state == FILE_MOVE_TO_LEFT;
     const MovePlan* plan = moves.Of(file);
+    if (plan && plan->caseOnly)
+        return SyncCaseRename(target, *plan, job);
     DiffTree* sourceMap = nullptr;
     DiffNode* source = plan ? FindEntry(plan->from, false, &sourceMap) : nullptr;
     // Excluded since the comparison: it takes no part in the sync.
@@ -95,6 +99,8 @@ bool DiffEngine::SyncRenameFolder(DiffNode& target, IJobControl& job) {
     DiffRecord& folder = target.second;
     const bool left = folder.state == FOLDER_RENAME_LEFT;
     const MovePlan* plan = moves.Of(folder);
+    if (plan && plan->caseOnly)
+        return SyncCaseRename(target, *plan, job);
     DiffTree* sourceMap = nullptr;
     DiffNode* source = plan ? FindEntry(plan->from, true, &sourceMap) : nullptr;
     if (source && source->second.Has(EXCLUDED))
@@ -113,5 +119,43 @@ bool DiffEngine::SyncRenameFolder(DiffNode& target, IJobControl& job) {
     TakeRenamed(folder, source->second, left);
     moves.Forget(folder, source->second);
     sourceMap->erase(sourceMap->find(source->first.name));
+    return true;
+}
+
+bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job) {
+    DiffRecord& entry = node.second;
+    const bool left = plan.left;
+    bool there = false;
+    const bool asSeen =
+        entry.IsFolder() ? FolderThere(EntryPath(node, left), there) && there : AsSeen(*this, node, left);
+    if (!HasRoot(left) || entry.Has(EXCLUDED) || !asSeen) {
+        if (!entry.Has(EXCLUDED))
+            ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    }
+    // By way of a name of its own: a rename to the same name in another case is taken by some file
+    // systems for a rename onto itself and left as it was.
+    const std::wstring between = plan.from + L".~pvcase";
+    if (!MoveOnSide(plan.from, between, left)) {
+        ReportFailure(node, left, job);
+        return false;
+    }
+    if (!MoveOnSide(between, plan.to, left)) {
+        ReportFailure(node, left, job);
+        MoveOnSide(between, plan.from, left);
+        return false;
+    }
+    // Both sides now carry the name the key needs: the new case is written over the key's own
+    // characters (the same length, and the same place in the key order, which ignores case).
+    const std::wstring name = plan.to.substr(plan.to.size() - std::wcslen(node.first.name));
+    std::wmemcpy(const_cast<wchar_t*>(node.first.name), name.c_str(), name.size());
+    if (entry.IsFolder() && HasOwnPath(entry)) {
+        std::wstring& own = folderPaths[size_t(entry.folderIndex)];
+        own.replace(own.size() - name.size(), name.size(), name);
+    }
+    rightNames.erase(&entry);
+    entry.flags &= ~NAME_CASE_DIFFERS;
+    entry.state = entry.IsFolder() ? FOLDER_BOTH : FILE_EQUAL;
+    moves.Forget(entry, entry);
     return true;
 }

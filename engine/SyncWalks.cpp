@@ -71,7 +71,7 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
             return;
         DiffRecord& sub = node.second;
         // A renamed folder's content comes with it; one not renamed stays as it is.
-        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub.state))
+        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub))
             continue;
         // A folder still to create could not be made: what it holds is not tried.
         if (sub.state == FOLDER_CREATE_LEFT || sub.state == FOLDER_CREATE_RIGHT)
@@ -150,7 +150,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         if (!job.KeepRunning())
             return;
         const DiffRecord& sub = node.second;
-        if (!sub.Has(EXCLUDED) && !IsRenamedFolder(sub.state))
+        if (!sub.Has(EXCLUDED) && !IsRenamedFolder(sub))
             ProcessFiles(node.second, job, blockedLeft || sub.state == FOLDER_CREATE_LEFT,
                          blockedRight || sub.state == FOLDER_CREATE_RIGHT);
     }
@@ -162,7 +162,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& sub = it->second;
-        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub.state)) {
+        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub)) {
             ++it;
             continue;
         }

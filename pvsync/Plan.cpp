@@ -47,7 +47,7 @@ template <typename Visit> void Walk(const DiffRecord& folder, Visit& visit) {
         if (sub.second.Has(EXCLUDED))
             continue;
         visit(sub);
-        if (!IsRenamedFolder(sub.second.state))
+        if (!IsRenamedFolder(sub.second))
             Walk(sub.second, visit);
     }
 }

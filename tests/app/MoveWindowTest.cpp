@@ -1,12 +1,15 @@
-// Moves in the main window: a file moved and a folder renamed on the left show as one "Move file"
-// and one "Rename folder" row, each with a tip naming the old place, and "Synchronize" makes them
-// on the right at once, without the Sync Summary, keeping the moved entries' identity.
+// Moves in the main window: a file moved, a folder renamed and a name's case changed on the left
+// show as "Move file" and "Rename folder" rows, each with a tip naming the old place, and
+// "Synchronize" makes them on the right at once, without the Sync Summary, keeping the moved
+// entries' identity.
 #include "engine/SyncActions.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/FileIdentity.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using MoveWindowTest = MainWindowFixture;
 
@@ -21,10 +24,14 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
     ASSERT_TRUE(f.right.WriteFile(L"a\\big.bin", big));
     ASSERT_TRUE(f.left.WriteFile(L"New\\photo.jpg", "jpeg"));
     ASSERT_TRUE(f.right.WriteFile(L"Old\\photo.jpg", "jpeg"));
+    ASSERT_TRUE(f.left.WriteFile(L"Notes.txt", "notes"));
+    ASSERT_TRUE(f.right.WriteFile(L"notes.txt", "notes"));
     const int64_t time = WriteTimeOf(f.left / L"b\\big.bin");
     ASSERT_TRUE(SetWriteTimeOf(f.right / L"a\\big.bin", time));
     ASSERT_TRUE(SetWriteTimeOf(f.left / L"New\\photo.jpg", time));
     ASSERT_TRUE(SetWriteTimeOf(f.right / L"Old\\photo.jpg", time));
+    ASSERT_TRUE(SetWriteTimeOf(f.left / L"Notes.txt", time));
+    ASSERT_TRUE(SetWriteTimeOf(f.right / L"notes.txt", time));
     UseFolders(f.left.Path(), f.right.Path());
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
     Difference& view = window.difference;
@@ -39,6 +46,7 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
         {L"big.bin", FILE_MOVED_AWAY_RIGHT, L"Moved on the right to b\\big.bin"},
         {L"New", FOLDER_RENAME_RIGHT, L"Renamed on the right from Old"},
         {L"Old", FOLDER_RENAMED_AWAY_RIGHT, L"Renamed on the right to New"},
+        {L"Notes.txt", FILE_MOVE_TO_RIGHT, L"Renamed on the right from notes.txt"},
     };
     for (const Shown& s : shown) {
         SCOPED_TRACE(testing::PrintToString(s.tip));
@@ -51,9 +59,14 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
         view.EnsureSelectionVisible();
         const POINT point = {2, (row - view.GetVerticalPosition()) * view.rowHeight + view.rowHeight / 2};
         EXPECT_EQ(s.tip, view.HistoryTipAt(point));
+        if (s.state == FILE_MOVE_TO_RIGHT && std::wstring(s.name) == L"Notes.txt") {
+            // The row shows the case each side has, and what the right's name becomes.
+            EXPECT_EQ(L"Notes.txt", view.ShownName(*view.rows[size_t(row)], true));
+            EXPECT_EQ(L"renamed: notes.txt \u2192 Notes.txt", view.ShownName(*view.rows[size_t(row)], false));
+        }
     }
     const SyncCounts counts = CountPlannedActions(view.root);
-    EXPECT_EQ(1, counts[SyncCounts::MOVE_FILE_RIGHT]);
+    EXPECT_EQ(2, counts[SyncCounts::MOVE_FILE_RIGHT]);
     EXPECT_EQ(1, counts[SyncCounts::RENAME_FOLDER_RIGHT]);
 
     const FileIdentity file = IdentityOf(f.right / L"a\\big.bin");
@@ -68,4 +81,6 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
     EXPECT_TRUE(folder == IdentityOf(f.right / L"New"));
     EXPECT_FALSE(f.right.Exists(L"a\\big.bin"));
     EXPECT_FALSE(f.right.Exists(L"Old"));
+    const std::vector<std::wstring> names = EntryNames(f.right.Path());
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), L"Notes.txt"));
 }

@@ -54,7 +54,8 @@ TEST(NonAsciiCase, AFileNamedWithOtherCapitalsIsOneEntryAndKeepsTheNewerContent)
 }
 
 // A folder "Übung" on the left and "übung" on the right is one folder present on both sides: it
-// is neither created nor deleted, and its files take the newer content.
+// is neither created nor deleted (one way it is renamed to the source's case), and its files take
+// the newer content.
 TEST(NonAsciiCase, AFolderNamedWithOtherCapitalsIsNeverDeletedAsAWhole) {
     for (const CaseCase& c : CASE_CASES) {
         SCOPED_TRACE(DirectionName(c.direction, c.newerOnLeft));
@@ -67,7 +68,11 @@ TEST(NonAsciiCase, AFolderNamedWithOtherCapitalsIsNeverDeletedAsAWhole) {
         sides.File(L"R\\\u00fcbung\\Same.txt", "same");
         sides.Compare(c.direction);
         ASSERT_EQ(sides.engine.root.folders.size(), 1u);
-        EXPECT_EQ(sides.State(L"\u00fcbung", true), FOLDER_BOTH);
+        // One way, the target's folder takes the source's case: a rename, never a creation.
+        const int one = c.direction == LEFT_LIKE_RIGHT   ? FOLDER_RENAME_LEFT
+                        : c.direction == RIGHT_LIKE_LEFT ? FOLDER_RENAME_RIGHT
+                                                         : FOLDER_BOTH;
+        EXPECT_EQ(sides.State(L"\u00fcbung", true), one);
         SyncCounts counts;
         CountPlannedActions(sides.engine.root, counts);
         EXPECT_EQ(counts.counts[2] + counts.counts[3], 0) << "no folder to delete";

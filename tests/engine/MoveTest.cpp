@@ -246,4 +246,103 @@ TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
         EXPECT_EQ(0, after[i]) << i;
 }
 
+// A name that differs in case only between the sides, the entry otherwise equal: in the one-way
+// directions the target takes the source's case; both ways only the history tells which side
+// changed. A file copied over takes the source's name with its content.
+TEST(MoveCase, TheTargetTakesTheSourcesCase) {
+    struct CaseCase {
+        const char* name;
+        const wchar_t* left;  // a file, or a folder holding "a"
+        const wchar_t* right; // the same name in another case
+        bool folder;
+        SyncDirection direction;
+        const char* rightContent; // of the right's file (the left's is "same")
+        int state;                // of the entry after the comparison
+        const wchar_t* after[2];  // the names each side lists afterwards
+    } cases[] = {
+        {"a file mirrored to the right",
+         L"Report.txt",
+         L"report.txt",
+         false,
+         RIGHT_LIKE_LEFT,
+         "same",
+         FILE_MOVE_TO_RIGHT,
+         {L"Report.txt", L"Report.txt"}},
+        {"a folder mirrored to the left",
+         L"Photos",
+         L"PHOTOS",
+         true,
+         LEFT_LIKE_RIGHT,
+         "same",
+         FOLDER_RENAME_LEFT,
+         {L"PHOTOS", L"PHOTOS"}},
+        {"both ways without a history nothing is renamed",
+         L"Report.txt",
+         L"report.txt",
+         false,
+         BOTH_EQUAL,
+         "same",
+         FILE_EQUAL,
+         {L"Report.txt", L"report.txt"}},
+        {"an older file is copied with its name",
+         L"Report.txt",
+         L"report.txt",
+         false,
+         RIGHT_LIKE_LEFT,
+         "old",
+         FILE_COPY_TO_RIGHT,
+         {L"Report.txt", L"report.txt"}},
+    };
+    for (const CaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSides sides;
+        sides.engine.keepVersions = false;
+        const std::wstring leftFile = std::wstring(L"L\\") + c.left + (c.folder ? L"\\a" : L"");
+        const std::wstring rightFile = std::wstring(L"R\\") + c.right + (c.folder ? L"\\a" : L"");
+        sides.File(leftFile, "same", T + 5);
+        sides.File(rightFile, c.rightContent, std::string(c.rightContent) == "same" ? T + 5 : T);
+        const FileIdentity before =
+            IdentityOf(sides.dir / (std::wstring(c.state == FOLDER_RENAME_LEFT ? L"L\\" : L"R\\") +
+                                    (c.state == FOLDER_RENAME_LEFT ? c.left : c.right)));
+        sides.Compare(c.direction);
+        EXPECT_EQ(c.state, sides.State(c.left, c.folder));
+        const SyncCounts counts = CountPlannedActions(sides.engine.root);
+        EXPECT_EQ(c.state == FILE_MOVE_TO_RIGHT ? 1 : 0, counts[SyncCounts::MOVE_FILE_RIGHT]);
+        EXPECT_EQ(c.state == FOLDER_RENAME_LEFT ? 1 : 0, counts[SyncCounts::RENAME_FOLDER_LEFT]);
+        EXPECT_FALSE(counts.HasWarnings());
+        sides.Sync();
+        EXPECT_TRUE(sides.report.failures.empty());
+        EXPECT_EQ(std::vector<std::wstring>{c.after[0]}, EntryNames(sides.dir / L"L"));
+        EXPECT_EQ(std::vector<std::wstring>{c.after[1]}, EntryNames(sides.dir / L"R"));
+        const bool renamed = c.state == FILE_MOVE_TO_RIGHT || c.state == FOLDER_RENAME_LEFT;
+        if (renamed) {
+            const std::wstring side = c.state == FOLDER_RENAME_LEFT ? L"L\\" : L"R\\";
+            EXPECT_TRUE(before == IdentityOf(sides.dir / (side + c.after[0])));
+            // The tree shows the new name, and a new comparison finds nothing to do.
+            EXPECT_NE(nullptr, sides.Node(c.after[0], c.folder));
+            sides.Compare(c.direction);
+            EXPECT_EQ(c.folder ? FOLDER_BOTH : FILE_EQUAL, sides.State(c.after[0], c.folder));
+        }
+    }
+}
+
+// Both ways, the history knows the name both sides had: the side that still has it takes the
+// other's case.
+TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
+    EngineSides sides;
+    sides.engine.historyFolder = sides.dir / L"History";
+    sides.File(L"L\\report.txt", "same", T);
+    sides.File(L"R\\report.txt", "same", T);
+    sides.Compare(BOTH_EQUAL);
+    // In two steps: Wine takes a rename to the same name in another case for one onto itself.
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\report.txt").c_str(), (sides.dir / L"R\\x").c_str()));
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\x").c_str(), (sides.dir / L"R\\Report.txt").c_str()));
+    sides.Compare(BOTH_EQUAL);
+    EXPECT_EQ(FILE_MOVE_TO_LEFT, sides.State(L"report.txt"));
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"L"));
+    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"R"));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "fs/FilePrimitives.h"
 #include "fs/Volume.h"
+#include "tests/support/FileIdentity.h"
 
 #include <windows.h>
 
@@ -92,8 +93,9 @@ void BenchFolder(const std::wstring& base) {
         CreateDirectoryW(data.c_str(), nullptr);
         const FILETIME time = Bench::FixedTime();
         for (int f = 0; f < 1000; ++f)
-            Bench::WriteFileOfSize(data + L"\\IMG_" + std::to_wstring(1000 + f) + L".jpg", 1 << 20,
-                                   unsigned(f), &time);
+            // Photos differ in size; files all of one size and time could not be told apart.
+            Bench::WriteFileOfSize(data + L"\\IMG_" + std::to_wstring(1000 + f) + L".jpg",
+                                   DWORD((1 << 20) + 97 * f), unsigned(f), &time);
         Bench::MarkComplete(base);
     }
     // A run cut short leaves the folder moved: put it back first.
@@ -114,9 +116,11 @@ void BenchFolder(const std::wstring& base) {
         ++missed;
         return;
     }
+    const FileIdentity before = IdentityOf(right + L"\\Photos");
     const double move = Mirror(engine, moveFailures);
-    const bool renamed =
-        Bench::Exists(right + L"\\Archive\\Photos\\IMG_1000.jpg") && !Bench::Exists(right + L"\\Photos");
+    // The same folder, not a copy of it.
+    const bool renamed = before.Known() && before == IdentityOf(right + L"\\Archive\\Photos") &&
+                         !Bench::Exists(right + L"\\Photos");
     Line(L"  moved into another folder on the left, mirrored in %.3f s (%d failed, %ls)\n", move,
          moveFailures, renamed ? L"renamed on the right" : L"NOT RENAMED");
     Report(L"mirror of the moved folder / its copy", move / copy, 0.05);
@@ -220,7 +224,7 @@ int wmain(int argc, wchar_t** argv) {
     base += L"\\move";
     CreateDirectoryW(base.c_str(), nullptr);
     if (folder)
-        BenchFolder(base + L"\\folder");
+        BenchFolder(base + L"\\photos");
     if (compare)
         BenchCompare(base + L"\\tree");
     Line(missed ? L"%d target(s) missed\n" : L"all targets met\n", missed);
