@@ -235,7 +235,7 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
 std::wstring Difference::ShownName(const DiffNode& node, bool left) const {
     std::wstring name = SideName(node, left);
     const MovePlan* move = node.second.Has(NAME_CASE_DIFFERS) ? moves.Of(node.second) : nullptr;
-    if (move && move->caseOnly && move->left == left)
+    if (move && move->caseOnly && move->left == left && FindSyncAction(node.second.state))
         name = L"renamed: " + name + L" \u2192 " + SideName(node, !left);
     return name;
 }

@@ -100,7 +100,7 @@ std::wstring LastName(const std::wstring& path) {
 
 // A folder the direction creates on the side and one it deletes there, both wholly in the tree.
 bool Renamable(const DiffRecord& created, const DiffRecord& deleted, bool side) {
-    const uint16_t unsure = EXCLUDED | NAME_PROBLEM | HOLDS_UNLISTED;
+    const uint16_t unsure = EXCLUDED | NAME_PROBLEM | HOLDS_UNLISTED | UNREAD;
     return created.state == (side ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT) &&
            deleted.state == (side ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT) && !created.Has(unsure) &&
            !deleted.Has(unsure);
