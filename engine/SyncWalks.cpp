@@ -125,7 +125,11 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
             continue;
         if (file.state == FILE_MOVE_TO_LEFT || file.state == FILE_MOVE_TO_RIGHT) {
             ++itemDone;
-            SyncMoveFile(node, job);
+            const bool moveLeft = file.state == FILE_MOVE_TO_LEFT;
+            if (moveLeft ? blockedLeft : blockedRight)
+                ReportFailure(node, moveLeft, job, FOLDER_NOT_MADE);
+            else
+                SyncMoveFile(node, job);
             continue;
         }
         bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;
