@@ -217,8 +217,8 @@ public:
     // A planned move carried out, its ends checked against what the comparison saw first; the
     // tree is updated (the new place equal, the old one gone) on success, else left as planned
     // and the failure reported.
-    bool SyncMoveFile(DiffNode& target, IJobControl& job);
-    bool SyncRenameFolder(DiffNode& target, IJobControl& job);
+    // A file's move (state FILE_MOVE_TO_*) or a folder's rename (FOLDER_RENAME_*).
+    bool SyncMove(DiffNode& target, IJobControl& job);
     // A name given the other side's case on one side; the node's key and its folder path follow.
     bool SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job);
 

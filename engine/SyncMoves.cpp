@@ -58,6 +58,17 @@ bool FolderThere(const std::wstring& path, bool& there) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Both places of a move are as the comparison saw them: a file's old place and its source on the
+// other side unchanged and its new place empty; a folder's old place a folder, its new one empty.
+bool PlacesAsSeen(const DiffEngine& engine, const DiffNode& target, const DiffNode& source, bool left) {
+    if (!target.second.IsFolder())
+        return AsSeen(engine, source, left) && AsSeen(engine, target, left) && AsSeen(engine, target, !left);
+    bool oldThere = false, newThere = true;
+    return engine.HasOwnPath(target.second) && engine.HasOwnPath(source.second) &&
+           FolderThere(engine.EntryPath(source, left), oldThere) && oldThere &&
+           FolderThere(engine.EntryPath(target, left), newThere) && !newThere;
+}
+
 } // namespace
 
 bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
@@ -68,19 +79,19 @@ bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bo
                        LongPath((root + L'\\' + to).c_str()).c_str(), 0) != 0;
 }
 
-bool DiffEngine::SyncMoveFile(DiffNode& target, IJobControl& job) {
-    DiffRecord& file = target.second;
-    const bool left = file.state == FILE_MOVE_TO_LEFT;
-    const MovePlan* plan = moves.Of(file);
+bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
+    DiffRecord& entry = target.second;
+    const bool folder = entry.IsFolder();
+    const bool left = entry.state == (folder ? FOLDER_RENAME_LEFT : FILE_MOVE_TO_LEFT);
+    const MovePlan* plan = moves.Of(entry);
     if (plan && plan->caseOnly)
         return SyncCaseRename(target, *plan, job);
     DiffTree* sourceMap = nullptr;
-    DiffNode* source = plan ? FindEntry(plan->from, false, &sourceMap) : nullptr;
+    DiffNode* source = plan ? FindEntry(plan->from, folder, &sourceMap) : nullptr;
     // Excluded since the comparison: it takes no part in the sync.
     if (source && source->second.Has(EXCLUDED))
         return false;
-    if (!source || !HasRoot(left) || !HasRoot(!left) || !AsSeen(*this, *source, left) ||
-        !AsSeen(*this, target, left) || !AsSeen(*this, target, !left)) {
+    if (!source || !HasRoot(left) || !HasRoot(!left) || !PlacesAsSeen(*this, target, *source, left)) {
         ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
@@ -88,36 +99,13 @@ bool DiffEngine::SyncMoveFile(DiffNode& target, IJobControl& job) {
         ReportFailure(target, left, job);
         return false;
     }
-    TakeSide(file, source->second, left);
-    file.state = FILE_EQUAL;
-    moves.Forget(file, source->second);
-    sourceMap->erase(sourceMap->find(source->first.name));
-    return true;
-}
-
-bool DiffEngine::SyncRenameFolder(DiffNode& target, IJobControl& job) {
-    DiffRecord& folder = target.second;
-    const bool left = folder.state == FOLDER_RENAME_LEFT;
-    const MovePlan* plan = moves.Of(folder);
-    if (plan && plan->caseOnly)
-        return SyncCaseRename(target, *plan, job);
-    DiffTree* sourceMap = nullptr;
-    DiffNode* source = plan ? FindEntry(plan->from, true, &sourceMap) : nullptr;
-    if (source && source->second.Has(EXCLUDED))
-        return false;
-    bool oldThere = false, newThere = true;
-    if (!source || !HasRoot(left) || !HasOwnPath(folder) || !HasOwnPath(source->second) ||
-        !FolderThere(EntryPath(*source, left), oldThere) || !oldThere ||
-        !FolderThere(EntryPath(target, left), newThere) || newThere) {
-        ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
-        return false;
+    if (folder) {
+        TakeRenamed(entry, source->second, left);
+    } else {
+        TakeSide(entry, source->second, left);
+        entry.state = FILE_EQUAL;
     }
-    if (!MoveOnSide(plan->from, plan->to, left)) {
-        ReportFailure(target, left, job);
-        return false;
-    }
-    TakeRenamed(folder, source->second, left);
-    moves.Forget(folder, source->second);
+    moves.Forget(entry, source->second);
     sourceMap->erase(sourceMap->find(source->first.name));
     return true;
 }

@@ -44,7 +44,7 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (sub.Has(EXCLUDED))
             continue;
         if (sub.state == FOLDER_RENAME_LEFT || sub.state == FOLDER_RENAME_RIGHT) {
-            SyncRenameFolder(node, job);
+            SyncMove(node, job);
             ++itemDone;
             continue;
         }
@@ -129,7 +129,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
             if (moveLeft ? blockedLeft : blockedRight)
                 ReportFailure(node, moveLeft, job, FOLDER_NOT_MADE);
             else
-                SyncMoveFile(node, job);
+                SyncMove(node, job);
             continue;
         }
         bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;

@@ -110,12 +110,15 @@ inline FILETIME FixedTime() {
     return ft;
 }
 
-// 2 x 100,000 equal files, 100 in each of 1,000 folders a side, in base\L and base\R.
-inline void MakeCompareFixture(const std::wstring& base) {
+// 2 x 100,000 equal files, 100 in each of 1,000 folders a side, in base\L and base\R; with
+// distinct, every file of a side has a size and a time of its own (16 bytes and more, a second
+// later per folder).
+inline void MakeCompareFixture(const std::wstring& base, bool distinct = false) {
     if (Exists(base + L"\\complete"))
         return;
     wprintf(L"making 2 x 100,000 files in %ls (once)...\n", base.c_str());
-    const FILETIME time = FixedTime();
+    fflush(stdout);
+    FILETIME time = FixedTime();
     CreateDirectoryW(base.c_str(), nullptr);
     for (const wchar_t* side : {L"\\L", L"\\R"}) {
         const std::wstring root = base + side;
@@ -123,8 +126,14 @@ inline void MakeCompareFixture(const std::wstring& base) {
         for (int d = 0; d < 1000; ++d) {
             const std::wstring folder = root + L"\\folder" + std::to_wstring(d);
             CreateDirectoryW(folder.c_str(), nullptr);
+            if (distinct) {
+                ULARGE_INTEGER stamp = {{FixedTime().dwLowDateTime, FixedTime().dwHighDateTime}};
+                stamp.QuadPart += uint64_t(d) * 10000000;
+                time = {stamp.LowPart, stamp.HighPart};
+            }
             for (int f = 0; f < 100; ++f)
-                WriteFileOfSize(folder + L"\\file" + std::to_wstring(f) + L".txt", 16, unsigned(f), &time);
+                WriteFileOfSize(folder + L"\\file" + std::to_wstring(f) + L".txt",
+                                DWORD(distinct ? 16 + f : 16), unsigned(f), &time);
         }
     }
     MarkComplete(base);

@@ -133,32 +133,6 @@ void BenchFolder(const std::wstring& base) {
     DeleteFolderTree(right.c_str());
 }
 
-// 2 x 100,000 files, 100 in each of 1,000 folders; every file has a size and time of its own.
-void MakeTree(const std::wstring& base) {
-    if (Bench::Exists(base + L"\\complete"))
-        return;
-    Line(L"making 2 x 100,000 files in %ls (once)...\n", base.c_str());
-    CreateDirectoryW(base.c_str(), nullptr);
-    for (const wchar_t* side : {L"\\L", L"\\R"}) {
-        const std::wstring root = base + side;
-        CreateDirectoryW(root.c_str(), nullptr);
-        for (int d = 0; d < 1000; ++d) {
-            const std::wstring folder = root + L"\\folder" + std::to_wstring(d);
-            CreateDirectoryW(folder.c_str(), nullptr);
-            ULARGE_INTEGER stamp;
-            const FILETIME fixed = Bench::FixedTime();
-            stamp.LowPart = fixed.dwLowDateTime;
-            stamp.HighPart = fixed.dwHighDateTime;
-            stamp.QuadPart += uint64_t(d) * 10000000;
-            const FILETIME time = {stamp.LowPart, stamp.HighPart};
-            for (int f = 0; f < 100; ++f)
-                Bench::WriteFileOfSize(folder + L"\\file" + std::to_wstring(f) + L".txt", DWORD(16 + f),
-                                       unsigned(f), &time);
-        }
-    }
-    Bench::MarkComplete(base);
-}
-
 // Moves file0 of every folder on the left into one folder, or back.
 bool MoveThousand(const std::wstring& left, bool away) {
     CreateDirectoryW((left + L"\\moved").c_str(), nullptr);
@@ -174,7 +148,7 @@ bool MoveThousand(const std::wstring& left, bool away) {
 }
 
 void BenchCompare(const std::wstring& base) {
-    MakeTree(base);
+    Bench::MakeCompareFixture(base, true);
     const std::wstring left = base + L"\\L", right = base + L"\\R";
     MoveThousand(left, false); // a run cut short left them moved
     if (!MoveThousand(left, true)) {
