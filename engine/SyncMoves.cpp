@@ -3,6 +3,7 @@
 // question of its own; like the other steps it first makes sure that both places are still what
 // the comparison saw, and a move that cannot be made is reported and changes nothing.
 #include "engine/DiffEngine.h"
+#include "engine/SyncRecord.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
 #include "fs/SystemError.h"
@@ -69,6 +70,23 @@ bool PlacesAsSeen(const DiffEngine& engine, const DiffNode& target, const DiffNo
            FolderThere(engine.EntryPath(target, left), newThere) && !newThere;
 }
 
+// What a folder's rename did on its side, for the undo: every folder of the old tree gone, every
+// folder of the new one made, every file moved from its old place to its new one.
+void RecordRenamedTree(DiffEngine& engine, const DiffRecord& created, const std::wstring& to,
+                       const std::wstring& from, bool left) {
+    engine.RecordChange(left, {RunChange::FolderDeleted, from, {}, {}, {}});
+    engine.RecordChange(left, {RunChange::FolderMade, to, {}, {}, {}});
+    for (const DiffNode& file : created.files)
+        engine.RecordChange(left, {RunChange::Moved,
+                                   to + L'\\' + file.first.name,
+                                   from + L'\\' + file.first.name,
+                                   SeenStamp(file.second, left),
+                                   {}});
+    for (const DiffNode& sub : created.folders)
+        RecordRenamedTree(engine, sub.second, to + L'\\' + sub.first.name, from + L'\\' + sub.first.name,
+                          left);
+}
+
 } // namespace
 
 bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
@@ -101,9 +119,11 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
     }
     if (folder) {
         TakeRenamed(entry, source->second, left);
+        RecordRenamedTree(*this, entry, plan->to, plan->from, left);
     } else {
         TakeSide(entry, source->second, left);
         entry.state = FILE_EQUAL;
+        RecordChange(left, {RunChange::Moved, plan->to, plan->from, SeenStamp(entry, left), {}});
     }
     moves.Forget(entry, source->second);
     sourceMap->erase(sourceMap->find(source->first.name));

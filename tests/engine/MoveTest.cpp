@@ -3,6 +3,7 @@
 // volume's serial number and the file's index stay the same).
 #include "engine/SyncActions.h"
 #include "engine/SyncCounts.h"
+#include "engine/UndoSync.h"
 
 #include "tests/engine/EngineSides.h"
 #include "tests/support/FileIdentity.h"
@@ -343,6 +344,37 @@ TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"L"));
     EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"R"));
+}
+
+// The sync's record holds its moves and renames: the undo moves every file back to its old place
+// (the same file again) and the renamed folder's tree with them.
+TEST(MoveUndo, MovesAndRenamesAreUndone) {
+    EngineSides sides;
+    sides.engine.historyFolder = sides.dir / L"History";
+    sides.File(L"L\\docs\\big.bin", BIG.c_str(), T);
+    sides.File(L"R\\big.bin", BIG.c_str(), T);
+    for (const wchar_t* side : {L"L\\docs\\o", L"R\\docs\\o"})
+        sides.File(side, "o", T);
+    sides.File(L"L\\New\\Inner\\a.jpg", "aaa", T);
+    sides.File(L"R\\Old\\Inner\\a.jpg", "aaa", T);
+    sides.File(L"R\\stale.txt", "stale", T); // a deletion, so that the sync keeps versions
+    const FileIdentity file = IdentityOf(sides.dir / L"R\\big.bin");
+    const FileIdentity photo = IdentityOf(sides.dir / L"R\\Old\\Inner\\a.jpg");
+    sides.Compare(RIGHT_LIKE_LEFT);
+    ASSERT_EQ(FOLDER_RENAME_RIGHT, sides.State(L"New", true));
+    sides.Sync();
+    ASSERT_TRUE(sides.report.failures.empty());
+    ASSERT_TRUE(photo == IdentityOf(sides.dir / L"R\\New\\Inner\\a.jpg"));
+
+    const UndoResult undo = UndoLastSync(sides.engine);
+    EXPECT_FALSE(undo.refused) << testing::PrintToString(undo.message);
+    EXPECT_TRUE(undo.failures.empty());
+    EXPECT_TRUE(undo.leftAlone.empty());
+    EXPECT_TRUE(file == IdentityOf(sides.dir / L"R\\big.bin"));
+    EXPECT_TRUE(photo == IdentityOf(sides.dir / L"R\\Old\\Inner\\a.jpg"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\docs\\big.bin"));
+    EXPECT_FALSE(sides.dir.Exists(L"R\\New"));
+    EXPECT_EQ("stale", sides.dir.ReadFile(L"R\\stale.txt"));
 }
 
 } // namespace
