@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -66,5 +68,9 @@ TEST(PvsyncMoves, ListedAsMovesAndMadeWithoutAllowDelete) {
     EXPECT_EQ(0u, sync.exitCode) << Narrow(sync.out) << Narrow(sync.err);
     EXPECT_TRUE(file == IdentityOf(f.dir / L"R\\b\\big.bin"));
     EXPECT_TRUE(folder == IdentityOf(f.dir / L"R\\New"));
-    EXPECT_EQ(TreePicture(f.dir / L"L"), TreePicture(f.dir / L"R"));
+    // Both sides alike, but for the record of the sync that the right keeps for its undo.
+    std::map<std::wstring, std::string> right = TreePicture(f.dir / L"R");
+    for (auto it = right.begin(); it != right.end();)
+        it = it->first.compare(0, 17, L"PairVane Versions") == 0 ? right.erase(it) : std::next(it);
+    EXPECT_EQ(TreePicture(f.dir / L"L"), right);
 }
