@@ -70,23 +70,6 @@ bool PlacesAsSeen(const DiffEngine& engine, const DiffNode& target, const DiffNo
            FolderThere(engine.EntryPath(target, left), newThere) && !newThere;
 }
 
-// What a folder's rename did on its side, for the undo: every folder of the old tree gone, every
-// folder of the new one made, every file moved from its old place to its new one.
-void RecordRenamedTree(DiffEngine& engine, const DiffRecord& created, const std::wstring& to,
-                       const std::wstring& from, bool left) {
-    engine.RecordChange(left, {RunChange::FolderDeleted, from, {}, {}, {}});
-    engine.RecordChange(left, {RunChange::FolderMade, to, {}, {}, {}});
-    for (const DiffNode& file : created.files)
-        engine.RecordChange(left, {RunChange::Moved,
-                                   to + L'\\' + file.first.name,
-                                   from + L'\\' + file.first.name,
-                                   SeenStamp(file.second, left),
-                                   {}});
-    for (const DiffNode& sub : created.folders)
-        RecordRenamedTree(engine, sub.second, to + L'\\' + sub.first.name, from + L'\\' + sub.first.name,
-                          left);
-}
-
 } // namespace
 
 bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
@@ -119,7 +102,7 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
     }
     if (folder) {
         TakeRenamed(entry, source->second, left);
-        RecordRenamedTree(*this, entry, plan->to, plan->from, left);
+        RecordChange(left, {RunChange::FolderRenamed, plan->to, plan->from, {}, {}});
     } else {
         TakeSide(entry, source->second, left);
         entry.state = FILE_EQUAL;
