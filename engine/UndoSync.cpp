@@ -140,6 +140,17 @@ private:
                !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     }
 
+    // A move or a rename back to the old place, when the new one holds what the sync left there
+    // and nothing has taken the old one since.
+    void MoveBack(const RunEntry& entry, bool asLeft) {
+        if (!asLeft || !AsLeft(entry.from, FileStamp()))
+            LeaveAlone(entry.path);
+        else if (!MakeParents(root, entry.from) ||
+                 !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
+                              LongPath(Place(entry.from).c_str()).c_str(), 0))
+            Fail(entry.path, GetLastError());
+    }
+
     // Moves the kept copy back to its place.
     bool PutBack(const std::wstring& relative) {
         if (!MakeParents(root, relative))
@@ -173,20 +184,10 @@ private:
                 Fail(entry.path, GetLastError());
             return;
         case RunChange::Moved:
-            if (!AsLeft(entry.path, entry.left) || !AsLeft(entry.from, FileStamp()))
-                LeaveAlone(entry.path);
-            else if (!MakeParents(root, entry.from) ||
-                     !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
-                                  LongPath(Place(entry.from).c_str()).c_str(), 0))
-                Fail(entry.path, GetLastError());
+            MoveBack(entry, AsLeft(entry.path, entry.left));
             return;
         case RunChange::FolderRenamed:
-            if (!FolderAt(entry.path) || !AsLeft(entry.from, FileStamp()))
-                LeaveAlone(entry.path);
-            else if (!MakeParents(root, entry.from) ||
-                     !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
-                                  LongPath(Place(entry.from).c_str()).c_str(), 0))
-                Fail(entry.path, GetLastError());
+            MoveBack(entry, FolderAt(entry.path));
             return;
         case RunChange::FolderMade:
         case RunChange::FolderDeleted:

@@ -3,6 +3,7 @@
 #include "fs/KeptVersions.h"
 #include "settings/UserPreferences.h"
 #include "tests/app/ControlPlacement.h"
+#include "tests/app/ListCells.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/app/ShownText.h"
@@ -246,16 +247,9 @@ TEST_F(KeptVersionsWindowTest, TheDialogListsTheRunsUndoesTheLastSyncAndRestores
     });
     Choose(
         [&row](HWND dialog) {
-            HWND list = GetDlgItem(dialog, RUNS);
-            wchar_t text[256];
-            for (int column = 0; column < 7; ++column) {
-                LVITEMW item = {};
-                item.iSubItem = column;
-                item.pszText = text;
-                item.cchTextMax = 256;
-                SendMessageW(list, LVM_GETITEMTEXTW, 0, LPARAM(&item));
-                row.push_back(text);
-            }
+            const auto rows = ListCells(GetDlgItem(dialog, RUNS), 7);
+            if (!rows.empty())
+                row = rows[0];
             Click(dialog, UNDO);
         },
         &undo);
