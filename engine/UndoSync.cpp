@@ -309,16 +309,17 @@ UndoResult UndoLastSync(DiffEngine& engine) {
     if (!FindLastRun(engine, runs, found, result.message) ||
         !ReadKeptHistory(engine, found, history, result.message))
         return result;
-    const RunRecord& any = (found[0] ? found[0] : found[1])->record;
+    // Named as its dated folder is, which tells two runs of one second apart.
+    const std::wstring& runName = (found[0] ? found[0] : found[1])->name;
     for (const KeptRun* run : {found[0], found[1]}) {
         std::wstring missing;
         if (run && run->record.undone) {
-            result.message = L"The last sync (" + any.stamp + L") was undone already.";
+            result.message = L"The last sync (" + runName + L") was undone already.";
             return result;
         }
         if (run && !SideUndo(run->left ? engine.leftRoot : engine.rightRoot, *run, result)
                         .KeptCopiesThere(missing)) {
-            result.message = L"The last sync (" + any.stamp +
+            result.message = L"The last sync (" + runName +
                              L") cannot be undone: its kept copies are gone (" + SideName(run->left) + L": " +
                              missing + L"); nothing was changed.";
             return result;
@@ -341,7 +342,7 @@ UndoResult UndoLastSync(DiffEngine& engine) {
                                       why);
     }
     result.message =
-        L"The sync of " + any.stamp + L" was undone" +
+        L"The sync of " + runName + L" was undone" +
         (result.leftAlone.empty() && result.failures.empty()
              ? std::wstring(L".")
              : L", except for " + std::to_wstring(result.leftAlone.size() + result.failures.size()) +

@@ -99,6 +99,36 @@ TEST(UndoSync, AMirrorIsUndoneByteForByteAndComparedAgainPlansTheSameSync) {
     EXPECT_NE(std::wstring::npos, again.message.find(L"was undone already")) << again.message;
 }
 
+// A sync whose second already has a dated folder gets "(2)" after its stamp: the undo names that
+// run, not the other one of the same second.
+TEST(UndoSync, TheUndoNamesTheRunByItsDatedFolder) {
+    UndoSides sides;
+    WriteMirrorTrees(sides);
+    sides.dir.MakeFolder(L"R\\PairVane Versions");
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    for (int64_t second = 0; second < 30; ++second) {
+        ULARGE_INTEGER at = {{now.dwLowDateTime, now.dwHighDateTime}};
+        at.QuadPart += uint64_t(second) * 10000000;
+        const FILETIME utc = {at.LowPart, at.HighPart};
+        FILETIME local;
+        SYSTEMTIME stamp;
+        FileTimeToLocalFileTime(&utc, &local);
+        FileTimeToSystemTime(&local, &stamp);
+        sides.dir.MakeFolder(L"R\\PairVane Versions\\" + VersionStamp(stamp));
+    }
+    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Sync();
+    const std::wstring dated = sides.Dated(false);
+    const std::wstring name = dated.substr(dated.rfind(L'\\') + 1);
+    ASSERT_NE(std::wstring::npos, name.find(L" (2)")) << dated;
+
+    const UndoResult undo = UndoLastSync(sides.engine);
+    EXPECT_FALSE(undo.refused) << undo.message;
+    EXPECT_EQ(L"The sync of " + name + L" was undone.", undo.message);
+    EXPECT_EQ(L"The last sync (" + name + L") was undone already.", UndoLastSync(sides.engine).message);
+}
+
 TEST(UndoSync, ATwoWaySyncWithAFolderDeletionAndAMoveIsUndoneWithItsHistory) {
     UndoSides sides;
     sides.File(L"L\\keep.txt", "keep");
