@@ -4,8 +4,8 @@
 //            mirrored again: the second sync renames the folder on the right and must cost at most
 //            5 % of the copy.
 //   compare  2 x 100,000 files of which 1,000 were moved on the left: the comparison with the
-//            pairing within 1.05 times the same comparison without it (best of five each, run in
-//            turns).
+//            pairing within 1.05 times the same comparison without it (processor time, the best of
+//            each, run in turns).
 //   MoveBench [folder] [compare]    (fixtures made once in benchdata\move beside the program)
 // Prints and flushes every figure; exits with 1 when a target is missed, 3 when the program faults.
 #include "tools/bench/BenchFixtures.h"
@@ -162,15 +162,18 @@ void BenchCompare(const std::wstring& base) {
     SyncCounts paired, plain;
     for (int round = 0; round < 10; ++round) {
         engine.pairMoves = (round % 2 == 0) == (round < 5);
-        const double time = Bench::TimeOf([&] {
-            engine.PrepareComparison();
-            RunJob(engine, JOB_COMPARE);
-        });
+        // The processor time of the process, worker included: the machine's other work does not
+        // count into it as it does into the clock.
+        const double start = Bench::CpuSeconds();
+        engine.PrepareComparison();
+        RunJob(engine, JOB_COMPARE);
+        const double time = Bench::CpuSeconds() - start;
         (engine.pairMoves ? with : without) = std::min(engine.pairMoves ? with : without, time);
         (engine.pairMoves ? paired : plain) = CountPlannedActions(engine.root);
     }
     MoveThousand(left, false);
-    Line(L"2 x 100,000 files, 1,000 moved on the left: comparison %.3f s with the pairing (%d moves), %.3f s "
+    Line(L"2 x 100,000 files, 1,000 moved on the left: comparison %.3f s of processor time with the pairing "
+         L"(%d moves), %.3f s "
          L"without (%d copies, %d deletions)\n",
          with, paired[SyncCounts::MOVE_FILE_RIGHT], without, plain[SyncCounts::COPY_TO_RIGHT],
          plain[SyncCounts::DELETE_FILE_RIGHT]);
