@@ -263,7 +263,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
 void DiffEngine::ScanAndCompare(IJobControl& job) {
     LoadHistory();
     const std::vector<uint64_t> endedHere = LoadCopyJournal();
-    itemTotal = ScanFolder(root, 0, true, true, job);
+    itemTotal = ScanTree(job);
     for (const ScanNotice& removed : removedLeftovers)
         job.JobNote(std::wstring(L"Removed the temporary file of a copy cut short on the ") +
                     (removed.left ? L"left" : L"right") + L": " + removed.path);

@@ -9,6 +9,7 @@
 // their own files and declare themselves in the block at the end of the class.
 #include "engine/DiffTree.h"
 #include "engine/Extension.h"
+#include "engine/FolderListing.h"
 #include "engine/JobControl.h"
 #include "engine/MovePlans.h"
 #include "engine/SyncHistory.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 // An entry the scan saw that the sync leaves alone, and why.
+class SideLister;
+
 struct ScanNotice {
     bool left;             // the side it is on
     std::wstring path;     // relative to the roots, with the name as the folder lists it
@@ -176,6 +179,10 @@ public:
     // Merges both sides of one folder (and everything below) into the tree; the number of nodes
     // it put there. Level 0 is the roots.
     int32_t ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight, IJobControl& job);
+    // The whole scan from the roots, the right side listed by a worker of its own while the left is
+    // merged; the same tree, rows and results as ScanFolder on the root, which lists the sides one
+    // after the other.
+    int32_t ScanTree(IJobControl& job);
 
     // --- Comparison (DiffCompare.cpp) ----------------------------------------------------------
     // Gives every node below the folder its state for syncDirection and compareContent; with a
@@ -414,7 +421,15 @@ private:
     // call left (reason empty), or skipped for the reason given.
     void ReportFailure(const DiffNode& node, bool left, IJobControl& job,
                        const wchar_t* reason = nullptr) const;
-    void ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen);
+    // Merges one side's listing of the folder into the tree.
+    void ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
+                  bool& nothingSeen);
+    // "root\folder\*" of the folder on one side.
+    std::wstring SidePattern(const DiffRecord& folder, bool left) const;
+    // What the scan lists with: the job's own listing, and the right side's worker while ScanTree
+    // runs.
+    FolderListing scanListing;
+    SideLister* sideLister = nullptr;
     // Marks the folder as not listed on the side, for the error the listing ended with.
     void MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error);
     // The reason for a link in the folder of this relative path that the scan does not follow.

@@ -3,10 +3,11 @@
 #include "base/Strings.h"
 #include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
-#include "fs/FindFiles.h"
+#include "engine/SideLister.h"
 #include "fs/LinkKind.h"
 
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -199,11 +200,22 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     if (!job.KeepRunning())
         return 0;
     bool nothingSeen = true;
-    if (scanLeft)
-        ScanSide(folder, level, true, nothingSeen);
+    scanLeft = scanLeft && HasRoot(true);
     // Both sides one folder: what the left shows is also the right.
-    if (scanRight && !sameFolder)
-        ScanSide(folder, level, false, nothingSeen);
+    scanRight = scanRight && HasRoot(false) && !sameFolder;
+    // The right is listed beside the left, and merged after it as when listed after it.
+    const bool beside = scanLeft && scanRight && sideLister;
+    if (beside)
+        sideLister->Begin(SidePattern(folder, false));
+    if (scanLeft) {
+        scanListing.Read(SidePattern(folder, true));
+        ScanSide(folder, level, true, scanListing, nothingSeen);
+    }
+    if (scanRight) {
+        if (!beside)
+            scanListing.Read(SidePattern(folder, false));
+        ScanSide(folder, level, false, beside ? sideLister->Take() : scanListing, nothingSeen);
+    }
     if (nothingSeen)
         folder.flags |= EMPTY_FOLDER;
 
@@ -218,22 +230,40 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     return count + int32_t(folder.files.size() + folder.folders.size());
 }
 
+int32_t DiffEngine::ScanTree(IJobControl& job) {
+    // One worker for the right side, for this scan only; without it the sides are listed one
+    // after the other, to the same result.
+    auto lister = std::make_unique<SideLister>();
+    if (lister->Running())
+        sideLister = lister.get();
+    struct Done {
+        DiffEngine& engine;
+        ~Done() {
+            engine.sideLister = nullptr;
+            engine.scanListing.Release();
+        }
+    } done{*this};
+    return ScanFolder(root, 0, true, true, job);
+}
+
+std::wstring DiffEngine::SidePattern(const DiffRecord& folder, bool left) const {
+    std::wstring pattern = left ? leftRoot : rightRoot;
+    if (folder.folderIndex >= 0)
+        pattern += L'\\' + folderPaths[size_t(folder.folderIndex)];
+    return pattern + L"\\*";
+}
+
 void DiffEngine::MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error) {
     // Its parents keep it, as they keep a folder holding what the tree does not list.
     folder.flags |= (left ? UNREAD_LEFT : UNREAD_RIGHT) | HOLDS_UNLISTED;
     unreadFolders.push_back({left, folderPath, error});
 }
 
-void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& nothingSeen) {
-    if (!HasRoot(left))
-        return;
+void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
+                          bool& nothingSeen) {
     const bool isRoot = folder.folderIndex < 0;
     // A copy: appending to folderPaths below may move its strings.
     const std::wstring folderPath = isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)];
-    std::wstring pattern = left ? leftRoot : rightRoot;
-    if (!isRoot)
-        pattern += L'\\' + folderPath;
-    pattern += L"\\*";
 
     const uint16_t side = left ? ON_LEFT : ON_RIGHT;
     const bool mainLevel = level == 0;
@@ -241,11 +271,10 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
     const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
 
-    FindFiles find;
-    if (!find.First(pattern.c_str())) {
+    if (listing.Unlisted()) {
         // A root that is not there was the starter's to refuse or to make; any other folder
         // that cannot be listed is unknown, not empty.
-        const DWORD error = find.Failure();
+        const DWORD error = listing.Failure();
         const bool missingRoot = isRoot && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
         if (error != 0 && !missingRoot) {
             MarkUnread(folder, left, folderPath, error);
@@ -264,22 +293,25 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
     // No extension has no icon.
     std::wstring lastExtension;
     uint8_t lastIcon = 0;
-    do {
-        const wchar_t* name = find.entry.name;
-        const bool isFolder = find.IsFolder();
-        const uint64_t size = isFolder ? 0 : uint64_t(find.entry.size);
+    for (size_t index = 0; index < listing.Count(); ++index) {
+        const FolderListing::Entry& entry = listing.At(index);
+        const wchar_t* name = listing.NameOf(entry);
+        const bool isFolder = (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // A reparse point: a junction or a symbolic link.
+        const bool isLink = (entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        const uint64_t size = isFolder ? 0 : entry.size;
         // The side's kept versions are no entry of the comparison, whatever the filters say.
         if (mainLevel && IsVersionsFolderName(name)) {
             nothingSeen = false;
             continue;
         }
         if (isFolder) {
-            if (find.IsDotEntry())
+            if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
                 continue;
             nothingSeen = false;
             // A folder link (junction or symbolic link) is left out: following it can loop for
             // ever, and a sync through it would change files outside the compared folder.
-            if (find.IsLink()) {
+            if (isLink) {
                 skippedEntries.push_back(
                     {left, InFolder(folderPath, name), LinkReason(left, folderPath, name)});
                 folder.flags |= HOLDS_UNLISTED;
@@ -308,7 +340,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
                 continue;
             }
             // A file link whose target is gone cannot be read or copied.
-            if (find.IsLink() && LinkReason(left, folderPath, name) == LINK_DANGLING) {
+            if (isLink && LinkReason(left, folderPath, name) == LINK_DANGLING) {
                 skippedEntries.push_back({left, InFolder(folderPath, name), LINK_DANGLING});
                 folder.flags |= HOLDS_UNLISTED;
                 continue;
@@ -369,18 +401,17 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, bool& no
             unsyncableNames.push_back({left, InFolder(folderPath, name), nameProblem});
             folder.flags |= HOLDS_UNLISTED;
         }
-        (left ? node.timeLeft : node.timeRight) = find.entry.time_write;
+        (left ? node.timeLeft : node.timeRight) = entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
         if (sameFolder)
             node.TakeOtherSide(false);
         if (size > largestSize)
             largestSize = size;
-    } while (find.Next());
-    if (find.Failure() != 0) {
-        MarkUnread(folder, left, folderPath, find.Failure());
+    }
+    if (listing.Failure() != 0) {
+        MarkUnread(folder, left, folderPath, listing.Failure());
         nothingSeen = false;
     }
-    find.Close();
 
     // Once the folder is listed: the leftovers of copies cut short go.
     for (const std::wstring& name : leftovers) {

@@ -3,6 +3,7 @@
 // test drive S: that a Linux folder makes possible. Such an entry is unresolved and reported,
 // and no file is written over or deleted for it, in any direction.
 #include "tests/engine/EngineSides.h"
+#include "tests/engine/SequentialScan.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ TEST(HostileNames, NamesThatMergeOrEndInADotOrASpaceAreUnresolvedReportedAndNeve
         EngineSides sides;
         wcscpy(sides.engine.settings.leftPath, (base + L"\\L").c_str());
         wcscpy(sides.engine.settings.rightPath, (base + L"\\R").c_str());
+        ExpectScansAgree(sides.engine.settings);
         sides.Compare(c.direction);
 
         EXPECT_EQ(Notices(sides.engine.unsyncableNames),

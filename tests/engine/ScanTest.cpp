@@ -2,6 +2,7 @@
 
 #include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/engine/SequentialScan.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,12 @@ protected:
         FillExtensionIcons(engine.extensionIcons);
     }
 
+    // The scan of a comparison, both sides at once; listed one after the other they agree.
     int32_t Run() {
         engine.PrepareComparison();
-        return engine.ScanFolder(engine.root, 0, true, true, job);
+        const int32_t count = engine.ScanTree(job);
+        ExpectSequentialScanAgrees(engine, count);
+        return count;
     }
 
     // The node at a relative path ("a\b\name"); a folder when folder is set.
@@ -457,6 +461,23 @@ TEST_F(Scan, StopIsHonouredOnEntryToEachFolder) {
     EXPECT_FALSE(FolderNode(L"a")->Has(EMPTY_FOLDER));
 }
 
+// The scan of a comparison lists both sides at once and ends its worker when it stops.
+TEST_F(Scan, StopEndsTheScanWithBothSidesAtOnce) {
+    ASSERT_TRUE(dir.WriteFile(L"L\\top.txt", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"L\\a\\in_a.txt", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\b\\in_b.txt", "x"));
+    const struct {
+        int stopAt;
+        int32_t count;
+    } cases[] = {{1, 0}, {2, 3}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        engine.PrepareComparison();
+        StopAtCheck stop(c.stopAt);
+        EXPECT_EQ(engine.ScanTree(stop), c.count);
+    }
+}
+
 TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     // S: is a test drive of the prefix; each run has its own folder on it.
     const std::wstring name = L"pvscan_" + std::to_wstring(GetCurrentProcessId());
@@ -489,6 +510,35 @@ TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     // The left side lies inside the right one: it is not compared with itself.
     EXPECT_EQ(engine.root.folders.find(DiffNameKey(name.c_str())), engine.root.folders.end());
     RemoveTree(folder);
+}
+
+// Sides on the test drives, listed both at once and one after the other: the same tree and notices
+// with folder links, nested sides, names a Windows program cannot make and a side that is missing.
+TEST(ScanDrive, BothSidesAtOnceAgreeWithOneAfterTheOther) {
+    ASSERT_NE(GetFileAttributesW(L"S:\\links\\inner\\loop"), INVALID_FILE_ATTRIBUTES)
+        << "S:\\links is made by tools/wine-env.sh for each test run";
+    const struct {
+        const wchar_t* left;
+        const wchar_t* right;
+    } cases[] = {
+        {L"links", L"links\\inner"},
+        {L"links\\inner", L"links"},
+        {L"names\\controls", L"links"},
+        {L"links", L"no such folder"},
+        {L"", L"links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.left) + L" | " + c.right));
+        Settings settings;
+        settings.leftDrive.letter = L'S';
+        settings.rightDrive.letter = L'S';
+        wcscpy(settings.leftPath, c.left);
+        wcscpy(settings.rightPath, c.right);
+        // Of the whole drive, its top level only.
+        if (!c.left[0] || !c.right[0])
+            wcscpy(settings.includeFolder, L"<");
+        ExpectScansAgree(settings);
+    }
 }
 
 TEST(ScanDrive, FolderLinksAreNeitherFollowedNorListed) {

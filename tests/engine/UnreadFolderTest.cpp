@@ -5,6 +5,7 @@
 #include "engine/SyncCounts.h"
 #include "fs/SystemError.h"
 #include "tests/engine/EngineSides.h"
+#include "tests/engine/SequentialScan.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(UnreadFolder, NothingBelowItIsDeletedOrCopied) {
         const std::wstring held = c.heldLeft ? L"L" : L"R";
         HeldFolder folder(sides.dir / (held + L"\\docs\\private"));
         ASSERT_TRUE(folder.IsHeld());
+        ExpectScansAgree(sides.engine.settings);
         sides.Compare(c.direction);
 
         ASSERT_EQ(sides.engine.unreadFolders.size(), 1u);

@@ -3,6 +3,9 @@
 // made once and kept for later runs.
 #include "engine/DiffEngine.h"
 
+#include "base/UniqueHandle.h"
+
+#include <process.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +16,33 @@
 
 namespace Bench {
 
+// Every line a benchmark prints reaches its reader at once: a run that faults keeps all it
+// printed up to the fault (a buffer would die with the process).
+inline void PrintEachLineAtOnce() {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+// The targets of one run: each is counted as it is checked, and the run ends by printing how many
+// were met (tools/bench-run fails a run that ends without that line) and its exit code.
+class Targets {
+public:
+    bool Check(bool met) {
+        ++checked;
+        met_ += met ? 1 : 0;
+        return met;
+    }
+    int Missed() const { return checked - met_; }
+    int Finish() const {
+        wprintf(L"%d of %d targets met\n", met_, checked);
+        return Missed() == 0 ? 0 : 1;
+    }
+
+private:
+    int checked = 0;
+    int met_ = 0;
+};
+
 // The least any layout can do: every node's address once into a list.
 inline void PlainListing(const DiffRecord& folder, std::vector<const void*>& list) {
     for (const DiffNode& node : folder.folders) {
@@ -21,6 +51,49 @@ inline void PlainListing(const DiffRecord& folder, std::vector<const void*>& lis
     }
     for (const DiffNode& node : folder.files)
         list.push_back(&node);
+}
+
+// Entries of a tree by the plainest enumeration there is.
+inline int64_t BareWalk(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    int64_t count = 0;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (data.cFileName[0] == L'.' &&
+                (data.cFileName[1] == 0 || (data.cFileName[1] == L'.' && data.cFileName[2] == 0)))
+                continue;
+            count += 1 + BareWalk(folder + L"\\" + data.cFileName);
+        } else {
+            ++count;
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
+
+// Both trees walked at once, the right one on a thread of its own; the entries of both.
+inline int64_t BareWalkBoth(const std::wstring& left, const std::wstring& right) {
+    struct Walk {
+        std::wstring folder;
+        int64_t count = 0;
+        static unsigned __stdcall Run(void* self) {
+            auto* walk = static_cast<Walk*>(self);
+            walk->count = BareWalk(walk->folder);
+            return 0;
+        }
+    } other{right};
+    unsigned id = 0;
+    Sys::UniqueKernelHandle thread(
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Walk::Run, &other, 0, &id)));
+    const int64_t count = BareWalk(left);
+    if (!thread)
+        return count + BareWalk(right);
+    WaitForSingleObject(thread.get(), INFINITE);
+    return count + other.count;
 }
 
 inline double Seconds() {

@@ -1,8 +1,9 @@
 // Measures the engine against plain system calls on the same trees, in one run, and fails when a
 // ratio misses its target:
 //   compare    comparison by time of 2 x 100,000 files through the job body vs. a bare
-//              FindFirstFileExW walk of both trees (<= 1.05), and the memory held per entry
-//              (<= 250 bytes)
+//              FindFirstFileExW walk of one tree after the other (<= 0.65: the scan lists both
+//              sides at once) and vs. the same walk of both trees at once on two threads
+//              (<= 1.05), and the memory held per entry (<= 250 bytes)
 //   tree       a tree of 3,000,000 entries built and laid out; the rows of 1,000,000 nodes
 //   smallsync  8,000 small files (about 120 MB) synchronized to an empty side vs. a CopyFileW
 //              loop over the same tree (<= 1.2)
@@ -56,35 +57,7 @@ public:
     }
 };
 
-// Entries of a tree by the plainest enumeration there is.
-int64_t BareWalk(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    int64_t count = 0;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (data.cFileName[0] == L'.' &&
-                (data.cFileName[1] == 0 || (data.cFileName[1] == L'.' && data.cFileName[2] == 0)))
-                continue;
-            count += 1 + BareWalk(folder + L"\\" + data.cFileName);
-        } else {
-            ++count;
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return count;
-}
-
-struct Result {
-    const wchar_t* name;
-    double value;
-    double target;
-    bool Met() const { return value <= target; }
-};
-std::vector<Result> results;
+Bench::Targets targets;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -100,7 +73,7 @@ void PrintRounds(const wchar_t* order, const std::vector<double>& ratios) {
 }
 
 void Report(const wchar_t* name, double value, double target) {
-    results.push_back({name, value, target});
+    targets.Check(value <= target);
     wprintf(L"  %-52ls %10.3f  (target <= %.2f)%ls\n", name, value, target,
             value <= target ? L"" : L"  MISSED");
 }
@@ -116,20 +89,23 @@ void BenchCompare(const std::wstring& data) {
     engine.UseFolders(base + L"\\L", base + L"\\R");
     engine.settings.compareContent = false;
 
-    double walk = 1e9, compare = 1e9;
+    double walk = 1e9, together = 1e9, compare = 1e9;
     int64_t walked = 0;
     double perEntry = 0;
-    // A first walk warms the caches; then the two alternate, each round in the other order.
+    // A first walk warms the caches; then the three take turns, each round in another order.
     BareWalk(base + L"\\L");
     BareWalk(base + L"\\R");
-    std::vector<double> ratios;
+    std::vector<double> ratios, togetherRatios;
     double walkCpu = 1e9, compareCpu = 1e9;
     for (int round = 0; round < 15; ++round) {
-        double walkTime = 0, compareTime = 0;
+        double walkTime = 0, togetherTime = 0, compareTime = 0;
         auto runWalk = [&] {
             const double cpu = CpuSeconds();
             walkTime = TimeOf([&] { walked = BareWalk(base + L"\\L") + BareWalk(base + L"\\R"); });
             walkCpu = std::min(walkCpu, CpuSeconds() - cpu);
+        };
+        auto runTogether = [&] {
+            togetherTime = TimeOf([&] { BareWalkBoth(base + L"\\L", base + L"\\R"); });
         };
         auto runCompare = [&] {
             // Releasing the previous tree is not part of a comparison.
@@ -138,34 +114,34 @@ void BenchCompare(const std::wstring& data) {
             compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
             compareCpu = std::min(compareCpu, CpuSeconds() - cpu);
         };
-        if (round % 2 == 0) {
-            runWalk();
-            runCompare();
-        } else {
-            runCompare();
-            runWalk();
-        }
+        const std::function<void()> runs[] = {runWalk, runTogether, runCompare};
+        for (int turn = 0; turn < 3; ++turn)
+            runs[(round + turn) % 3]();
         walk = std::min(walk, walkTime);
+        together = std::min(together, togetherTime);
         compare = std::min(compare, compareTime);
         ratios.push_back(compareTime / walkTime);
+        togetherRatios.push_back(compareTime / togetherTime);
         if (round == 0)
             perEntry = double(PrivateBytes() - before) / std::max(1, engine.itemTotal);
     }
     // Where the time goes: the scan alone, then the walk and the rows.
     UnstoppableJob job;
     engine.PrepareComparison();
-    const double scan =
-        TimeOf([&] { engine.itemTotal = engine.ScanFolder(engine.root, 0, true, true, job); });
+    const double scan = TimeOf([&] { engine.itemTotal = engine.ScanTree(job); });
     const double walkStates = TimeOf([&] { engine.CompareFolder(engine.root, job); });
     const double rows = TimeOf([&] { engine.RebuildRows(true); });
     wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s\n", scan, walkStates, rows);
-    wprintf(L"  bare walk %.3f s (%lld entries), comparison %.3f s (%d entries, %u rows)\n", walk,
-            (long long)walked, compare, engine.itemTotal, unsigned(engine.rows.size()));
+    wprintf(L"  bare walk %.3f s (%lld entries), both trees at once %.3f s, comparison %.3f s (%d entries, "
+            L"%u rows)\n",
+            walk, (long long)walked, together, compare, engine.itemTotal, unsigned(engine.rows.size()));
     // Each round times both in turn under the same load; the median round is the figure.
     wprintf(L"  best of each: %.3f; processor time of this process: walk %.3f s, comparison %.3f s\n",
             compare / walk, walkCpu, compareCpu);
-    PrintRounds(L"walk first, comparison first", ratios);
-    Report(L"comparison / bare walk (median of 15 rounds)", Median(ratios), 1.05);
+    PrintRounds(L"to the walk, turns rotating", ratios);
+    PrintRounds(L"to both at once, turns rotating", togetherRatios);
+    Report(L"comparison / bare walk of one tree after the other (median)", Median(ratios), 0.65);
+    Report(L"comparison / bare walk of both trees at once (median)", Median(togetherRatios), 1.05);
     Report(L"bytes held per entry", perEntry, 250);
 }
 
@@ -623,6 +599,7 @@ void BenchSmallContent(const std::wstring& data) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    Bench::PrintEachLineAtOnce();
     std::vector<std::wstring> parts;
     for (int i = 1; i < argc; ++i)
         parts.push_back(argv[i]);
@@ -651,11 +628,6 @@ int wmain(int argc, wchar_t** argv) {
             fwprintf(stderr, L"unknown part: %ls\n", part.c_str());
             return 2;
         }
-        fflush(stdout);
     }
-    int missed = 0;
-    for (const Result& result : results)
-        missed += result.Met() ? 0 : 1;
-    wprintf(L"%d of %u targets met\n", int(results.size()) - missed, unsigned(results.size()));
-    return missed == 0 ? 0 : 1;
+    return targets.Finish();
 }

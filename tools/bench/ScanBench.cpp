@@ -37,6 +37,7 @@ void MakeSide(const std::wstring& root, int folders, int files, bool variant) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    Bench::PrintEachLineAtOnce();
     const int folders = argc > 1 ? _wtoi(argv[1]) : 100;
     const int files = argc > 2 ? _wtoi(argv[2]) : 50;
     const int memoryNodes = argc > 3 ? _wtoi(argv[3]) : 1000000;
@@ -60,7 +61,7 @@ int wmain(int argc, wchar_t** argv) {
         engine.settings.compareContent = content;
         engine.PrepareComparison();
         const double start = Seconds();
-        engine.itemTotal = engine.ScanFolder(engine.root, 0, true, true, job);
+        engine.itemTotal = engine.ScanTree(job);
         const double scanned = Seconds();
         engine.itemDone = 0;
         engine.CompareFolder(engine.root, job);
@@ -87,5 +88,6 @@ int wmain(int argc, wchar_t** argv) {
     const double differences = Seconds();
     wprintf(L"in memory: %d nodes built in %.3f s; rows of all %.3f s, of differences %.3f s\n", memoryNodes,
             built - start, all - built, differences - all);
-    return 0;
+    // Figures only: no target, but the line tells a finished run from one cut short.
+    return Bench::Targets().Finish();
 }

@@ -70,8 +70,10 @@ bool HoldsTemporaryCopy(const std::wstring& folder) {
     return seen;
 }
 
+Bench::Targets targets;
+
 bool Report(const wchar_t* what, double latency, double baseline) {
-    const bool met = latency >= 0 && latency <= baseline;
+    const bool met = targets.Check(latency >= 0 && latency <= baseline);
     wprintf(L"  %-44ls stop %7.3f s, baseline %7.3f s, ratio %6.3f (target <= 1)%ls\n", what, latency,
             baseline, baseline > 0 ? latency / baseline : 0.0, met ? L"" : L"  MISSED");
     return met;
@@ -80,6 +82,7 @@ bool Report(const wchar_t* what, double latency, double baseline) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    Bench::PrintEachLineAtOnce();
     std::wstring base;
     if (argc > 1) {
         base = argv[1];
@@ -104,8 +107,6 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     wprintf(L"Stop inside one file of %llu GB, against 256 MB done whole\n", HUGE_SIZE >> 30);
-    bool met = true;
-
     const double compareBaseline =
         Bench::TimeOf([&] { CompareFileContents((base + L"\\a.bin").c_str(), (base + L"\\b.bin").c_str()); });
     DiffEngine compare;
@@ -116,7 +117,7 @@ int wmain(int argc, wchar_t** argv) {
     // The scan of one file is over at once: a quarter of a second in, the reading has begun.
     const double compareStop =
         StoppedJob(compare, JOB_COMPARE, [&] { return Bench::Seconds() - compareStart > 0.25; });
-    met = Report(L"content comparison", compareStop, compareBaseline) && met;
+    Report(L"content comparison", compareStop, compareBaseline);
 
     const double copyBaseline =
         Bench::TimeOf([&] { CopyFileWithTimes((base + L"\\a.bin").c_str(), (base + L"\\c.bin").c_str()); });
@@ -129,8 +130,8 @@ int wmain(int argc, wchar_t** argv) {
     WaitForSingleObject(compared.event, INFINITE);
     sync.worker.Wait();
     const double copyStop = StoppedJob(sync, JOB_SYNC, [&] { return HoldsTemporaryCopy(right); });
-    met = Report(L"copy", copyStop, copyBaseline) && met;
+    Report(L"copy", copyStop, copyBaseline);
 
     DeleteFolderTree(base.c_str());
-    return met ? 0 : 1;
+    return targets.Finish();
 }

@@ -152,15 +152,18 @@ bool Measure(const wchar_t* what, const std::wstring& folder, int lines, const s
     return true;
 }
 
+Bench::Targets targets;
+
 bool Check(const wchar_t* what, double value, double target) {
+    targets.Check(value <= target);
     wprintf(L"  %-12ls%8.2f     (target <= %.2f)%ls\n", what, value, target,
             value <= target ? L"" : L"  MISSED");
-    fflush(stdout);
     return value <= target;
 }
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    Bench::PrintEachLineAtOnce();
     const int lines = argc > 1 ? _wtoi(argv[1]) : 50000;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -190,6 +193,7 @@ int wmain(int argc, wchar_t** argv) {
         met &= Check(L"to similar", open / similarOpen, SMALL_TO_SIMILAR);
     }
     RemoveDirectoryW(folder.c_str());
-    wprintf(met ? L"ok\n" : L"FAIL: a target was missed\n");
-    return met ? 0 : 1;
+    // A viewer that did not show its files is a missed target too.
+    targets.Check(met);
+    return targets.Finish();
 }

@@ -1,7 +1,8 @@
 // The main window and its view under load, in parts (all when none is named):
-//   messages  while a comparison of 2 x 100,000 files runs, the longest time a message waits to be
-//             handled (<= 50 ms) and the time from "Stop" back to idle (<= 100 ms); the baseline is
-//             the same message round trip with the window idle, measured in the same run
+//   messages  a comparison of 2 x 100,000 files against a bare walk of one tree after the other in
+//             the same run (<= 0.65: the scan lists both sides at once); while it runs, the longest
+//             time a message waits to be handled (<= 50 ms) and the time from "Stop" back to idle
+//             (<= 100 ms); the baseline is the same message round trip with the window idle
 //   view      a tree of 3,000,000 entries laid out, its first, middle and last page painted
 //   huge      a tree of 10,000,000 entries built in memory, compared, laid out with every folder
 //             open and its first, middle and last page painted: at most 128 bytes an entry held
@@ -105,13 +106,11 @@ double SlowestPage(Difference& view) {
 // take hours and some gigabytes of disk), compared, laid out with every folder open, and its
 // first, middle and last page painted; against a tree of 10,000 entries in the same view and a
 // plain listing of the same nodes.
-int HugeTree(PairVane& window) {
+void HugeTree(PairVane& window, Targets& targets) {
     constexpr int ENTRIES = 10000000;
     Difference& view = window.difference;
-    int missed = 0;
     auto report = [&](const wchar_t* name, double value, double target, const wchar_t* unit) {
-        const bool met = value <= target;
-        missed += met ? 0 : 1;
+        const bool met = targets.Check(value <= target);
         wprintf(L"  %-50ls %8.2f%ls  (target <= %.2f%ls)%ls\n", name, value, unit, target, unit,
                 met ? L"" : L"  MISSED");
     };
@@ -172,18 +171,16 @@ int HugeTree(PairVane& window) {
     report(L"bytes held per entry beyond the names' characters", perEntry, 128, L"");
     report(L"rows laid out / plain listing", layoutTime / plain, 4, L"");
     report(L"slowest page / page of a small tree", page / std::max(smallPage, 0.001), 3, L"");
-    if (!built || rowCount < ENTRIES) {
+    if (!targets.Check(built && rowCount >= ENTRIES))
         wprintf(L"  FAIL: the tree or its rows are short\n");
-        ++missed;
-    }
     view.ClearTree();
     view.RebuildRows(true);
-    return missed;
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    PrintEachLineAtOnce();
     bool messages = argc < 2, view = argc < 2, huge = argc < 2;
     for (int i = 1; i < argc; ++i) {
         const std::wstring part = argv[i];
@@ -207,10 +204,9 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"the main window could not be made\n");
         return 2;
     }
-    int missed = 0;
+    Targets targets;
     auto report = [&](const wchar_t* name, double value, double target) {
-        const bool met = value <= target;
-        missed += met ? 0 : 1;
+        const bool met = targets.Check(value <= target);
         wprintf(L"  %-44ls %8.1f ms  (target <= %.0f ms)%ls\n", name, value * 1000, target * 1000,
                 met ? L"" : L"  MISSED");
     };
@@ -227,14 +223,27 @@ int wmain(int argc, wchar_t** argv) {
         PumpUntil([] { return false; }, 1.0);
         const double idle = probe.longest;
 
+        // The baseline: a bare walk of one tree after the other, the best of three (the first one
+        // also warms the caches).
+        double walk = 1e9;
+        for (int round = 0; round < 3; ++round)
+            walk = std::min(walk, TimeOf([&] {
+                                BareWalk(base + L"\\L");
+                                BareWalk(base + L"\\R");
+                            }));
+
         // A whole comparison.
         Command(window.hwnd, ID_BOTH_EQUAL);
         probe.Start();
         const double started = Seconds();
         const bool ended = PumpUntil([&] { return !window.IsBusy(); }, 300);
+        const double compared = Seconds() - started;
         const double busy = probe.longest;
-        wprintf(L"comparison of %d entries in %.2f s%ls\n", window.difference.itemTotal, Seconds() - started,
-                ended ? L"" : L" (did not end)");
+        wprintf(L"comparison of %d entries in %.2f s%ls; bare walk of one tree after the other %.2f s\n",
+                window.difference.itemTotal, compared, ended ? L"" : L" (did not end)", walk);
+        const bool fast = targets.Check(compared <= 0.65 * walk);
+        wprintf(L"  %-44ls %8.2f     (target <= 0.65)%ls\n", L"comparison / bare walk", compared / walk,
+                fast ? L"" : L"  MISSED");
 
         // Stop shortly after the start.
         Command(window.hwnd, ID_BOTH_EQUAL);
@@ -250,8 +259,7 @@ int wmain(int argc, wchar_t** argv) {
             report(L"Stop to idle", stop, 0.100);
         else
             wprintf(L"  the comparison ended before Stop; no stop time\n");
-        missed += ended ? 0 : 1;
-        fflush(stdout);
+        targets.Check(ended);
     }
 
     if (view) {
@@ -265,14 +273,13 @@ int wmain(int argc, wchar_t** argv) {
         wprintf(
             L"3,000,000 entries: built %.2f s, %d rows laid out in %.2f s, slowest page painted in %.1f ms\n",
             built, rowCount, laidOut, painted * 1000);
-        missed += rowCount > 3000000 ? 0 : 1;
+        targets.Check(rowCount > 3000000);
         window.difference.ClearTree();
         window.difference.RebuildRows(true);
-        fflush(stdout);
     }
 
     if (huge)
-        missed += HugeTree(window);
+        HugeTree(window, targets);
     DestroyWindow(window.hwnd);
-    return missed == 0 ? 0 : 1;
+    return targets.Finish();
 }
