@@ -255,6 +255,9 @@ void PairVane::EndJob() {
     difference.worker.Wait();
     SetTaskbarProgress(TBPF_NOPROGRESS, 0);
 
+    // The window turns from the job's displays back to the tree at once: drawn once, when all is
+    // in place, rather than control by control (each one a round trip to the display).
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     difference.Show(SW_SHOW);
     progressBar.Show(SW_HIDE);
     animation.Show(SW_HIDE);
@@ -300,6 +303,8 @@ void PairVane::EndJob() {
             ShowNotice(notice);
     }
     UpdateItemCommands();
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (difference.jobMode == JOB_SYNC)
         ShowFailedActions(syncStopped);
     else if (!difference.unreadFolders.empty() && !stopRequested && !outOfMemory)
