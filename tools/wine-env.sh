@@ -170,15 +170,20 @@ pv_make_name_fixture() {
     printf 'z' >"$names/controls/$(printf 'turn\342\200\256txt.exe')"
 }
 
-# Makes the prefix on first use and starts Wine's services with their output away from any pipe,
-# so that a test runner reading a test's output never waits on a service holding it open.
-pv_wine_ready() {
+# Makes the prefix on first use.
+pv_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
         echo "wine: creating the prefix $WINEPREFIX (once, about half a minute)" >&2
         wineboot -i </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
+}
+
+# Makes the prefix on first use and starts Wine's services with their output away from any pipe,
+# so that a test runner reading a test's output never waits on a service holding it open.
+pv_wine_ready() {
+    pv_wine_prefix
     local need_restart=0 drive
     for drive in $PV_TEST_DRIVES $PV_TEST_ALIASES v:; do
         [ -L "$WINEPREFIX/dosdevices/${drive%%:*}:" ] || need_restart=1
