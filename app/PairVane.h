@@ -131,6 +131,13 @@ public:
     bool stopRequested = false;
     // The notice line above the view shows.
     bool noticeShown = false;
+    // Said on the notice line while the opened setup's drives stay chosen: a saved drive that is
+    // not plugged in, with another drive of its name at its letter.
+    std::wstring driveNotice;
+    // The Sync Summary's lines of the sides that lack room for the planned sync, and whether one of
+    // them has kept versions that could make room.
+    std::vector<std::wstring> SpaceLines() const;
+    bool HasKeptVersionsToRemove() const;
     // The user's choices kept for every setup (the sync history's toggle among them).
     UserPreferences preferences;
 

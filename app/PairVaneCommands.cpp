@@ -51,6 +51,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
             return true;
         }
         if (side.drive.IsEvent(message, CBN_SELCHANGE)) {
+            driveNotice.clear();
             SettingsChanged();
             return true;
         }
@@ -167,7 +168,7 @@ void PairVane::SettingsChanged() {
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.saved = false;
     difference.ClearView();
-    ShowNotice(L"");
+    ShowNotice(driveNotice);
     // The cleared view may keep its selected cell without a notice; its row is gone all the same.
     // The show mode stays as chosen for the next comparison.
     UpdateSelectionCommands();
@@ -258,6 +259,15 @@ void PairVane::ShowSettingsInControls() {
     // Setting the texts reports a change already, but not when a box held that text before; the
     // shown setup is a new one either way.
     SettingsChanged();
+    driveNotice.clear();
+    for (const DriveInfo* saved : {&difference.settings.leftDrive, &difference.settings.rightDrive}) {
+        const int index = FindSavedDrive(*saved, difference.drives);
+        const std::wstring other =
+            index < 0 ? std::wstring() : OtherDriveOfSavedLabel(*saved, difference.drives[size_t(index)]);
+        if (!other.empty() && driveNotice.find(other) == std::wstring::npos)
+            driveNotice += (driveNotice.empty() ? L"" : L"  ") + other;
+    }
+    ShowNotice(driveNotice);
 }
 
 void PairVane::UpdateTitle() {

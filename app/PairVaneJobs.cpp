@@ -169,11 +169,23 @@ void PairVane::Synchronize() {
     summary.keepVersions = difference.keepVersions;
     summary.versionDays = difference.versionDays;
     summary.massDeletion = MassDeletionWarning(difference);
+    // A side without room for what it receives is told before anything is written, with the
+    // means to make room by its kept versions.
+    summary.spaceLines = SpaceLines();
+    if (HasKeptVersionsToRemove())
+        summary.removeKeptVersions = [this] {
+            for (bool left : {true, false}) {
+                const SideSpace space = difference.SpaceFor(left);
+                if (!space.Fits())
+                    difference.RemoveOldestKeptVersions(left, space.needed - space.freeBytes - space.pruned);
+            }
+            return SpaceLines();
+        };
     const SyncCounts& counts = summary.counts;
     // A folder deletion removes the whole folder on disk, also what the filters kept out of the
     // tree, so it is confirmed like a file deletion.
     if (counts.HasFileWarnings() || counts[SyncCounts::DELETE_FOLDER_LEFT] > 0 ||
-        counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0) {
+        counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0 || !summary.spaceLines.empty()) {
         if (ShowSyncSummary(hwnd, summary) != 1)
             return;
     }
@@ -185,6 +197,25 @@ void PairVane::Synchronize() {
         return;
     }
     SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_PERIOD, nullptr);
+}
+
+std::vector<std::wstring> PairVane::SpaceLines() const {
+    std::vector<std::wstring> lines;
+    for (bool left : {true, false}) {
+        const SideSpace space = difference.SpaceFor(left);
+        if (!space.Fits())
+            lines.push_back(SpaceText(space, left));
+    }
+    return lines;
+}
+
+bool PairVane::HasKeptVersionsToRemove() const {
+    for (bool left : {true, false}) {
+        const SideSpace space = difference.SpaceFor(left);
+        if (!space.Fits() && space.kept > 0)
+            return true;
+    }
+    return false;
 }
 
 void PairVane::Stop() {
@@ -299,6 +330,8 @@ void PairVane::EndJob() {
         const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
         if (!tree.empty())
             notice += (notice.empty() ? L"" : L"  ") + tree;
+        if (!driveNotice.empty())
+            notice = driveNotice + (notice.empty() ? L"" : L"  ") + notice;
         if (!notice.empty())
             ShowNotice(notice);
     }

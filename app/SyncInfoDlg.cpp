@@ -19,12 +19,15 @@ enum : int {
     ID_LEFT_HEADING = 1004,
     ID_RIGHT_HEADING = 1005,
     ID_FIRST_LINE = 1006,
+    ID_REMOVE_KEPT = 1020,
 };
 
 // The gap above each line under the lists, and the dialog's margin below the last one.
 const double LINE_GAP_CM = 0.12;
 const double BOTTOM_MARGIN_CM = 0.2;
 const COLORREF WARNING_LINE_COLOR = RGB(200, 0, 0);
+const double REMOVE_BUTTON_WIDTH_CM = 4.2;
+const double REMOVE_BUTTON_HEIGHT_CM = 0.59267;
 
 const int IMAGE_SIZE = 20;
 const int IMAGE_COUNT = 8;
@@ -111,6 +114,8 @@ std::vector<SummaryLine> SummaryLinesOf(const SyncSummaryFacts& facts) {
                                                     : L" files edited on both sides are left alone"),
                          false});
     }
+    for (const std::wstring& space : facts.spaceLines)
+        lines.push_back({space, true});
     return lines;
 }
 
@@ -146,6 +151,9 @@ void SyncInfoDlg::CreateChildControls() {
             line->SetTextColor(WARNING_LINE_COLOR);
         lines.push_back(std::move(line));
     }
+    if (removeKeptVersions && !spaceLines.empty())
+        removeButton.CreateCm(0, L"Remove Kept Versions", BUTTON_STYLE, 0, 0, REMOVE_BUTTON_WIDTH_CM,
+                              REMOVE_BUTTON_HEIGHT_CM, hwnd, ID_REMOVE_KEPT);
 
     leftList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     rightList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -160,6 +168,8 @@ void SyncInfoDlg::CreateChildControls() {
     rightHeading.SetFont(headingFont.get());
     for (const auto& line : lines)
         line->SetFont(listFont.get());
+    if (removeButton.GetHwnd())
+        removeButton.SetFont(listFont.get());
 }
 
 void SyncInfoDlg::FillImages(Win::ListView& list, Win::ImageList& images) {
@@ -289,6 +299,15 @@ void SyncInfoDlg::PlaceLines() {
         MoveWindow(line->GetHwnd(), x, top, width, height, TRUE);
         top += height;
     }
+    // The button that makes room stands under the lines that say it lacks, at the right.
+    if (removeButton.GetHwnd()) {
+        top += CmToPixels(LINE_GAP_CM);
+        const int buttonWidth = CmToPixels(REMOVE_BUTTON_WIDTH_CM);
+        const int buttonHeight = CmToPixels(REMOVE_BUTTON_HEIGHT_CM);
+        MoveWindow(removeButton.GetHwnd(), int(right.right) - buttonWidth, top, buttonWidth, buttonHeight,
+                   TRUE);
+        top += buttonHeight;
+    }
     RECT client = {0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     const int extra = top + CmToPixels(BOTTOM_MARGIN_CM) - int(client.bottom);
@@ -301,10 +320,36 @@ void SyncInfoDlg::PlaceLines() {
                  window.bottom - window.top + extra, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void SyncInfoDlg::RemoveKeptVersions() {
+    const int answer = ::MessageBoxW(
+        hwnd, L"Remove kept versions, oldest first, until the sync fits? They cannot be got back.",
+        L"Remove Kept Versions", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer != IDYES)
+        return;
+    const size_t shown = spaceLines.size();
+    spaceLines = removeKeptVersions();
+    // The space lines are the last ones; they keep their places, a side that fits now says so.
+    const size_t first = lines.size() - shown;
+    for (size_t i = 0; i < shown; ++i) {
+        const wchar_t* text = i < spaceLines.size() ? spaceLines[i].c_str()
+                              : i == 0              ? L"There is room for the sync now."
+                                                    : L"";
+        lines[first + i]->SetText(text);
+        if (i >= spaceLines.size())
+            lines[first + i]->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        InvalidateRect(lines[first + i]->GetHwnd(), nullptr, TRUE);
+    }
+    EnableWindow(removeButton.GetHwnd(), !spaceLines.empty());
+}
+
 bool SyncInfoDlg::OnControlEvent(WindowMessage* message) {
     for (const auto& line : lines)
         if (line->IsEvent(message, WM_CTLCOLORSTATIC))
             return true;
+    if (removeButton.GetHwnd() && removeButton.IsEvent(message, BN_CLICKED)) {
+        RemoveKeptVersions();
+        return true;
+    }
     if (continueButton.IsEvent(message, BN_CLICKED)) {
         Destroy(1);
         return true;

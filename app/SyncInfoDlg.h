@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct SyncSummaryFacts {
     // and the focus starts on "Cancel", so that Enter does not confirm it. Empty for any other
     // plan.
     std::wstring massDeletion;
+    // A side without room for what the sync writes: one warning line each, with the figures.
+    std::vector<std::wstring> spaceLines;
+    // When set, "Remove Kept Versions" under the lines removes kept versions to make room (asked
+    // once more) and gives the space lines anew, empty when everything fits.
+    std::function<std::vector<std::wstring>()> removeKeptVersions;
 };
 
 // One line under the counts; a warning is drawn in red.
@@ -66,6 +72,7 @@ public:
     Win::Label rightHeading;
     // The lines under the counts, ids from 1006 on, in the order of SummaryLinesOf.
     std::vector<std::unique_ptr<Win::Label>> lines;
+    Win::Button removeButton; // "Remove Kept Versions", only with removeKeptVersions
     Win::ImageList leftImages;
     Win::ImageList rightImages;
     Sys::UniqueFont listFont;
@@ -81,6 +88,8 @@ private:
     // Stands the lines under the lists, each as tall as its text wrapped to their width, and
     // makes the dialog as tall as they need.
     void PlaceLines();
+    // Asks, removes kept versions by removeKeptVersions and shows the space lines anew.
+    void RemoveKeptVersions();
 };
 
 // Shows the summary modally over owner: 1 when the user chose "Continue", 0 otherwise (also when

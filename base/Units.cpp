@@ -82,3 +82,19 @@ void FormatThousands(int value, wchar_t* buffer, size_t size) {
     wmemcpy(buffer, text, n);
     buffer[n] = 0;
 }
+
+std::wstring ByteSizeText(uint64_t bytes) {
+    if (bytes < 1024)
+        return std::to_wstring(bytes) + (bytes == 1 ? L" byte" : L" bytes");
+    const wchar_t* units[] = {L"KB", L"MB", L"GB", L"TB"};
+    double value = double(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < sizeof units / sizeof units[0]) {
+        value /= 1024;
+        ++unit;
+    }
+    wchar_t text[32];
+    // A tenth below 100, as "12.5 MB"; whole units from there.
+    swprintf(text, 32, value < 100 ? L"%.1f %ls" : L"%.0f %ls", value, units[unit]);
+    return text;
+}

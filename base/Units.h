@@ -1,8 +1,11 @@
 #pragma once
-// Physical lengths to pixels, the standard icon sizes, and integers with thousands separators.
+// Physical lengths to pixels, the standard icon sizes, integers with thousands separators, and
+// sizes in bytes for messages.
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 // LOGPIXELSY of a device context read in a neutral state (no world transform, origin at zero), so
 // that no transform of the painting code can affect it.
@@ -21,3 +24,6 @@ int StandardIconSize();
 
 // Writes value with "," between groups of three digits, cut to fit the buffer (size in characters).
 void FormatThousands(int value, wchar_t* buffer, size_t size);
+
+// A size for a message: "900 bytes", "12.5 KB", "300 MB", "1.2 GB" (units of 1024).
+std::wstring ByteSizeText(uint64_t bytes);

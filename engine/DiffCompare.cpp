@@ -152,6 +152,16 @@ void HistoryFileRule(DiffEngine& engine, DiffRecord& file, const HistoryItem& wa
     file.flags |= BY_HISTORY;
 }
 
+// A file the history does not hold that is now on both sides, not equal, was made on both sides
+// since the last sync: neither copy is older news of the other, so both stay, as an edit on both
+// sides does.
+void NewOnBothSidesRule(DiffRecord& file) {
+    if (file.state == FILE_EQUAL || !file.Has(ON_LEFT) || !file.Has(ON_RIGHT))
+        return;
+    file.state = FILE_UNRESOLVED;
+    file.flags |= BY_HISTORY;
+}
+
 // A folder on one side only that the history holds goes from that side when all of its content
 // goes: every file a deletion, every sub-folder a deletion, nothing left out of the tree.
 // Otherwise it is created on the other side for what changed inside it.
@@ -224,12 +234,18 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             file.state = FileRule(*this, file, byContent);
         }
         // A file that cannot be read stays unresolved whatever the history says.
-        if (!history.AtEnd() && comparison >= 0)
-            if (const HistoryItem* was = history.Find(false, entry.first.name))
+        const HistoryItem* found = history.AtEnd() ? nullptr : history.Find(false, entry.first.name);
+        // A file that already differed at the last comparison keeps the plain rules.
+        const HistoryItem* was = found && !found->differing ? found : nullptr;
+        if (comparison >= 0) {
+            if (was)
                 HistoryFileRule(*this, file, *was, byContent && comparison == 0);
+            else if (!found && historyUsed)
+                NewOnBothSidesRule(file);
+        }
         NoteMoveCandidate(entry);
         if (file.Has(NAME_CASE_DIFFERS))
-            PlanCaseRename(entry, history.AtEnd() ? nullptr : history.Find(false, entry.first.name));
+            PlanCaseRename(entry, was);
     }
     for (auto& entry : folder.folders) {
         ++itemDone;
@@ -271,10 +287,12 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
     if (job.KeepRunning())
         EndCopies(endedHere);
     itemDone = 0;
+    // Told before the new history takes the old one's place.
+    historyUsed = itemTotal > 0 && HistoryDecides();
     // Both ways, only the history plans deletions, so without it nothing can be a move.
     moves.collecting = pairMoves && (syncDirection != BOTH_EQUAL || HistoryDecides());
     if (itemTotal > 0 && job.KeepRunning())
-        CompareFolder(root, job, HistoryDecides() ? historyTop : HistoryCursor());
+        CompareFolder(root, job, historyUsed ? historyTop : HistoryCursor());
     if (job.KeepRunning())
         PairMoves(job);
     else

@@ -14,6 +14,7 @@
 #include "engine/MovePlans.h"
 #include "engine/SyncHistory.h"
 #include "engine/SyncRecord.h"
+#include "engine/SpaceCheck.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
 #include "fs/FilePrimitives.h"
@@ -243,11 +244,16 @@ public:
     // whose drive cannot be queried, a folder side without a path).
     std::wstring historyKey;
     std::wstring historyPath;
+    // The key and file an earlier version kept the pair's history under (a folder side on a fixed
+    // drive by its path alone), read when there is none under historyKey; empty when the same.
+    std::wstring earlierKey;
+    std::wstring earlierPath;
     // The checked history of the pair, in its stored form, and the cursor over its top level.
     std::string historyBytes;
     HistoryCursor historyTop;
-    // The key of the two sides of the settings: a drive side by its label, serial number and path
-    // on the drive, a folder side by its path, letters and paths in upper case.
+    // The key of the two sides of the settings: a drive side, and a folder side on a drive letter,
+    // by the label and serial number of the volume there now and the path on it; a folder on a
+    // share by its path; letters and paths in upper case.
     std::wstring MakeHistoryKey() const;
     // Sets historyKey and historyPath from the settings and the root paths, and forgets the history
     // of an earlier pair.
@@ -260,6 +266,9 @@ public:
     void UpdateHistory();
     // The history takes part in this comparison.
     bool HistoryDecides() const;
+    // A history of the pair took part in the last comparison (set by it; a missing, damaged or
+    // unreadable history did not, nor one of another direction or turned off).
+    bool historyUsed = false;
 
     // --- Time steps of the two sides (TimeSteps.cpp) ---------------------------------------------
     // Per side (0 left, 1 right): its volume's serial number (0: unknown), and whether the side
@@ -332,6 +341,14 @@ public:
     void DeleteFolders(DiffRecord& folder, IJobControl& job);
     // Reports the folders to create on that side below one that could not be made.
     void ReportUnmadeFolders(DiffRecord& folder, bool left, IJobControl& job);
+    // A name that is a file on one side and a folder on the other, one to take the other's
+    // place: the folder made once the file is deleted, with what it holds, and the file copied
+    // once the folder is deleted.
+    bool CreateOneFolder(DiffNode& node, bool toLeft, IJobControl& job);
+    void CreateFolderInPlaceOfFile(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
+                                   IJobControl& job);
+    void CopyFileInPlaceOfFolder(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
+                                 IJobControl& job);
     // The sync's three steps that remove or replace what is on a side, each the one place where
     // that is done (SyncSteps.cpp). Each first makes sure that the entry is still what the
     // comparison saw, then acts; a failure or a skip ("changed since the comparison") is reported
@@ -366,8 +383,12 @@ public:
     // at its start and by each single-item command; the folder itself is made only when something
     // is kept.
     void StartKeptVersions();
-    // Removes the dated folders older than versionDays from both sides' versions folders.
-    void PruneKeptVersions();
+    // Removes the dated folders older than versionDays that PairVane made from both sides'
+    // versions folders; the job hears of the expired ones left in place.
+    void PruneKeptVersions(IJobControl& job);
+    // The reason a keep on the side was refused when it is no system error (a versions folder
+    // that is a link); null otherwise.
+    const wchar_t* KeepRefusal(bool left) const;
     // The one way a sync or a command deletes a file or a folder tree, or copies over a file, on
     // a side: with keepVersions the old entry is moved into the side's dated folder (a refused
     // move fails the action and leaves the entry), else deleted or overwritten.
@@ -379,6 +400,13 @@ public:
     CopyResult CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
                            const CopyCheck& check, const KeepGoing& keepGoing = {},
                            int64_t* heldTime = nullptr);
+    // The room the planned sync needs on the side against its free space (SpaceCheck.cpp).
+    SideSpace SpaceFor(bool left) const;
+    // Removes the side's dated folders PairVane made, oldest first, until at least bytes are
+    // freed (a folder that holds a side stays); the bytes freed.
+    uint64_t RemoveOldestKeptVersions(bool left, uint64_t bytes);
+    // The other side's root, which no dated folder of this side is removed with.
+    std::vector<std::wstring> GuardedRoots(bool left) const;
     // The dated folder that the last sync or command kept files in on a side; empty when none.
     const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
     // The record of a sync, for its undo (SyncRecording.cpp). Begun at the sync's start with the
@@ -414,6 +442,10 @@ private:
     bool recording = false;   // a sync is running: its changes are recorded
     RunRecord runRecords[2];  // left, right
     std::string historyBeforeRun;
+    // What a side's kept versions took when a copy first failed for a full disk in this job.
+    uint64_t KeptBytes(bool left) const;
+    mutable uint64_t keptBytes[2] = {0, 0};
+    mutable bool keptBytesKnown[2] = {false, false};
     VersionKeeper& KeeperOf(bool left);
     // The path relative to the side's root, empty when the path is not below it.
     std::wstring RelativeToRoot(const std::wstring& path, bool left) const;
@@ -443,6 +475,7 @@ private:
 // Root path of a side: the path itself for the folder letter, "E:" for a drive with no path,
 // "C:\Users" for one with a path. Separators are normalised: "/" is "\", a doubled "\" one (the
 // leading "\\" of a share stays), none at the end ("D:/Backup/" gives "D:\Backup", "D:\" "D:").
+// A relative folder path is made full from the current folder.
 void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[ROOT_PATH_SIZE]);
 // Case-sensitive wildcard match: "?" is any character but ".", "*" any run.
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
@@ -455,5 +488,9 @@ const wchar_t* NameProblemReason(const DiffNode& node);
 std::wstring KeptFolderNote(bool left, const std::wstring& relativePath);
 // What the comparison saw of a file on one side: absent, or its size and last-write time.
 FileStamp SeenStamp(const DiffRecord& file, bool left);
+// The file at a path now against what the comparison saw: the same, changed (edited, replaced by
+// a folder, gone, added), or unknown (it cannot be read), with the system's error left then.
+enum class StampCheck { SAME, CHANGED, UNKNOWN };
+StampCheck CheckStamp(const std::wstring& path, const FileStamp& seen);
 // Aggregate marking of one folder's subtree (run on the root by RebuildRows).
 void MarkAggregates(DiffRecord& folder);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <new>
 
 namespace {
@@ -25,20 +26,54 @@ std::wstring Hex(uint64_t value, int digits) {
     return text;
 }
 
-// One side's part of the key; empty when the side has none.
-std::wstring SideKey(wchar_t letter, const wchar_t* root) {
-    if (!root[0])
-        return std::wstring();
-    if (letter == FOLDER_LETTER)
-        return L"folder\n" + Upper(root);
-    // The volume as it is now, not as the settings remember it: a rotated backup drive of the same
-    // label has its own history.
+// A volume as it is now, not as the settings remember it: a rotated backup drive of the same
+// label, or another stick at the same letter, has its own history. Empty when it cannot be
+// queried.
+std::wstring VolumeKey(wchar_t letter) {
     DriveInfo drive = ClearedDrive(letter);
     if (!QueryDrive(drive))
         return std::wstring();
-    const wchar_t* pathOnDrive = wcslen(root) >= 2 ? root + 2 : L"";
-    return std::wstring(L"drive\n") + drive.volumeLabel + L"\n" + Hex(drive.serialNumber, 8) + L"\n" +
-           Upper(pathOnDrive);
+    return std::wstring(drive.volumeLabel) + L"\n" + Hex(drive.serialNumber, 8) + L"\n";
+}
+
+bool OnDriveLetter(const wchar_t* root) {
+    return ((root[0] >= L'A' && root[0] <= L'Z') || (root[0] >= L'a' && root[0] <= L'z')) && root[1] == L':';
+}
+
+// One side's part of the key; empty when the side has none. A drive side and a folder side on a
+// drive letter are known by the volume that holds the path and the path on it, so that another
+// volume at the same letter starts without a history.
+std::wstring SideKey(wchar_t letter, const wchar_t* root) {
+    if (!root[0])
+        return std::wstring();
+    if (letter == FOLDER_LETTER && !OnDriveLetter(root))
+        return L"folder\n" + Upper(root); // a share: known by its path
+    const std::wstring volume = VolumeKey(letter == FOLDER_LETTER ? wchar_t(towupper(root[0])) : letter);
+    if (volume.empty())
+        return std::wstring();
+    return std::wstring(letter == FOLDER_LETTER ? L"volume\n" : L"drive\n") + volume + Upper(root + 2);
+}
+
+// The key of a folder side as earlier versions made it, by its path alone: still read for a folder
+// on a fixed drive, so that no history is lost by the upgrade. Empty for any other side.
+std::wstring EarlierSideKey(wchar_t letter, const wchar_t* root) {
+    if (letter != FOLDER_LETTER || !OnDriveLetter(root))
+        return SideKey(letter, root);
+    const wchar_t drive[] = {wchar_t(towupper(root[0])), L':', L'\\', 0};
+    if (GetDriveTypeW(drive) != DRIVE_FIXED)
+        return std::wstring();
+    return L"folder\n" + Upper(root);
+}
+
+std::wstring PairKey(const std::wstring& left, const std::wstring& right) {
+    if (left.empty() || right.empty())
+        return std::wstring();
+    return L"left\n" + left + L"\nright\n" + right;
+}
+
+std::wstring HistoryFileOf(const std::wstring& folder, const std::wstring& key) {
+    const uint64_t hash = HistoryChecksum(reinterpret_cast<const char*>(key.data()), key.size() * 2);
+    return folder + L"\\" + Hex(hash, 16) + L".pvh";
 }
 
 bool BothSides(const DiffRecord& record) {
@@ -50,6 +85,10 @@ void CopyEntries(HistoryCursor was, HistoryWriter& out) {
     for (; !was.AtEnd(); was.Next()) {
         const HistoryItem& item = was.Item();
         const std::wstring name(item.name, item.length);
+        if (item.differing) {
+            out.Differing(name.c_str());
+            continue;
+        }
         if (!item.folder) {
             out.File(name.c_str(), item.sizeLeft, item.sizeRight, item.timeLeft, item.timeRight);
             continue;
@@ -73,8 +112,12 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
         const HistoryItem* old = was.Find(false, node.first.name);
         if (file.state == FILE_EQUAL && BothSides(file))
             out.File(node.first.name, file.sizeLeft, file.sizeRight, file.timeLeft, file.timeRight);
-        else if (old)
+        else if (old && !old->differing)
             out.File(node.first.name, old->sizeLeft, old->sizeRight, old->timeLeft, old->timeRight);
+        else if (BothSides(file) && !IsEditedOnBothSides(file))
+            // Seen on both sides: not new there at the next comparison. One left alone as made
+            // on both sides since the last sync stays so until it is resolved.
+            out.Differing(node.first.name);
     }
     for (const DiffNode& node : folder.folders) {
         const DiffRecord& sub = node.second;
@@ -90,11 +133,8 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
 } // namespace
 
 std::wstring DiffEngine::MakeHistoryKey() const {
-    const std::wstring left = SideKey(settings.leftDrive.letter, leftRoot);
-    const std::wstring right = SideKey(settings.rightDrive.letter, rightRoot);
-    if (left.empty() || right.empty())
-        return std::wstring();
-    return L"left\n" + left + L"\nright\n" + right;
+    return PairKey(SideKey(settings.leftDrive.letter, leftRoot),
+                   SideKey(settings.rightDrive.letter, rightRoot));
 }
 
 void DiffEngine::PrepareHistory() {
@@ -102,11 +142,17 @@ void DiffEngine::PrepareHistory() {
     historyTop = HistoryCursor();
     historyKey = historyFolder.empty() ? std::wstring() : MakeHistoryKey();
     historyPath.clear();
+    earlierKey.clear();
+    earlierPath.clear();
     if (historyKey.empty())
         return;
-    const uint64_t hash =
-        HistoryChecksum(reinterpret_cast<const char*>(historyKey.data()), historyKey.size() * 2);
-    historyPath = historyFolder + L"\\" + Hex(hash, 16) + L".pvh";
+    historyPath = HistoryFileOf(historyFolder, historyKey);
+    const std::wstring earlier = PairKey(EarlierSideKey(settings.leftDrive.letter, leftRoot),
+                                         EarlierSideKey(settings.rightDrive.letter, rightRoot));
+    if (!earlier.empty() && earlier != historyKey) {
+        earlierKey = earlier;
+        earlierPath = HistoryFileOf(historyFolder, earlierKey);
+    }
 }
 
 bool DiffEngine::HistoryDecides() const {
@@ -121,7 +167,14 @@ void DiffEngine::LoadHistory() {
         return;
     std::string bytes;
     std::wstring why;
-    if (!ReadHistoryFile(historyPath, bytes, why)) {
+    const std::wstring* key = &historyKey;
+    bool read = ReadHistoryFile(historyPath, bytes, why);
+    // None under the key of today: the one an earlier version kept under the path alone, once.
+    if (!read && why.empty() && !earlierPath.empty()) {
+        read = ReadHistoryFile(earlierPath, bytes, why);
+        key = &earlierKey;
+    }
+    if (!read) {
         if (!why.empty())
             historyNote = L"The sync history of these two sides is not used: " + why + L".";
         return;
@@ -129,7 +182,7 @@ void DiffEngine::LoadHistory() {
     historyBytes.swap(bytes);
     HistoryCheck check = HISTORY_DAMAGED;
     try {
-        check = CheckHistory(historyBytes, historyKey, historyTop);
+        check = CheckHistory(historyBytes, *key, historyTop);
     } catch (const std::bad_alloc&) {
         // Only the check's own list of open folders grows; the trees come first.
         std::string().swap(historyBytes);
@@ -178,10 +231,12 @@ void DiffEngine::UpdateHistory() {
         why = L"its folder cannot be made";
     else
         WriteHistoryFile(historyPath, bytes, why);
-    if (!why.empty()) {
+    // Told once: the sync after a comparison finds the same reason again.
+    const std::wstring note = L"The sync history of these two sides could not be saved: " + why + L".";
+    if (!why.empty() && historyNote.find(note) == std::wstring::npos) {
         if (!historyNote.empty())
             historyNote += L" ";
-        historyNote += L"The sync history of these two sides could not be saved: " + why + L".";
+        historyNote += note;
     }
     // The new history stands for the tree as it is now, written or not.
     historyBytes.swap(bytes);

@@ -48,6 +48,13 @@ void NormaliseSeparators(wchar_t* path) {
     path[out] = 0;
 }
 
+// "D:\\...", "D:" (a drive's root as the side keeps it) or "\\\\server\\share".
+bool IsFullRoot(const wchar_t* root) {
+    if (root[0] == L'\\' && root[1] == L'\\')
+        return true;
+    return root[0] && root[1] == L':' && (root[2] == 0 || root[2] == L'\\');
+}
+
 // A name the system takes for another when it opens it by a plain path ("twin." and "twin " are
 // opened as "twin").
 bool EndsInDotOrSpace(const wchar_t* name) {
@@ -115,6 +122,17 @@ void BuildRootPath(wchar_t letter, const wchar_t* pathText, wchar_t (&rootPath)[
     }
     rootPath[length] = 0;
     NormaliseSeparators(rootPath);
+    // A relative folder side ("data", "..\\mirror", "\\Photos", "D:data") counts from the current
+    // folder: made full here, once, so that the history's key, the scan and every file operation
+    // (which take the long-path form) see the one folder it names.
+    if (rootPath[0] && !IsFullRoot(rootPath)) {
+        wchar_t full[ROOT_PATH_SIZE];
+        const DWORD made = GetFullPathNameW(rootPath, ROOT_PATH_SIZE, full, nullptr);
+        if (made > 0 && made < ROOT_PATH_SIZE) {
+            wcscpy(rootPath, full);
+            NormaliseSeparators(rootPath);
+        }
+    }
 }
 
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {

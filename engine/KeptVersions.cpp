@@ -31,15 +31,27 @@ void DiffEngine::StartKeptVersions() {
     const std::wstring stamp = VersionStamp(LocalNow());
     keepers[0] = VersionKeeper(leftRoot, stamp);
     keepers[1] = VersionKeeper(rightRoot, stamp);
+    keptBytesKnown[0] = keptBytesKnown[1] = false;
 }
 
-void DiffEngine::PruneKeptVersions() {
+void DiffEngine::PruneKeptVersions(IJobControl& job) {
     const SYSTEMTIME now = LocalNow();
     for (bool left : {true, false}) {
         // One folder on both sides has one versions folder.
-        if (HasRoot(left) && !(sameFolder && !left))
-            PruneVersions(left ? leftRoot : rightRoot, versionDays, now);
+        if (!HasRoot(left) || (sameFolder && !left))
+            continue;
+        const std::wstring root = left ? leftRoot : rightRoot;
+        std::vector<PruneSkip> skipped;
+        PruneVersions(root, versionDays, now, GuardedRoots(left), skipped);
+        for (const PruneSkip& skip : skipped)
+            job.JobNote(std::wstring(L"Kept versions left in place on the ") + (left ? L"left" : L"right") +
+                        L": " + VERSIONS_FOLDER_NAME + (skip.name.empty() ? L"" : L"\\" + skip.name) + L" (" +
+                        skip.reason + L")");
     }
+}
+
+const wchar_t* DiffEngine::KeepRefusal(bool left) const {
+    return keepVersions && keepers[left ? 0 : 1].ThroughLink() ? VERSIONS_FOLDER_IS_LINK : nullptr;
 }
 
 VersionKeeper& DiffEngine::KeeperOf(bool left) {

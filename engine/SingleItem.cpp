@@ -153,10 +153,10 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
             std::wstring filePath = FolderPath(folderIndex, left) + L"\\" + name;
             StartKeptVersions();
             SetLastError(ERROR_SUCCESS);
-            FileStamp now;
-            if (!ReadFileStamp(filePath.c_str(), now)) {
+            const StampCheck check = CheckStamp(filePath, SeenStamp(it->second, left));
+            if (check == StampCheck::UNKNOWN) {
                 ReportFailed(*this, failures, *it, left);
-            } else if (now != SeenStamp(it->second, left)) {
+            } else if (check == StampCheck::CHANGED) {
                 ReportFailed(*this, failures, *it, left, CHANGED_SINCE_COMPARISON);
             } else if (RemoveFileForSync(filePath, left)) {
                 deleted = true;

@@ -13,6 +13,8 @@ namespace {
 constexpr char MAGIC[4] = {'P', 'V', 'S', 'H'};
 constexpr uint8_t KIND_FILE = 0;
 constexpr uint8_t KIND_FOLDER = 1;
+constexpr uint8_t KIND_DIFFERING = 2;
+constexpr uint32_t FIRST_VERSION = 1;  // without differing files
 constexpr size_t ENTRY_HEAD = 4;       // kind, 0, name length
 constexpr size_t FILE_VALUES = 32;     // two sizes, two times
 constexpr size_t FOLDER_VALUES = 4;    // byte length of the content
@@ -55,10 +57,16 @@ void HistoryCursor::Read() {
         return;
     const uint8_t kind = uint8_t(at[0]);
     item.folder = kind == KIND_FOLDER;
+    item.differing = kind == KIND_DIFFERING;
     item.length = Load<uint16_t>(at + 2);
     item.name = reinterpret_cast<const wchar_t*>(at + ENTRY_HEAD);
     const char* values = at + ENTRY_HEAD + size_t(item.length) * 2;
-    if (item.folder) {
+    if (item.differing) {
+        item.sizeLeft = item.sizeRight = 0;
+        item.timeLeft = item.timeRight = 0;
+        item.childrenBegin = item.childrenEnd = nullptr;
+        next = values;
+    } else if (item.folder) {
         item.sizeLeft = item.sizeRight = 0;
         item.timeLeft = item.timeRight = 0;
         item.childrenBegin = values + FOLDER_VALUES;
@@ -124,6 +132,10 @@ void HistoryWriter::File(const wchar_t* name, uint64_t sizeLeft, uint64_t sizeRi
     Append(bytes, timeRight);
 }
 
+void HistoryWriter::Differing(const wchar_t* name) {
+    Name(KIND_DIFFERING, name);
+}
+
 void HistoryWriter::BeginFolder(const wchar_t* name) {
     Name(KIND_FOLDER, name);
     open.push_back(bytes.size());
@@ -177,7 +189,8 @@ HistoryCheck CheckHistory(const std::string& bytes, const std::wstring& key, His
     const size_t body = size - CHECKSUM_BYTES;
     if (Load<uint64_t>(data + body) != HistoryChecksum(data, body))
         return HISTORY_DAMAGED;
-    if (Load<uint32_t>(data + sizeof MAGIC) != HISTORY_VERSION)
+    const uint32_t version = Load<uint32_t>(data + sizeof MAGIC);
+    if (version != HISTORY_VERSION && version != FIRST_VERSION)
         return HISTORY_OTHER_VERSION;
     const size_t keyUnits = Load<uint32_t>(data + sizeof MAGIC + 4);
     if (keyUnits > (body - fixedHead) / 2 || fixedHead + keyUnits * 2 + 4 > body)
@@ -203,9 +216,11 @@ HistoryCheck CheckHistory(const std::string& bytes, const std::wstring& key, His
             return HISTORY_DAMAGED;
         const uint8_t kind = uint8_t(at[0]);
         const size_t length = Load<uint16_t>(at + 2);
-        if ((kind != KIND_FILE && kind != KIND_FOLDER) || at[1] != 0)
+        if ((kind != KIND_FILE && kind != KIND_FOLDER &&
+             (kind != KIND_DIFFERING || version == FIRST_VERSION)) ||
+            at[1] != 0)
             return HISTORY_DAMAGED;
-        const size_t valueBytes = kind == KIND_FILE ? FILE_VALUES : FOLDER_VALUES;
+        const size_t valueBytes = kind == KIND_FILE ? FILE_VALUES : kind == KIND_FOLDER ? FOLDER_VALUES : 0;
         if (size_t(current.end - at) < ENTRY_HEAD + length * 2 + valueBytes)
             return HISTORY_DAMAGED;
         // Names are read in place: the buffer is aligned and every entry has an even length.

@@ -11,9 +11,13 @@
 //
 //   header  "PVSH", version (u32), key length (u32, UTF-16 units), the key's units,
 //           entry count (u32)
-//   entry   kind (u8: 0 file, 1 folder), 0 (u8), name length (u16), the name's units, then
+//   entry   kind (u8: 0 file, 1 folder, 2 differing file), 0 (u8), name length (u16), the
+//           name's units, then
 //           a file:   size on the left, on the right (u64), last-write time left, right (i64)
 //           a folder: the byte length of the entries inside it (u32)
+//           a differing file: nothing more. It was on both sides, not equal, and never equal
+//           since it came: not new on both sides at the next comparison. Version 1 files have
+//           none and are read as well.
 //   end     check sum (u64) of every byte before it
 //
 // A file costs 36 bytes plus its name. The file is written under another name and renamed, so a
@@ -23,7 +27,7 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t HISTORY_VERSION = 1;
+constexpr uint32_t HISTORY_VERSION = 2;
 // The largest history file read: far beyond the millions of entries a tree holds, and it keeps a
 // damaged or hostile file from asking for more memory than a 32-bit program has.
 constexpr uint32_t MAX_HISTORY_BYTES = 512u << 20;
@@ -31,6 +35,7 @@ constexpr uint32_t MAX_HISTORY_BYTES = 512u << 20;
 // The values of one entry.
 struct HistoryItem {
     bool folder = false;
+    bool differing = false;        // a file that was on both sides, never equal: no values
     const wchar_t* name = nullptr; // not terminated
     uint16_t length = 0;           // of the name, in units
     uint64_t sizeLeft = 0, sizeRight = 0;
@@ -71,6 +76,7 @@ public:
     explicit HistoryWriter(const std::wstring& key);
     void File(const wchar_t* name, uint64_t sizeLeft, uint64_t sizeRight, int64_t timeLeft,
               int64_t timeRight);
+    void Differing(const wchar_t* name);
     void BeginFolder(const wchar_t* name);
     void EndFolder();
     // The finished bytes, check sum included; the writer is empty afterwards.

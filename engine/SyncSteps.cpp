@@ -7,6 +7,7 @@
 #include "fs/FileStamp.h"
 #include "fs/KeptVersions.h"
 #include "fs/SystemError.h"
+#include "base/Units.h"
 
 #include <windows.h>
 
@@ -41,6 +42,8 @@ FileStamp SeenStamp(const DiffRecord& file, bool left) {
 }
 
 std::wstring DiffEngine::FailureReason(bool left, uint32_t error) const {
+    if (const wchar_t* refusal = KeepRefusal(left))
+        return refusal;
     // Making the versions folder over such a file fails as the name being taken, a path through
     // it as not found, and a folder whose files could not be kept is not empty.
     const bool nameTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
@@ -53,7 +56,19 @@ std::wstring DiffEngine::FailureReason(bool left, uint32_t error) const {
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             return VERSIONS_NAME_TAKEN;
     }
-    return SystemErrorText(error);
+    std::wstring text = SystemErrorText(error);
+    // The old files moved aside free nothing: the user hears what they take.
+    if (keepVersions && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) && KeptBytes(left) > 0)
+        text += L" The kept versions on this side take " + ByteSizeText(KeptBytes(left)) + L".";
+    return text;
+}
+
+StampCheck CheckStamp(const std::wstring& path, const FileStamp& seen) {
+    FileStamp now;
+    if (ReadFileStamp(path.c_str(), now))
+        return now == seen ? StampCheck::SAME : StampCheck::CHANGED;
+    // A folder where the comparison saw a file: replaced since.
+    return GetLastError() == ERROR_DIRECTORY ? StampCheck::CHANGED : StampCheck::UNKNOWN;
 }
 
 void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job,
@@ -63,6 +78,15 @@ void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job
                       reason ? std::wstring(reason) : FailureReason(left, error), error});
 }
 
+uint64_t DiffEngine::KeptBytes(bool left) const {
+    const size_t side = left ? 0 : 1;
+    if (!keptBytesKnown[side]) {
+        keptBytes[side] = KeptVersionsBytes(left ? leftRoot : rightRoot);
+        keptBytesKnown[side] = true;
+    }
+    return keptBytes[side];
+}
+
 bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job) {
     SetLastError(ERROR_SUCCESS);
     if (!HasRoot(left)) {
@@ -70,13 +94,14 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
         return false;
     }
     const std::wstring path = EntryPath(node, left);
-    FileStamp now;
-    if (!ReadFileStamp(path.c_str(), now)) {
-        ReportFailure(node, left, job);
-        return false;
-    }
-    if (now != SeenStamp(node.second, left)) {
+    switch (CheckStamp(path, SeenStamp(node.second, left))) {
+    case StampCheck::SAME:
+        break;
+    case StampCheck::CHANGED:
         ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
+        return false;
+    case StampCheck::UNKNOWN:
+        ReportFailure(node, left, job);
         return false;
     }
     if (!RemoveFileForSync(path, left)) {

@@ -3,10 +3,43 @@
 // its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
 // unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's, the
 // moves and renames SyncMoves.cpp's.
+// A name that is a file on one side and a folder on the other, where the plan puts the one kind
+// in the place of the other, is done in the order of that name: the old entry goes first (a file
+// in the file deletions, before its folder is made; a folder once it is deleted, before its file
+// is copied), so that one sync makes the sides equal.
 #include "fs/WholeFile.h"
 #include "engine/DiffEngine.h"
 #include "engine/SyncCounts.h"
 #include "fs/CopyJournal.h"
+
+namespace {
+
+bool CopiesTo(const DiffRecord& file, bool toLeft) {
+    return toLeft ? file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT
+                  : file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
+}
+
+// The entry of the other kind under the same name in the folder, when the plan removes it from the
+// side where this one is to be made: a file to delete there, for a folder; a folder to delete,
+// for a file.
+const DiffRecord* InTheWay(const DiffRecord& folder, const DiffNode& node, bool side) {
+    const DiffTree& others = node.second.IsFolder() ? folder.files : folder.folders;
+    const auto it = others.find(DiffNameKey(node.first.name));
+    if (it == others.end() || it->second.Has(EXCLUDED))
+        return nullptr;
+    const int8_t removal = node.second.IsFolder() ? (side ? FILE_DELETE_LEFT : FILE_DELETE_RIGHT)
+                                                  : (side ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT);
+    return it->second.state == removal ? &it->second : nullptr;
+}
+
+// A folder to create that waits for the file of its name to be deleted first.
+bool WaitsForItsFile(const DiffRecord& folder, const DiffNode& node) {
+    const int8_t state = node.second.state;
+    return (state == FOLDER_CREATE_LEFT && InTheWay(folder, node, true)) ||
+           (state == FOLDER_CREATE_RIGHT && InTheWay(folder, node, false));
+}
+
+} // namespace
 
 bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
     return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
@@ -14,7 +47,7 @@ bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
 
 void DiffEngine::SyncTree(IJobControl& job) {
     StartKeptVersions();
-    PruneKeptVersions();
+    PruneKeptVersions(job);
     itemTotal = CountSyncItems(root);
     if (itemTotal <= 0)
         return;
@@ -51,33 +84,66 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         bool toLeft = sub.state == FOLDER_CREATE_LEFT;
         if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
             continue;
-        SetLastError(ERROR_SUCCESS);
-        // Only a folder this sync made is removed by its undo.
-        const bool there =
-            HasOwnPath(sub) && HasRoot(toLeft) &&
-            GetFileAttributesW(LongPath(EntryPath(node, toLeft).c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (HasOwnPath(sub) && HasRoot(toLeft) && WholeFile::MakeFolder(EntryPath(node, toLeft)).made) {
-            if (!there)
-                RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
-            sub.TakeOtherSide(toLeft);
-            sub.state = FOLDER_BOTH;
-        } else {
-            ReportFailure(node, toLeft, job);
-        }
-        ++itemDone;
+        // Made after the file of its name is deleted (ProcessFiles).
+        if (WaitsForItsFile(folder, node))
+            continue;
+        CreateOneFolder(node, toLeft, job);
     }
     for (DiffNode& node : folder.folders) {
         if (!job.KeepRunning())
             return;
         DiffRecord& sub = node.second;
         // A renamed folder's content comes with it; one not renamed stays as it is.
-        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub))
+        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub) || WaitsForItsFile(folder, node))
             continue;
         // A folder still to create could not be made: what it holds is not tried.
         if (sub.state == FOLDER_CREATE_LEFT || sub.state == FOLDER_CREATE_RIGHT)
             ReportUnmadeFolders(sub, sub.state == FOLDER_CREATE_LEFT, job);
         else
             CreateFolders(sub, job);
+    }
+}
+
+bool DiffEngine::CreateOneFolder(DiffNode& node, bool toLeft, IJobControl& job) {
+    DiffRecord& sub = node.second;
+    SetLastError(ERROR_SUCCESS);
+    ++itemDone;
+    // Only a folder this sync made is removed by its undo.
+    const bool there =
+        HasOwnPath(sub) && HasRoot(toLeft) &&
+        GetFileAttributesW(LongPath(EntryPath(node, toLeft).c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (HasOwnPath(sub) && HasRoot(toLeft) && WholeFile::MakeFolder(EntryPath(node, toLeft)).made) {
+        if (!there)
+            RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
+        sub.TakeOtherSide(toLeft);
+        sub.state = FOLDER_BOTH;
+        return true;
+    }
+    ReportFailure(node, toLeft, job);
+    return false;
+}
+
+void DiffEngine::CreateFolderInPlaceOfFile(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
+                                           IJobControl& job) {
+    const auto it = folder.folders.find(DiffNameKey(deleted.first.name));
+    if (it == folder.folders.end() || it->second.Has(EXCLUDED) ||
+        it->second.state != (fromLeft ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT))
+        return;
+    if (CreateOneFolder(*it, fromLeft, job))
+        CreateFolders(it->second, job);
+    else
+        ReportUnmadeFolders(it->second, fromLeft, job);
+}
+
+void DiffEngine::CopyFileInPlaceOfFolder(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
+                                         IJobControl& job) {
+    const auto it = folder.files.find(DiffNameKey(deleted.first.name));
+    if (it == folder.files.end() || it->second.Has(EXCLUDED) || !CopiesTo(it->second, fromLeft))
+        return;
+    ++itemDone;
+    if (SyncCopyFile(*it, fromLeft, job)) {
+        it->second.state = FILE_EQUAL;
+        it->second.TakeOtherSide(fromLeft);
     }
 }
 
@@ -106,6 +172,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         }
         ++itemDone;
         if (SyncDeleteFile(*it, fromLeft, job)) {
+            CreateFolderInPlaceOfFile(folder, *it, fromLeft, job);
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             file.flags &= other;
             if (!file.Has(other)) {
@@ -135,6 +202,9 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;
         bool toRight = file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
         if (!toLeft && !toRight)
+            continue;
+        // Copied once the folder of its name is deleted (DeleteFolders).
+        if (InTheWay(folder, node, toLeft))
             continue;
         ++itemDone;
         if (toLeft ? blockedLeft : blockedRight) {
@@ -186,6 +256,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
         if (SyncDeleteFolder(*it, fromLeft, job)) {
             uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
             sub.flags &= other | IS_FOLDER;
+            CopyFileInPlaceOfFolder(folder, *it, fromLeft, job);
             if (!sub.Has(other)) {
                 it = folder.folders.erase(it);
                 continue;

@@ -2,11 +2,19 @@
 
 #include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
+#include "base/UniqueHandle.h"
+#include "fs/WholeFile.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
 const wchar_t VERSIONS_FOLDER_NAME[] = L"PairVane Versions";
+const wchar_t DATED_MARK_NAME[] = L"PairVane made this folder.txt";
+const wchar_t* const PRUNE_NOT_MARKED = L"PairVane did not make it";
+const wchar_t* const PRUNE_MARK_DAMAGED = L"its PairVane mark is damaged";
+const wchar_t* const PRUNE_HOLDS_A_SIDE = L"a side of the pair lies in it";
+const wchar_t* const VERSIONS_FOLDER_IS_LINK = L"PairVane Versions is a link, not followed";
 
 namespace {
 
@@ -85,7 +93,83 @@ bool MergeFolder(const std::wstring& from, const std::wstring& to) {
     return all;
 }
 
+// What the mark of a dated folder holds: its own name, so that a marked folder copied or renamed
+// by hand is no longer taken for the one PairVane made.
+std::string MarkText(const std::wstring& name) {
+    std::string text = "PairVane made this folder to keep versions: ";
+    for (wchar_t c : name)
+        text.push_back(c < 0x80 ? char(c) : '?');
+    return text + "\r\n";
+}
+
+void WriteMark(const std::wstring& dated, const std::wstring& name) {
+    WholeFile::WriteReplacing(dated + L"\\" + DATED_MARK_NAME, L"~pvmark", MarkText(name));
+}
+
+bool PathWithin(const std::wstring& inner, const std::wstring& outer) {
+    if (inner.size() < outer.size() || (inner.size() > outer.size() && inner[outer.size()] != L'\\'))
+        return false;
+    return CompareStringOrdinal(inner.c_str(), int(outer.size()), outer.c_str(), int(outer.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// A guarded path lies in the dated folder, or the dated folder in a guarded path inside the root
+// (the versions folder itself, when it is the other side).
+bool HoldsGuarded(const std::wstring& root, const std::wstring& dated,
+                  const std::vector<std::wstring>& guarded) {
+    for (const std::wstring& path : guarded) {
+        if (PathWithin(path, dated))
+            return true;
+        if (PathWithin(dated, path) && PathWithin(path, root) && path.size() > root.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+DWORD MakeDatedFolder(const std::wstring& versions, const std::wstring& stamp, std::wstring& name) {
+    for (int number = 1; number <= MAX_FOLDERS_PER_STAMP; ++number) {
+        name = stamp;
+        if (number > 1)
+            name += L" (" + std::to_wstring(number) + L")";
+        const std::wstring path = versions + L"\\" + name;
+        if (CreateDirectoryW(path.c_str(), nullptr)) {
+            WriteMark(path, name);
+            return ERROR_SUCCESS;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return error;
+    }
+    return ERROR_ALREADY_EXISTS;
+}
+
+DatedMark ReadDatedMark(const std::wstring& versions, const std::wstring& name) {
+    const std::wstring mark = versions + L"\\" + name + L"\\" + DATED_MARK_NAME;
+    const DWORD attributes = GetFileAttributesW(mark.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return DatedMark::MISSING;
+    Sys::UniqueFile file(CreateFileW(mark.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::string expected = MarkText(name);
+    LARGE_INTEGER size = {};
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || !file.is_valid() ||
+        !GetFileSizeEx(file.get(), &size) || size.QuadPart != LONGLONG(expected.size()))
+        return DatedMark::DAMAGED;
+    std::string text(expected.size(), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), &text[0], DWORD(text.size()), &got, nullptr) || got != text.size() ||
+        text != expected)
+        return DatedMark::DAMAGED;
+    return DatedMark::MARKED;
+}
+
+bool VersionsFolderIsLink(const std::wstring& root) {
+    const DWORD attributes =
+        GetFileAttributesW(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
 
 bool IsVersionsFolderName(const wchar_t* name) {
     // The versions folder's name is plain ASCII: folding those letters is how the file system
@@ -143,23 +227,21 @@ bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime) {
 bool VersionKeeper::MakeDatedFolder() {
     if (!dated.empty())
         return true;
+    throughLink = VersionsFolderIsLink(root);
+    if (throughLink)
+        return false;
     const std::wstring versions = LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str());
     if (!MakeFolder(versions))
         return false;
-    for (int number = 1; number <= MAX_FOLDERS_PER_STAMP; ++number) {
-        std::wstring name = stamp;
-        if (number > 1)
-            name += L" (" + std::to_wstring(number) + L")";
-        const std::wstring path = versions + L"\\" + name;
-        if (CreateDirectoryW(path.c_str(), nullptr)) {
-            dated = path;
-            shown = root + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + name;
-            return true;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
-            return false;
+    std::wstring name;
+    const DWORD error = ::MakeDatedFolder(versions, stamp, name);
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
+        return false;
     }
-    return false;
+    dated = versions + L"\\" + name;
+    shown = root + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + name;
+    return true;
 }
 
 bool VersionKeeper::MakeParents(const std::wstring& relative) {
@@ -170,6 +252,7 @@ bool VersionKeeper::MakeParents(const std::wstring& relative) {
 }
 
 bool VersionKeeper::Keep(const std::wstring& relative) {
+    throughLink = false;
     if (root.empty() || relative.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -207,8 +290,13 @@ void VersionKeeper::RemoveEmptyFolders(const std::wstring& relative) {
          end = relative.rfind(L'\\', end - 1))
         if (!RemoveDirectoryW((dated + L"\\" + relative.substr(0, end)).c_str()))
             return;
-    if (!RemoveDirectoryW(dated.c_str()))
+    // A dated folder that holds nothing but its mark goes; one that holds more keeps its mark.
+    const std::wstring mark = dated + L"\\" + DATED_MARK_NAME;
+    DeleteFileW(mark.c_str());
+    if (!RemoveDirectoryW(dated.c_str())) {
+        WriteMark(dated, dated.substr(dated.find_last_of(L'\\') + 1));
         return;
+    }
     dated.clear();
     shown.clear();
     RemoveDirectoryW(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()).c_str());
@@ -222,29 +310,113 @@ bool VersionKeeper::PutBack(const std::wstring& relative) {
     return MoveFileExW(source.c_str(), target.c_str(), 0) != 0;
 }
 
-int PruneVersions(const std::wstring& root, int32_t days, const SYSTEMTIME& now) {
-    if (root.empty())
-        return 0;
-    const std::wstring versions = LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str());
-    const int64_t nowSeconds = SecondsOf(now);
-    const int64_t keptSeconds = int64_t(days) * 86400;
-    std::vector<std::wstring> expired;
+namespace {
+
+// Bytes of the files below a folder (a long path), links not followed.
+uint64_t TreeBytes(const std::wstring& folder) {
+    uint64_t total = 0;
+    std::vector<std::wstring> subs;
+    {
+        FindFiles find;
+        if (!find.First((folder + L"\\*").c_str()))
+            return 0;
+        do {
+            if (find.IsDotEntry() || find.IsLink())
+                continue;
+            if (find.IsFolder())
+                subs.push_back(find.entry.name);
+            else
+                total += find.entry.size;
+        } while (find.Next());
+    }
+    for (const std::wstring& sub : subs)
+        total += TreeBytes(folder + L"\\" + sub);
+    return total;
+}
+
+} // namespace
+
+std::vector<DatedFolder> ListDatedFolders(const std::wstring& root,
+                                          const std::vector<std::wstring>& guarded) {
+    std::vector<DatedFolder> folders;
+    if (root.empty() || VersionsFolderIsLink(root))
+        return folders;
+    const std::wstring shown = root + L"\\" + VERSIONS_FOLDER_NAME;
+    const std::wstring versions = LongPath(shown.c_str());
     {
         FindFiles find;
         if (!find.First((versions + L"\\*").c_str()))
-            return 0;
+            return folders;
         do {
             SYSTEMTIME stamp;
             if (find.IsFolder() && !find.IsLink() && !find.IsDotEntry() &&
-                ParseVersionStamp(find.entry.name, stamp) && nowSeconds - SecondsOf(stamp) > keptSeconds)
-                expired.push_back(find.entry.name);
+                ParseVersionStamp(find.entry.name, stamp))
+                folders.push_back({find.entry.name, SecondsOf(stamp), nullptr});
         } while (find.Next());
     }
-    int removed = 0;
-    for (const std::wstring& name : expired)
-        if (DeleteFolderTree((versions + L"\\" + name).c_str()))
-            ++removed;
+    for (DatedFolder& folder : folders) {
+        switch (ReadDatedMark(versions, folder.name)) {
+        case DatedMark::MARKED:
+            break;
+        case DatedMark::MISSING:
+            folder.kept = PRUNE_NOT_MARKED;
+            break;
+        case DatedMark::DAMAGED:
+            folder.kept = PRUNE_MARK_DAMAGED;
+            break;
+        }
+        if (!folder.kept && HoldsGuarded(root, shown + L"\\" + folder.name, guarded))
+            folder.kept = PRUNE_HOLDS_A_SIDE;
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const DatedFolder& a, const DatedFolder& b) { return a.seconds < b.seconds; });
+    return folders;
+}
+
+uint64_t DatedFolderBytes(const std::wstring& root, const DatedFolder& folder) {
+    return TreeBytes(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + folder.name).c_str()));
+}
+
+bool RemoveDatedFolder(const std::wstring& root, const DatedFolder& folder) {
+    const std::wstring versions = LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str());
+    const bool removed = !folder.kept && DeleteFolderTree((versions + L"\\" + folder.name).c_str());
     // Only an empty folder goes.
     RemoveDirectoryW(versions.c_str());
+    return removed;
+}
+
+uint64_t KeptVersionsBytes(const std::wstring& root) {
+    if (root.empty() || VersionsFolderIsLink(root))
+        return 0;
+    return TreeBytes(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()));
+}
+
+bool Expired(const DatedFolder& folder, int32_t days, const SYSTEMTIME& now) {
+    return SecondsOf(now) - folder.seconds > int64_t(days) * 86400;
+}
+
+int PruneVersions(const std::wstring& root, int32_t days, const SYSTEMTIME& now) {
+    std::vector<PruneSkip> skipped;
+    return PruneVersions(root, days, now, {}, skipped);
+}
+
+int PruneVersions(const std::wstring& root, int32_t days, const SYSTEMTIME& now,
+                  const std::vector<std::wstring>& guarded, std::vector<PruneSkip>& skipped) {
+    if (root.empty())
+        return 0;
+    if (VersionsFolderIsLink(root)) {
+        skipped.push_back({std::wstring(), VERSIONS_FOLDER_IS_LINK});
+        return 0;
+    }
+    int removed = 0;
+    for (const DatedFolder& folder : ListDatedFolders(root, guarded)) {
+        if (!Expired(folder, days, now))
+            continue;
+        if (folder.kept)
+            skipped.push_back({folder.name, folder.kept});
+        else if (RemoveDatedFolder(root, folder))
+            ++removed;
+    }
+    RemoveDirectoryW(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()).c_str());
     return removed;
 }

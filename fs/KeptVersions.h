@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The folder at a side's root that holds the kept versions.
 extern const wchar_t VERSIONS_FOLDER_NAME[];
@@ -18,6 +19,25 @@ std::wstring VersionStamp(const SYSTEMTIME& localTime);
 // The local time a dated folder's name gives: its stamp, alone or followed by " (n)" when
 // another run of the same second had taken the stamp. False for any other name.
 bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime);
+
+// The small file in each dated folder that says PairVane made it. Only a folder that carries it,
+// intact, is ever pruned: a folder the user put there under a name like a stamp stays.
+extern const wchar_t DATED_MARK_NAME[];
+
+// The one way a dated folder is made: a new folder in versions (the long path of a side's
+// versions folder, which exists) named stamp or, when that is taken, stamp " (2)", " (3)" and so
+// on, marked as PairVane's. Its name in name; ERROR_SUCCESS, or the system's error when no folder
+// could be made. A mark that cannot be written (a full disk) leaves the folder unmarked, so that
+// it is kept rather than pruned.
+DWORD MakeDatedFolder(const std::wstring& versions, const std::wstring& stamp, std::wstring& name);
+
+enum class DatedMark {
+    MARKED,  // made by PairVane
+    MISSING, // no mark: the user's, or made before folders were marked
+    DAMAGED, // a mark that is not the one PairVane wrote for this folder
+};
+// The mark of the dated folder named name in versions (a long path), read as untrusted input.
+DatedMark ReadDatedMark(const std::wstring& versions, const std::wstring& name);
 
 // One side's kept versions for one sync or one command. Its dated folder is made when the first
 // entry is kept, under the stamp or, when a folder of that name is already there, the stamp with
@@ -39,6 +59,8 @@ public:
     // kept.
     const std::wstring& DatedFolder() const { return shown; }
     const std::wstring& Root() const { return root; }
+    // The last Keep was refused because the side's versions folder is a link.
+    bool ThroughLink() const { return throughLink; }
 
     // Makes the dated folder when it is not there yet (a sync that only adds files keeps its
     // record there); false with the system's error.
@@ -54,9 +76,46 @@ private:
     std::wstring stamp;
     std::wstring dated; // with the long-path prefix
     std::wstring shown;
+    bool throughLink = false;
 };
 
-// Removes from root\PairVane Versions every dated folder whose stamp is more than days days
-// before now (a local time), and the versions folder itself once nothing is left in it. Entries
-// whose names are not stamps are the user's and stay. The number of dated folders removed.
+// A dated folder that pruning left in place although it is older than the kept period, and why.
+struct PruneSkip {
+    std::wstring name;     // of the dated folder, or empty for the whole versions folder
+    const wchar_t* reason; // one of the texts below
+};
+extern const wchar_t* const PRUNE_NOT_MARKED;
+extern const wchar_t* const PRUNE_MARK_DAMAGED;
+extern const wchar_t* const PRUNE_HOLDS_A_SIDE;
+extern const wchar_t* const VERSIONS_FOLDER_IS_LINK;
+
+// The versions folder at the side's root is a link (symbolic link or junction): nothing is kept
+// through it or removed from it, as it leads outside the side.
+bool VersionsFolderIsLink(const std::wstring& root);
+
+// A dated folder of a side's versions folder, as pruning and the removal of kept versions see it.
+struct DatedFolder {
+    std::wstring name;
+    int64_t seconds;     // of its stamp, a local time
+    const wchar_t* kept; // why it is never removed (one of the texts above); null when it may be
+};
+// The dated folders of root's versions folder, oldest first; none when that folder is a link.
+std::vector<DatedFolder> ListDatedFolders(const std::wstring& root, const std::vector<std::wstring>& guarded);
+// The stamp is more than days days before now.
+bool Expired(const DatedFolder& folder, int32_t days, const SYSTEMTIME& now);
+// Bytes of the files a dated folder holds, and of all of root's versions folder (0 for a link).
+uint64_t DatedFolderBytes(const std::wstring& root, const DatedFolder& folder);
+uint64_t KeptVersionsBytes(const std::wstring& root);
+// Removes a dated folder that may be removed, and the versions folder once it is empty.
+bool RemoveDatedFolder(const std::wstring& root, const DatedFolder& folder);
+
+// Removes from root\PairVane Versions every dated folder PairVane made and marked whose stamp is
+// more than days days before now (a local time), and the versions folder itself once nothing is
+// left in it. Entries whose names are not stamps are the user's and stay, unmarked ones too, and
+// so does every dated folder that holds a guarded path or lies inside one that root holds (the
+// other side of a pair, full paths). A versions folder that is a link is not entered. The number
+// of dated folders removed; skipped tells of the expired ones left and why.
+int PruneVersions(const std::wstring& root, int32_t days, const SYSTEMTIME& now,
+                  const std::vector<std::wstring>& guarded, std::vector<PruneSkip>& skipped);
+// The same with nothing guarded and no account of what stayed.
 int PruneVersions(const std::wstring& root, int32_t days, const SYSTEMTIME& now);

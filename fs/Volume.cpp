@@ -111,6 +111,27 @@ int FindSavedDrive(const DriveInfo& saved, const std::vector<DriveInfo>& drives)
     return -1;
 }
 
+namespace {
+
+std::wstring SerialText(uint32_t serial) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%04X-%04X", unsigned(serial >> 16), unsigned(serial & 0xFFFF));
+    return text;
+}
+
+} // namespace
+
+std::wstring OtherDriveOfSavedLabel(const DriveInfo& saved, const DriveInfo& found) {
+    if (saved.letter == FOLDER_LETTER || saved.volumeLabel[0] == 0 || !IsAvailableRecord(found) ||
+        found.serialNumber == saved.serialNumber ||
+        wcsncmp(found.volumeLabel, saved.volumeLabel, TEXT_UNITS) != 0)
+        return std::wstring();
+    const std::wstring label(saved.volumeLabel, wcsnlen(saved.volumeLabel, TEXT_UNITS));
+    return L"The saved drive " + label + L" (" + SerialText(saved.serialNumber) + L") is not plugged in; " +
+           std::wstring(1, found.letter) + L": is another drive named " + label + L" (" +
+           SerialText(found.serialNumber) + L").";
+}
+
 void TerminateDriveTexts(DriveInfo& drive) {
     drive.volumeLabel[TEXT_UNITS - 1] = 0;
     drive.fileSystem[TEXT_UNITS - 1] = 0;

@@ -3,6 +3,7 @@
 // again when Windows has given it another letter.
 #include "fs/DriveInfo.h"
 
+#include <string>
 #include <vector>
 
 // A record of the letter with the texts empty and the numbers 0.
@@ -36,6 +37,11 @@ bool SideAvailable(const DriveInfo& side);
 // Index in the list of the saved drive: by label and serial when the saved label is not empty,
 // else (or without such a match) by letter; -1 when none fits.
 int FindSavedDrive(const DriveInfo& saved, const std::vector<DriveInfo>& drives);
+
+// The saved drive is not plugged in, and the drive at its letter (found, which FindSavedDrive gave)
+// has its label but another serial number: "The saved drive BACKUP (1111-AAAA) is not plugged in;
+// P: is another drive named BACKUP (2222-BBBB)." Empty in every other case.
+std::wstring OtherDriveOfSavedLabel(const DriveInfo& saved, const DriveInfo& found);
 
 // A record read from a file may lack its terminators; this puts them back.
 void TerminateDriveTexts(DriveInfo& drive);

@@ -48,7 +48,7 @@ bool IsStamp(const std::wstring& value) {
 const wchar_t* UsageText() {
     return L"Usage: pvsync SETUP.pvn [--direction both|right|left] [--sync] [--allow-delete]\n"
            L"              [--max-delete PERCENT] [--list] [--json] [--fat-times] [--dst-hour]\n"
-           L"              [--no-history] [--log FILE] [--versions-days N | --no-versions]\n"
+           L"              [--no-history] [--any-serial] [--log FILE] [--versions-days N | --no-versions]\n"
            L"       pvsync SETUP.pvn --undo-last [--json]\n"
            L"       pvsync SETUP.pvn --restore \"yyyy-mm-dd hhmmss\" [PATH...]\n"
            L"       pvsync SETUP.pvn --list-versions [--json]\n"
@@ -72,6 +72,8 @@ const wchar_t* UsageText() {
            L"                     a change of daylight-saving time (always where a side keeps\n"
            L"                     2-second times; also as chosen in PairVane)\n"
            L"  --no-history       make both sides equal without the sync history of the sides\n"
+           L"  --any-serial       sync onto a drive of the saved label whose serial number is\n"
+           L"                     not the saved one (the saved drive not plugged in)\n"
            L"  --log FILE         append one dated entry per run to FILE\n"
            L"  --versions-days N  keep what the sync deletes or replaces in each side's\n"
            L"                     \"PairVane Versions\" folder for N days (1 to 3650)\n"
@@ -83,10 +85,11 @@ const wchar_t* UsageText() {
            L"  --list-versions    list the runs kept in both sides' \"PairVane Versions\"\n"
            L"\n"
            L"Exit codes: 0 nothing to do or everything done, 1 differences found, 2 bad usage, an\n"
-           L"unreadable setup or a side that is not available, 3 sync refused for want of\n"
-           L"--allow-delete, 4 sync finished with failed items or with folders that could not be\n"
-           L"read, 5 stopped by Ctrl+C, 6 sync refused: it would delete more than --max-delete\n"
-           L"allows. A comparison that could not read a folder ends with 1.\n"
+           L"unreadable setup, a side that is not available or another drive of the saved label,\n"
+           L"3 sync refused for want of --allow-delete, 4 sync finished with failed items or with\n"
+           L"folders that could not be read, 5 stopped by Ctrl+C, 6 sync refused: it would delete\n"
+           L"more than --max-delete allows, or what it writes does not fit on a side. A comparison\n"
+           L"that could not read a folder ends with 1.\n"
            L"An undo or a restore: 0 done, 3 refused (nothing changed), 4 entries left alone or\n"
            L"failed.\n";
 }
@@ -105,10 +108,10 @@ const wchar_t* DirectionName(SyncDirection direction) {
 
 const std::vector<std::wstring>& KnownOptions() {
     static const std::vector<std::wstring> names = {
-        L"--direction",  L"--sync",      L"--allow-delete",  L"--max-delete",
-        L"--list",       L"--json",      L"--fat-times",     L"--dst-hour",
-        L"--no-history", L"--log",       L"--versions-days", L"--no-versions",
-        L"--help",       L"--undo-last", L"--restore",       L"--list-versions",
+        L"--direction",     L"--sync",        L"--allow-delete", L"--max-delete", L"--list",
+        L"--json",          L"--fat-times",   L"--dst-hour",     L"--no-history", L"--log",
+        L"--versions-days", L"--no-versions", L"--help",         L"--undo-last",  L"--restore",
+        L"--list-versions", L"--any-serial",
     };
     return names;
 }
@@ -196,6 +199,8 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             options.dstHour = true;
         } else if (arg == L"--no-history") {
             options.noHistory = true;
+        } else if (arg == L"--any-serial") {
+            options.anySerial = true;
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             options.help = true;
         } else if (arg.size() > 1 && arg[0] == L'-') {

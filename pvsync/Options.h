@@ -18,6 +18,7 @@ struct Options {
     bool fatTimes = false;                  // --fat-times: times 2 seconds apart count as equal
     bool dstHour = false;                   // --dst-hour: times exactly an hour apart count as equal
     bool noHistory = false;                 // --no-history: both sides equal by today's trees only
+    bool anySerial = false;                 // --any-serial: sync onto another drive of the saved label
     std::wstring logFile;                   // --log FILE: one entry appended per run
     int32_t versionDays = 0;                // --versions-days N: keep versions N days; 0: as the user chose
     bool noVersions = false;                // --no-versions: delete and overwrite for good

@@ -112,7 +112,8 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     engine.useHistory = !options.noHistory;
     engine.keepVersions = report.keepVersions;
     engine.versionDays = report.versionDays;
-    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), options.sync, report.notes);
+    const std::wstring problem =
+        OpenSetup(engine, options.setup.c_str(), options.sync, options.anySerial, report.notes);
     if (engine.historyFolder.empty() && engine.useHistory && options.direction == BOTH_EQUAL)
         report.notes.push_back(
             L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written");
@@ -138,7 +139,7 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     }
     runner.notes.clear();
     report.compared = true;
-    report.historyUsed = engine.HistoryDecides();
+    report.historyUsed = engine.historyUsed;
     NoteHistory(engine, report, err);
     NoteTimes(engine, preferences, report, err);
     report.counts = CountPlannedActions(engine.root);
@@ -213,6 +214,17 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     if (RefuseMassDeletion(engine, options, report))
         return EXIT_SIDE_AT_RISK;
 
+    // A side without room for what it receives would fail every copy with "Disk full.".
+    for (bool left : {true, false}) {
+        const SideSpace space = engine.SpaceFor(left);
+        if (!space.Fits()) {
+            report.result =
+                L"Sync refused: " + SpaceText(space, left) +
+                L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
+                L"--no-versions)";
+            return EXIT_SIDE_AT_RISK;
+        }
+    }
     for (bool left : {true, false}) {
         if (!missing[left])
             continue;

@@ -12,12 +12,13 @@
 enum ExitCode : int {
     EXIT_NOTHING_TO_DO = 0, // also: everything done
     EXIT_DIFFERENCES = 1,
-    EXIT_BAD_USAGE = 2, // also: an unreadable setup, a side that is not available
+    EXIT_BAD_USAGE = 2, // also: an unreadable setup, a side that is not available, another drive
+                        // of the saved label without --any-serial
     EXIT_REFUSED = 3,
     EXIT_FAILED_ITEMS = 4,
     EXIT_STOPPED = 5,
     // The sync was refused before anything was written, to keep a side from harm: the plan would
-    // delete most of a side's files (--max-delete).
+    // delete most of a side's files (--max-delete), or what it writes does not fit on a side.
     EXIT_SIDE_AT_RISK = 6,
 };
 // Every exit code above; the manual's pvsync page is held to it.

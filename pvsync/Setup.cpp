@@ -17,7 +17,7 @@ bool IsDriveLetter(wchar_t letter) {
 
 // Finds the side's saved drive in the current list and takes its record, as choosing it in the
 // window's drive chooser does.
-std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, bool writing,
+std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, bool writing, bool anySerial,
                       std::vector<std::wstring>& notes) {
     if (side.letter == FOLDER_LETTER)
         return std::wstring();
@@ -28,13 +28,19 @@ std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, boo
     if (!DriveAvailable(found.letter))
         return DriveNotAvailable(found.letter);
     // Unattended, nobody sees which drive the letter gave: a sync never writes to a drive of
-    // another name than the saved one (one of the same name, as rotated backup drives are, is
-    // taken with the note below).
+    // another name than the saved one.
     if (writing && side.volumeLabel[0] && _wcsicmp(found.volumeLabel, side.volumeLabel) != 0)
         return DriveRoot(found.letter) + L" is not the saved drive \"" + side.volumeLabel +
                L"\": nothing is written to another drive";
-    if (side.volumeLabel[0] &&
-        (wcscmp(found.volumeLabel, side.volumeLabel) != 0 || found.serialNumber != side.serialNumber)) {
+    // The saved drive is not plugged in and another of its name is (a second stick, a rotated
+    // backup drive): said, and written to only when the command line says so.
+    const std::wstring other = OtherDriveOfSavedLabel(side, found);
+    if (!other.empty()) {
+        if (writing && !anySerial)
+            return other + L" Nothing is written to it without --any-serial";
+        notes.push_back(other);
+    } else if (side.volumeLabel[0] && (wcscmp(found.volumeLabel, side.volumeLabel) != 0 ||
+                                       found.serialNumber != side.serialNumber)) {
         notes.push_back(DriveRoot(found.letter) + L" was taken by its letter: no drive has the label \"" +
                         side.volumeLabel + L"\" and the serial number of the setup");
     }
@@ -80,14 +86,14 @@ std::wstring DriveNotAvailable(wchar_t letter) {
     return DriveRoot(letter) + L" is not available";
 }
 
-std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing,
+std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing, bool anySerial,
                        std::vector<std::wstring>& notes) {
     std::wstring message = engine.Load(path);
     if (!message.empty())
         return message;
     RebuildDriveList(engine.drives);
     for (DriveInfo* side : {&engine.settings.leftDrive, &engine.settings.rightDrive}) {
-        message = FindSide(*side, engine.drives, writing, notes);
+        message = FindSide(*side, engine.drives, writing, anySerial, notes);
         if (!message.empty())
             return message;
     }

@@ -10,9 +10,10 @@
 // Loads the setup into the engine, finds its drives, builds the root paths and filters. Empty on
 // success, else the message to show: the settings file's own message, "X:\ is not available" for
 // a drive side, or the same for a side's folder that does not exist; when writing (a sync), a
-// drive found by its letter whose label is not the saved one is refused too. notes gets remarks
-// worth showing (a drive found only by its letter).
-std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing,
+// drive found by its letter whose label is not the saved one is refused too, and so is one of the
+// saved label with another serial number unless anySerial. notes gets remarks worth showing (a
+// drive found only by its letter).
+std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing, bool anySerial,
                        std::vector<std::wstring>& notes);
 
 // "X:\" with the letter in upper case ("?" for anything that is not a letter).

@@ -558,3 +558,47 @@ TEST_F(SettingsCommandsTest, ASavedDriveThatIsNotPluggedInKeepsItsRecordOnSave) 
     for (const ModalAnswers::Seen& seen : answers.seen)
         EXPECT_TRUE(seen.expected) << seen.caption;
 }
+
+// The saved drive is not plugged in, and the drive at its saved letter has its name: it is
+// chosen (the letter decides when label and serial find no drive), and the line above the tree
+// says which drive that is, also after a comparison, until the user picks a drive.
+TEST_F(SettingsCommandsTest, AnotherDriveOfTheSavedNameAtItsLetterIsSaidAboveTheTree) {
+    const std::wstring notice = L"The saved drive BACKUP (1111-AAAA) is not plugged in; P: is another drive "
+                                L"named BACKUP (0000-1234).";
+    struct Case {
+        const char* what;
+        DriveInfo right;
+        const wchar_t* said; // the notice line
+    } cases[] = {
+        {"another serial", Saved(L'P', L"BACKUP", 0x1111AAAA), notice.c_str()},
+        {"the saved drive", Saved(L'P', L"BACKUP", 0x1234), L""},
+        {"another name", Saved(L'P', L"HOLIDAY", 0x1111AAAA), L""},
+    };
+    TwoFolders f;
+    const std::wstring onP = L"pvnotice_" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW((L"P:\\" + onP).c_str(), nullptr));
+    struct Cleanup {
+        std::wstring folder;
+        ~Cleanup() { RemoveTree(folder); }
+    } cleanup{L"P:\\" + onP};
+    auto Setup = [&](const DriveInfo& right) {
+        Settings s = FolderSetup(f.left.Path(), L"");
+        s.rightDrive = right;
+        wcscpy(s.rightPath, onP.c_str());
+        return Write(L"stick.pvn", s);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.OpenSettings(Setup(c.right).c_str());
+        EXPECT_EQ(window.rightDrive.GetSelectedIndex(), IndexOf(L'P'));
+        EXPECT_EQ(window.leftStatus.GetText(), c.said);
+    }
+    window.OpenSettings(Setup(Saved(L'P', L"BACKUP", 0x1111AAAA)).c_str());
+    ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
+    EXPECT_EQ(0u, window.leftStatus.GetText().find(notice));
+    window.rightDrive.SetSelectedIndex(IndexOf(L'Q'));
+    SendMessageW(window.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window.rightDrive.hwnd), CBN_SELCHANGE),
+                 LPARAM(window.rightDrive.hwnd));
+    Pump();
+    EXPECT_EQ(window.leftStatus.GetText(), L"");
+}

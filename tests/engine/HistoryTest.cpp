@@ -176,8 +176,37 @@ INSTANTIATE_TEST_SUITE_P(
              {{L"a", false, FILE_EQUAL, false},
               {L"b", false, FILE_COPY_TO_RIGHT, false},
               {L"c", false, FILE_COPY_TO_LEFT, false},
-              {L"d", false, FILE_COPY_TO_RIGHT, false}},
-             {{L"R\\b", "new"}, {L"L\\c", "new"}, {L"R\\d", "newer"}}},
+              {L"d", false, FILE_UNRESOLVED, true}},
+             {{L"R\\b", "new"}, {L"L\\c", "new"}, {L"L\\d", "newer"}, {L"R\\d", "new"}}},
+        // Made on both sides since the last sync: neither is older news of the other.
+        Case{"new on both sides, other content or time",
+             {L"a"},
+             {{L"L\\b", "left", T},
+              {L"R\\b", "right", T},
+              {L"L\\c", "same", T + 5},
+              {L"R\\c", "same", T + 9},
+              {L"L\\e", "same", T},
+              {L"R\\e", "same", T},
+              {L"L\\N\\f", "left", T},
+              {L"R\\N\\f", "right!", T}},
+             {{L"b", false, FILE_UNRESOLVED, true},
+              {L"c", false, FILE_UNRESOLVED, true},
+              {L"e", false, FILE_EQUAL, false},
+              {L"N\\f", false, FILE_UNRESOLVED, true}},
+             {{L"L\\b", "left"}, {L"R\\b", "right"}, {L"L\\N\\f", "left"}, {L"R\\N\\f", "right!"}}},
+        // One kind of entry in the place of the other: the old one goes first, in one sync.
+        Case{"file replaced by a folder on the right",
+             {L"a", L"b"},
+             {{L"R\\a", nullptr, 0}, {L"R\\a\\in", "in", T}, {L"R\\a\\Deep\\x", "x", T}},
+             {{L"a", false, FILE_DELETE_LEFT, true}, {L"a", true, FOLDER_CREATE_LEFT, false}},
+             {{L"L\\a\\in", "in"}, {L"L\\a\\Deep\\x", "x"}, {L"L\\b", "base"}}},
+        Case{"folder replaced by a file on the left",
+             {L"F\\x", L"F\\G\\y"},
+             {{L"L\\F", nullptr, 0}, {L"L\\F", "a file now", T}},
+             {{L"F", true, FOLDER_DELETE_RIGHT, true},
+              {L"F\\G\\y", false, FILE_DELETE_RIGHT, true},
+              {L"F", false, FILE_COPY_TO_RIGHT, false}},
+             {{L"R\\F", "a file now"}}},
         Case{"folder deleted on the right",
              {L"F\\x", L"F\\G\\y", L"F\\E\\"},
              {{L"R\\F", nullptr, 0}},
@@ -305,7 +334,7 @@ const Damage DAMAGES[] = {
     {"one byte flipped", [](std::string& b) { b[b.size() / 2] ^= 0x20; }},
     {"other version",
      [](std::string& b) {
-         b[4] = 2;
+         b[4] = 9;
          Rechecksum(b);
      }},
 };
@@ -460,44 +489,85 @@ TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     EXPECT_NE(std::wstring::npos, sides.engine.historyNote.find(L"could not be saved"));
 }
 
-// The drive side's key is its label, serial and path: the same drive under another letter (U: is
-// P: itself) keeps its history, another drive of the same label (Q:) has none.
+// A drive side's key, and a folder side's on a drive letter, is the volume's label and serial with
+// the path: the same drive under another letter (U: is P: itself) keeps its history, another
+// drive of the same label (Q:) has none, whether the side is the drive entry with a path or a
+// folder typed as "P:\\...".
 TEST(History, ADriveKeepsItsHistoryUnderAnotherLetterButNotAnotherSerial) {
     if (GetDriveTypeW(L"U:\\") == DRIVE_NO_ROOT_DIR)
         GTEST_SKIP() << "U: is not mapped (tools/wine-env.sh maps it as P: under another letter)";
-    HistorySides sides;
-    const std::wstring folder = L"pvhistory_" + std::to_wstring(GetCurrentProcessId());
-    struct Cleanup {
-        std::wstring folder;
-        ~Cleanup() {
-            RemoveTree(L"P:\\" + folder);
-            RemoveTree(L"Q:\\" + folder);
+    for (bool asFolder : {false, true}) {
+        SCOPED_TRACE(asFolder ? "folder side" : "drive side");
+        HistorySides sides;
+        const std::wstring folder = L"pvhistory_" + std::to_wstring(GetCurrentProcessId());
+        struct Cleanup {
+            std::wstring folder;
+            ~Cleanup() {
+                RemoveTree(L"P:\\" + folder);
+                RemoveTree(L"Q:\\" + folder);
+            }
+        } cleanup{folder};
+        for (const wchar_t* drive : {L"P:\\", L"Q:\\"}) {
+            ASSERT_TRUE(CreateDirectoryW((drive + folder).c_str(), nullptr));
+            ASSERT_TRUE(WriteBytes(drive + folder + L"\\a", "base"));
+            ASSERT_TRUE(SetWriteTimeOf(drive + folder + L"\\a", T));
         }
-    } cleanup{folder};
-    for (const wchar_t* drive : {L"P:\\", L"Q:\\"}) {
-        ASSERT_TRUE(CreateDirectoryW((drive + folder).c_str(), nullptr));
-        ASSERT_TRUE(WriteBytes(drive + folder + L"\\a", "base"));
-        ASSERT_TRUE(SetWriteTimeOf(drive + folder + L"\\a", T));
+        sides.File(L"R\\a", "base", T);
+        Settings& settings = sides.engine.settings;
+        auto UseDrive = [&](wchar_t letter) {
+            settings.leftDrive.letter = asFolder ? FOLDER_LETTER : letter;
+            const std::wstring path = asFolder ? std::wstring(1, letter) + L":\\" + folder : folder;
+            wcscpy(settings.leftPath, path.c_str());
+        };
+        UseDrive(L'P');
+        sides.Compare(BOTH_EQUAL);
+        ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
+        const std::wstring historyOfP = sides.engine.historyPath;
+
+        DeleteFileW((sides.dir / L"R\\a").c_str());
+        UseDrive(L'U');
+        sides.Compare(BOTH_EQUAL);
+        EXPECT_EQ(historyOfP, sides.engine.historyPath);
+        EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+
+        UseDrive(L'Q');
+        sides.Compare(BOTH_EQUAL);
+        EXPECT_NE(historyOfP, sides.engine.historyPath);
+        EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+        EXPECT_FALSE(sides.ByHistory(L"a"));
     }
-    sides.File(L"R\\a", "base", T);
-    Settings& settings = sides.engine.settings;
-    settings.leftDrive.letter = L'P';
-    wcscpy(settings.leftPath, folder.c_str());
-    sides.Compare(BOTH_EQUAL);
-    ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
-    const std::wstring historyOfP = sides.engine.historyPath;
+}
 
-    DeleteFileW((sides.dir / L"R\\a").c_str());
-    settings.leftDrive.letter = L'U';
+// A history that an earlier version kept for two folders on a fixed drive, by their paths alone,
+// still decides, and is carried on under the volume's key.
+TEST(History, AnEarlierHistoryOfFoldersOnAFixedDriveIsStillRead) {
+    HistorySides sides;
+    ASSERT_EQ(DRIVE_FIXED, GetDriveTypeW((sides.dir.Path().substr(0, 3)).c_str()));
+    sides.File(L"L\\a", "base", T);
+    auto Upper = [](std::wstring text) {
+        CharUpperBuffW(&text[0], DWORD(text.size()));
+        return text;
+    };
+    const std::wstring key =
+        L"left\nfolder\n" + Upper(sides.dir / L"L") + L"\nright\nfolder\n" + Upper(sides.dir / L"R");
+    HistoryWriter earlier(key);
+    earlier.File(L"a", 4, 4, T, T);
+    std::string bytes = earlier.Finish();
+    bytes[4] = 1; // the format of that version
+    Rechecksum(bytes);
+    wchar_t name[32];
+    swprintf(name, 32, L"%016llx.pvh",
+             (unsigned long long)HistoryChecksum(reinterpret_cast<const char*>(key.data()), key.size() * 2));
+    ASSERT_TRUE(CreateDirectoryW(sides.engine.historyFolder.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(sides.engine.historyFolder + L"\\" + name, bytes));
+
+    // "a" was on both sides at the last sync: gone on the right since.
     sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(historyOfP, sides.engine.historyPath);
+    EXPECT_EQ(L"", sides.engine.historyNote);
     EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
-
-    settings.leftDrive.letter = L'Q';
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_NE(historyOfP, sides.engine.historyPath);
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
-    EXPECT_FALSE(sides.ByHistory(L"a"));
+    EXPECT_TRUE(sides.ByHistory(L"a"));
+    EXPECT_NE(sides.engine.historyFolder + L"\\" + name, sides.engine.historyPath);
+    EXPECT_FALSE(ReadBytes(sides.engine.historyPath).empty());
 }
 
 } // namespace

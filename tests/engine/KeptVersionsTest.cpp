@@ -8,6 +8,7 @@
 #include "tests/engine/EngineSides.h"
 #include "tests/engine/StampAgo.h"
 #include "tests/pvsync/SetupFixture.h"
+#include "tests/support/DatedFolders.h"
 #include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(KeptVersions, AMirrorKeepsExactlyWhatItDeletesAndOverwritesUnderOneDatedFol
         {L"Sub\\gone2.txt", Shown("gone 2", OLDER + 2)},
         {L"Sub\\gone3.txt", Shown("gone 3", OLDER + 3)},
     };
-    EXPECT_EQ(kept, TreePicture(VersionsOf(right) + L"\\" + dated[0]));
+    EXPECT_EQ(kept, WithoutMark(TreePicture(VersionsOf(right) + L"\\" + dated[0])));
     EXPECT_EQ(WithoutVersions(sides.dir / L"L"), WithoutVersions(right));
     // The side the sync only read keeps nothing.
     EXPECT_FALSE(sides.dir.Exists(L"L\\PairVane Versions"));
@@ -131,7 +132,7 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
         {L"Old\\Inner", "folder"},
         {L"Old\\Inner\\b.txt", Shown("b", OLDER)},
     };
-    EXPECT_EQ(tree, TreePicture(VersionsOf(left) + L"\\" + dated[0]));
+    EXPECT_EQ(tree, WithoutMark(TreePicture(VersionsOf(left) + L"\\" + dated[0])));
     RemoveTree(left + L"\\Old");
 
     // Three commands, very likely within one second: a folder deleted as a tree, a file
@@ -157,7 +158,7 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
     ASSERT_EQ(3u, dated.size());
     std::map<std::wstring, Picture> byCommand;
     for (const std::wstring& name : dated)
-        byCommand[name] = TreePicture(VersionsOf(left) + L"\\" + name);
+        byCommand[name] = WithoutMark(TreePicture(VersionsOf(left) + L"\\" + name));
     const std::vector<Picture> expected = {
         {{L"Tree", "folder"},
          {L"Tree\\x.txt", Shown("x", OLDER)},
@@ -174,7 +175,7 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
     // The engine names the last command's folder.
     const std::wstring last = sides.engine.KeptVersionsFolder(true);
     EXPECT_EQ(VersionsOf(left), last.substr(0, VersionsOf(left).size()));
-    EXPECT_EQ(expected[2], TreePicture(last));
+    EXPECT_EQ(expected[2], WithoutMark(TreePicture(last)));
 }
 
 // Where the side lies does not matter: a backup folder inside its own source, the root of a
@@ -191,7 +192,7 @@ TEST(KeptVersions, ASideInsideItsSourceKeepsItsOwnVersions) {
     const std::wstring backup = sides.dir / L"L\\Backup";
     ASSERT_EQ(1u, DatedFolders(backup).size());
     const Picture kept = {{L"a.txt", Shown("old a", OLDER)}, {L"gone.txt", Shown("gone", OLDER)}};
-    EXPECT_EQ(kept, TreePicture(VersionsOf(backup) + L"\\" + DatedFolders(backup)[0]));
+    EXPECT_EQ(kept, WithoutMark(TreePicture(VersionsOf(backup) + L"\\" + DatedFolders(backup)[0])));
     EXPECT_FALSE(sides.dir.Exists(L"L\\PairVane Versions"));
 
     // The outer side deletes: its own versions folder takes the file, the inner side stays.
@@ -263,6 +264,8 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
     const std::wstring versions = VersionsOf(right);
     const std::wstring expired = StampDaysAgo(31), recent = StampDaysAgo(29),
                        fresh = StampDaysAgo(2) + L" (2)";
+    for (const std::wstring& name : {expired, recent, fresh})
+        ASSERT_FALSE(MarkedDatedFolder(right, name).empty()) << name;
     sides.File(L"R\\PairVane Versions\\" + expired + L"\\Sub\\old.txt", "expired");
     sides.File(L"R\\PairVane Versions\\" + recent + L"\\new.txt", "recent");
     sides.File(L"R\\PairVane Versions\\" + fresh + L"\\fresh.txt", "fresh");
@@ -304,9 +307,111 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
         if (!ReadBytes(RunRecordPath(versions + L"\\" + name)).empty())
             RemoveTree(versions + L"\\" + name);
     DeleteOneFile((versions + L"\\notes.txt").c_str());
+    ASSERT_FALSE(MarkedDatedFolder(right, expired).empty());
     sides.File(L"R\\PairVane Versions\\" + expired + L"\\x", "x");
     sides.Sync();
     EXPECT_FALSE(sides.dir.Exists(L"R\\PairVane Versions"));
+}
+
+TEST(KeptVersions, PruningTakesOnlyFoldersPairVaneMadeAndMarked) {
+    EngineSides sides;
+    const std::wstring right = sides.dir / L"R";
+    const std::wstring versions = VersionsOf(right);
+    sides.File(L"L\\a.txt", "a");
+    const struct {
+        int daysAgo;
+        const char* mark; // null: marked as made; "": no mark; else the mark's content
+        bool pruned;
+        const wchar_t* note; // the reason in the sync's note, null when there is none
+    } cases[] = {
+        {40, nullptr, true, nullptr},
+        {41, "", false, PRUNE_NOT_MARKED},
+        {42, "PairVane made this folder to keep versions: 2020-11-01 000000\r\n", false, PRUNE_MARK_DAMAGED},
+        {43, "PairVane made", false, PRUNE_MARK_DAMAGED},
+        {44, "x", false, PRUNE_MARK_DAMAGED},
+        {3, "", false, nullptr},
+    };
+    std::vector<std::wstring> names;
+    for (const auto& c : cases) {
+        const std::wstring name = StampDaysAgo(c.daysAgo);
+        names.push_back(name);
+        if (c.mark && !*c.mark) {
+            sides.File(L"R\\PairVane Versions\\" + name + L"\\user.txt", "the user's");
+            continue;
+        }
+        ASSERT_FALSE(MarkedDatedFolder(right, name).empty());
+        sides.File(L"R\\PairVane Versions\\" + name + L"\\kept.txt", "kept");
+        if (c.mark) {
+            ASSERT_TRUE(WriteBytes(versions + L"\\" + name + L"\\" + DATED_MARK_NAME, c.mark));
+        }
+    }
+    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(c.pruned, !sides.dir.Exists(L"R\\PairVane Versions\\" + names[i])) << names[i];
+        const std::wstring note = L"Kept versions left in place on the right: PairVane Versions\\" +
+                                  names[i] + L" (" + (c.note ? c.note : L"") + L")";
+        EXPECT_EQ(c.note != nullptr,
+                  std::count(sides.report.notes.begin(), sides.report.notes.end(), note) == 1)
+            << names[i];
+    }
+}
+
+TEST(KeptVersions, PruningNeverTakesASideThatLiesInAVersionsFolder) {
+    // A user restoring from a kept version compares the side with one of its dated folders, or
+    // with the versions folder as a whole: nothing that side holds goes by the retention.
+    const std::wstring expired = StampDaysAgo(40);
+    for (const std::wstring& inner : {L"\\" + expired, L"\\" + expired + L"\\Docs", std::wstring()}) {
+        EngineSides sides;
+        const std::wstring docs = sides.dir / L"L";
+        ASSERT_FALSE(MarkedDatedFolder(docs, expired).empty());
+        sides.File(L"L\\PairVane Versions\\" + expired + L"\\Docs\\only.txt", "only here");
+        sides.File(L"L\\a.txt", "a", NEWER);
+        wcscpy(sides.engine.settings.rightPath, (VersionsOf(docs) + inner).c_str());
+        sides.Compare(BOTH_EQUAL);
+        sides.Sync();
+        EXPECT_EQ("only here", ReadBytes(VersionsOf(docs) + L"\\" + expired + L"\\Docs\\only.txt")) << inner;
+        const std::wstring note = L"Kept versions left in place on the left: PairVane Versions\\" + expired +
+                                  L" (" + PRUNE_HOLDS_A_SIDE + L")";
+        EXPECT_EQ(1, std::count(sides.report.notes.begin(), sides.report.notes.end(), note)) << inner;
+    }
+}
+
+// S:\\versionslink\\side's versions folder is a link to a folder outside the side (made with the
+// test drives): nothing is kept or pruned through it, and what would be kept fails by name.
+TEST(KeptVersions, AVersionsFolderThatIsALinkIsNeverFollowed) {
+    const std::wstring side = L"S:\\versionslink\\side";
+    const DWORD link = GetFileAttributesW((side + L"\\PairVane Versions").c_str());
+    ASSERT_TRUE(link != INVALID_FILE_ATTRIBUTES && (link & FILE_ATTRIBUTE_REPARSE_POINT))
+        << "S:\\versionslink is missing: run the tests with tools/run-tests";
+    EngineSides sides;
+    sides.engine.settings.rightDrive.letter = L'S';
+    wcscpy(sides.engine.settings.rightPath, L"versionslink\\side");
+    sides.File(L"L\\a.txt", "new", NEWER);
+    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Sync();
+    const std::wstring reason = std::wstring(L": ") + VERSIONS_FOLDER_IS_LINK;
+    std::vector<std::wstring> failed = sides.report.FailureTexts();
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"R\\a.txt" + reason, L"R\\gone.txt" + reason}), failed);
+    EXPECT_EQ("old", ReadBytes(side + L"\\a.txt"));
+    EXPECT_EQ("gone", ReadBytes(side + L"\\gone.txt"));
+    EXPECT_EQ("the user", ReadBytes(L"S:\\versionslink\\outside\\mine.txt"));
+    const DWORD dated = GetFileAttributesW(L"S:\\versionslink\\outside\\2001-01-01 000000");
+    EXPECT_TRUE(dated != INVALID_FILE_ATTRIBUTES && (dated & FILE_ATTRIBUTE_DIRECTORY))
+        << "pruned through the link";
+    EXPECT_EQ(1, std::count(sides.report.notes.begin(), sides.report.notes.end(),
+                            std::wstring(L"Kept versions left in place on the right: PairVane Versions (") +
+                                VERSIONS_FOLDER_IS_LINK + L")"));
+    // Deleting for good does not need the versions folder.
+    sides.engine.keepVersions = false;
+    sides.report.failures.clear();
+    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    EXPECT_EQ("new", ReadBytes(side + L"\\a.txt"));
 }
 
 TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {

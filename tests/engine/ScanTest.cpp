@@ -88,7 +88,7 @@ TEST(BuildRootPath, DriveWithOrWithoutPathAndFolderSides) {
         {L'C', L"Users", L"C:\\Users"},
         {L'C', L"Users\\Me", L"C:\\Users\\Me"},
         {FOLDER_LETTER, L"D:\\Backup", L"D:\\Backup"},
-        {FOLDER_LETTER, longText, longText.substr(0, ROOT_PATH_SIZE - 1)},
+        {FOLDER_LETTER, L"D:\\" + longText, (L"D:\\" + longText).substr(0, ROOT_PATH_SIZE - 1)},
         {L'C', longText, (L"C:\\" + longText).substr(0, ROOT_PATH_SIZE - 1)},
         // A closing "\\" would double the separator in every path built on the root, and the
         // long-path prefix takes such a path as an invalid name.
@@ -110,6 +110,29 @@ TEST(BuildRootPath, DriveWithOrWithoutPathAndFolderSides) {
         wchar_t root[ROOT_PATH_SIZE];
         BuildRootPath(c.letter, c.path.c_str(), root);
         EXPECT_EQ(std::wstring(root), c.root);
+    }
+
+    // A relative folder side is the folder it names from the current folder, in full.
+    wchar_t current[MAX_PATH];
+    ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, current));
+    std::wstring here = current;
+    if (here.back() == L'\\')
+        here.pop_back();
+    const std::wstring drive = here.substr(0, 2);
+    const struct {
+        std::wstring path;
+        std::wstring root;
+    } relative[] = {
+        {L"data", here + L"\\data"},
+        {L"./data/", here + L"\\data"},
+        {L"data\\..\\mirror", here + L"\\mirror"},
+        {L"\\Photos", drive + L"\\Photos"},
+        {drive + L"mirror", here + L"\\mirror"},
+    };
+    for (const auto& c : relative) {
+        wchar_t root[ROOT_PATH_SIZE];
+        BuildRootPath(FOLDER_LETTER, c.path.c_str(), root);
+        EXPECT_EQ(std::wstring(root), c.root) << c.path;
     }
 }
 

@@ -64,6 +64,10 @@ TEST(SyncChanges, FilesChangedBetweenTheComparisonAndTheSyncAreLeftAsTheyAreAndR
     sides.File(L"L\\same.txt", "copied as planned", NEWER);
     sides.File(L"R\\same.txt", "old", OLDER);
     sides.File(L"R\\stale.txt", "deleted as planned", OLDER);
+    // Replaced by folders of the same name: one planned to go, one to be copied over.
+    sides.File(L"R\\became folder.txt", "right only", OLDER);
+    sides.File(L"L\\over folder.txt", "left, newer", NEWER);
+    sides.File(L"R\\over folder.txt", "right, older", OLDER);
     sides.Compare(RIGHT_LIKE_LEFT);
     ASSERT_EQ(sides.State(L"edited.txt"), FILE_COPY_TO_RIGHT);
     ASSERT_EQ(sides.State(L"added.txt"), FILE_COPY_TO_RIGHT);
@@ -77,7 +81,11 @@ TEST(SyncChanges, FilesChangedBetweenTheComparisonAndTheSyncAreLeftAsTheyAreAndR
                          L" \"a new file of the user\" " + std::to_wstring(NEWEST) + L" delete " +
                          Quoted(L + L"gone.txt") + L" write " + Quoted(R + L"extra.txt") +
                          L" \"edited too\" " + std::to_wstring(NEWEST) + L" write " +
-                         Quoted(R + L"Old\\late.txt") + L" \"came later\" " + std::to_wstring(NEWEST)),
+                         Quoted(R + L"Old\\late.txt") + L" \"came later\" " + std::to_wstring(NEWEST) +
+                         L" delete " + Quoted(R + L"became folder.txt") + L" write " +
+                         Quoted(R + L"became folder.txt\\in.txt") + L" in 1500009000 delete " +
+                         Quoted(R + L"over folder.txt") + L" write " +
+                         Quoted(R + L"over folder.txt\\in.txt") + L" in 1500009000"),
               0u);
     sides.Sync();
 
@@ -94,7 +102,10 @@ TEST(SyncChanges, FilesChangedBetweenTheComparisonAndTheSyncAreLeftAsTheyAreAndR
     // ... and each skipped action is reported, its row still showing the plan.
     EXPECT_EQ(Sorted(sides.report.FailureTexts()),
               Sorted({L"R\\Old" + CHANGED, L"R\\added.txt" + CHANGED, L"R\\edited.txt" + CHANGED,
-                      L"R\\extra.txt" + CHANGED, L"R\\gone.txt" + CHANGED}));
+                      L"R\\extra.txt" + CHANGED, L"R\\gone.txt" + CHANGED, L"R\\became folder.txt" + CHANGED,
+                      L"R\\over folder.txt" + CHANGED}));
+    EXPECT_EQ(sides.dir.ReadFile(L"R\\became folder.txt\\in.txt"), "in");
+    EXPECT_EQ(sides.dir.ReadFile(L"R\\over folder.txt\\in.txt"), "in");
     EXPECT_EQ(sides.State(L"edited.txt"), FILE_COPY_TO_RIGHT);
     EXPECT_EQ(sides.State(L"extra.txt"), FILE_DELETE_RIGHT);
     EXPECT_EQ(sides.State(L"Old", true), FOLDER_DELETE_RIGHT);

@@ -2,6 +2,8 @@
 // on the disk, and the copies after it still go through.
 #include "tests/engine/EngineSides.h"
 
+#include "fs/FilePrimitives.h"
+#include "fs/KeptVersions.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnixTime.h"
@@ -115,4 +117,47 @@ TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
     // The failed copies are still listed as work to do.
     EXPECT_NE(-1, sides.RowOf(sides.Node(L"large")));
     EXPECT_NE(-1, sides.RowOf(sides.Node(L"large new")));
+}
+
+// The right side's kept versions fill the disk: the sync is told it lacks room before it starts,
+// with what the versions take, and removing the oldest of them that PairVane made (not the
+// user's folder of a stamp's name) makes the room; so does a shorter kept period.
+TEST_F(SyncFullDisk, ASideWithoutRoomIsToldAndItsOldestKeptVersionsMakeRoom) {
+    const std::wstring versions = Right() + L"\\PairVane Versions";
+    ASSERT_TRUE(CreateDirectoryW(versions.c_str(), nullptr));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    SYSTEMTIME earlier = now;
+    earlier.wYear = WORD(now.wYear - 1);
+    std::wstring dated;
+    ASSERT_EQ(DWORD(ERROR_SUCCESS),
+              MakeDatedFolder(LongPath(versions.c_str()), VersionStamp(earlier), dated));
+    ASSERT_TRUE(CreateDirectoryW((versions + L"\\2001-01-01 000000").c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(versions + L"\\2001-01-01 000000\\mine", "the user's"));
+    const size_t kept = size_t(FreeBytes()) - 96 * 1024;
+    ASSERT_TRUE(WriteBytes(versions + L"\\" + dated + L"\\old", PatternBytes(kept)));
+    sides.File(L"L\\new", PatternBytes(160 * 1024), T);
+    sides.engine.versionDays = 3650;
+    sides.Compare(RIGHT_LIKE_LEFT);
+
+    SideSpace space = sides.engine.SpaceFor(false);
+    EXPECT_TRUE(sides.engine.SpaceFor(true).Fits());
+    ASSERT_FALSE(space.Fits());
+    EXPECT_EQ(160u * 1024, space.needed);
+    EXPECT_GE(space.kept, kept);
+    EXPECT_EQ(0u, SpaceText(space, false).find(L"The right side needs 160 KB but has "));
+    EXPECT_NE(std::wstring::npos, SpaceText(space, false).find(L"; its kept versions take "));
+
+    // A kept period that lets the old folder go counts what the retention frees.
+    sides.engine.versionDays = 30;
+    EXPECT_TRUE(sides.engine.SpaceFor(false).Fits());
+    sides.engine.versionDays = 3650;
+
+    EXPECT_GE(sides.engine.RemoveOldestKeptVersions(false, space.needed - space.freeBytes), kept);
+    EXPECT_EQ("the user's", ReadBytes(versions + L"\\2001-01-01 000000\\mine"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((versions + L"\\" + dated).c_str()));
+    EXPECT_TRUE(sides.engine.SpaceFor(false).Fits());
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    EXPECT_EQ(160u * 1024, ReadBytes(Right() + L"\\new").size());
 }

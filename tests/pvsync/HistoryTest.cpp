@@ -163,6 +163,7 @@ TEST(PvsyncHistory, ADamagedHistoryPlansNoDeletionSaysSoAndIsMadeAnew) {
     EXPECT_EQ(0u, run.exitCode);
     const JsonValue json = Json(run);
     EXPECT_EQ((std::set<Action>{{L"Copy file", L"Left", L"a", false, L""}}), Actions(json));
+    EXPECT_FALSE(json[L"history"].boolean);
     const std::vector<std::wstring> notes = Strings(json[L"notes"]);
     ASSERT_EQ(1u, notes.size());
     EXPECT_NE(std::wstring::npos, notes[0].find(L"damaged")) << Narrow(notes[0]);
@@ -176,6 +177,71 @@ TEST(PvsyncHistory, ADamagedHistoryPlansNoDeletionSaysSoAndIsMadeAnew) {
     EXPECT_EQ((std::set<Action>{
                   {L"Delete file", L"Right", L"a", true, L"deleted on the left since the last sync"}}),
               Actions(next));
+}
+
+TEST(PvsyncHistory, RelativeSidesAreTheFoldersTheyNameFromWhereTheRunStarts) {
+    // One setup of "data" and "mirror" run from two working folders: two pairs with a history
+    // each, and deletions that work under both.
+    SetupFixture f;
+    wcscpy(f.settings.leftPath, L"data");
+    wcscpy(f.settings.rightPath, L"mirror");
+    const std::wstring setup = f.Save();
+    for (const wchar_t* work : {L"W1", L"W2"}) {
+        ASSERT_TRUE(f.dir.MakeFolder(std::wstring(work) + L"\\data"));
+        ASSERT_TRUE(f.dir.MakeFolder(std::wstring(work) + L"\\mirror"));
+    }
+    const std::wstring w1 = f.dir / L"W1", w2 = f.dir / L"W2";
+    f.File(L"W1\\data\\a", "a");
+    f.File(L"W1\\data\\b", "b");
+    ASSERT_EQ(0u, RunPvsync({setup, L"--sync"}, w1.c_str()).exitCode);
+    EXPECT_EQ("b", f.dir.ReadFile(L"W1\\mirror\\b"));
+
+    // W2 never had a or b in its mirror: its "a" is new there, not deleted since a sync.
+    f.File(L"W2\\data\\a", "a");
+    const JsonValue plan = Json(RunPvsync({setup, L"--json"}, w2.c_str()));
+    EXPECT_EQ((std::set<Action>{{L"Copy file", L"Right", L"a", false, L""}}), Actions(plan));
+    EXPECT_FALSE(plan[L"history"].boolean);
+    EXPECT_EQ(w2 + L"\\data", plan[L"left"].text);
+
+    // A deletion under a relative side is done, and kept.
+    DeleteFileW((f.dir / L"W1\\data\\b").c_str());
+    const PvsyncResult run = RunPvsync({setup, L"--sync", L"--allow-delete", L"--json"}, w1.c_str());
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.out);
+    EXPECT_FALSE(f.dir.Exists(L"W1\\mirror\\b"));
+    EXPECT_EQ("a", f.dir.ReadFile(L"W2\\data\\a"));
+    EXPECT_FALSE(f.dir.Exists(L"W2\\mirror\\a"));
+}
+
+TEST(PvsyncHistory, TheJsonTellsWhetherAHistoryTookPartAndEachNoteComesOnce) {
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    const std::wstring setup = f.Save();
+    const std::set<std::wstring> before = HistoryFiles();
+    // The first run has none; the second has the one the first made.
+    for (bool had : {false, true}) {
+        const JsonValue json = Json(RunPvsync({setup, L"--json"}));
+        EXPECT_EQ(had, json[L"history"].boolean);
+    }
+    std::set<std::wstring> made;
+    for (const std::wstring& file : HistoryFiles())
+        if (!before.count(file))
+            made.insert(file);
+    ASSERT_EQ(1u, made.size());
+
+    // A folder where the history file goes: not used, not saved, each said once.
+    ASSERT_TRUE(DeleteFileW(made.begin()->c_str()));
+    ASSERT_TRUE(CreateDirectoryW(made.begin()->c_str(), nullptr));
+    const PvsyncResult run = RunPvsync({setup, L"--json", L"--sync"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.err);
+    const JsonValue json = Json(run);
+    EXPECT_FALSE(json[L"history"].boolean);
+    const std::vector<std::wstring> notes = Strings(json[L"notes"]);
+    ASSERT_EQ(1u, notes.size()) << Narrow(run.out);
+    const std::wstring saved = L"could not be saved";
+    EXPECT_NE(std::wstring::npos, notes[0].find(saved)) << Narrow(notes[0]);
+    EXPECT_EQ(notes[0].find(saved), notes[0].rfind(saved)) << Narrow(notes[0]);
+    EXPECT_EQ(run.err.find(saved), run.err.rfind(saved)) << Narrow(run.err);
+    RemoveDirectoryW(made.begin()->c_str());
 }
 
 } // namespace

@@ -77,8 +77,9 @@ public:
     PvsyncProcess(const PvsyncProcess&) = delete;
     PvsyncProcess& operator=(const PvsyncProcess&) = delete;
 
-    // Starts the program with the arguments; flags go to CreateProcessW.
-    bool Start(const std::vector<std::wstring>& args, DWORD flags = 0) {
+    // Starts the program with the arguments; flags go to CreateProcessW, and so does the working
+    // folder (null: this program's).
+    bool Start(const std::vector<std::wstring>& args, DWORD flags = 0, const wchar_t* folder = nullptr) {
         std::wstring line = L"pvsync.exe";
         for (const std::wstring& arg : args)
             line += L" " + QuoteArgument(arg);
@@ -95,7 +96,7 @@ public:
         startup.hStdOutput = outWrite.Get();
         startup.hStdError = errWrite.Get();
         PROCESS_INFORMATION info = {};
-        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
+        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, folder, &startup,
                             &info))
             return false;
         process.Get() = info.hProcess;
@@ -140,10 +141,11 @@ private:
     std::thread outReader, errReader;
 };
 
-// Runs pvsync.exe with the arguments to its end.
-inline PvsyncResult RunPvsync(const std::vector<std::wstring>& args) {
+// Runs pvsync.exe with the arguments to its end, in the working folder given (null: this
+// program's).
+inline PvsyncResult RunPvsync(const std::vector<std::wstring>& args, const wchar_t* folder = nullptr) {
     PvsyncProcess run;
-    if (!run.Start(args))
+    if (!run.Start(args, 0, folder))
         return PvsyncResult();
     return run.Finish();
 }

@@ -3,10 +3,12 @@
 #include "tests/pvsync/JsonParser.h"
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
+#include "tests/support/DatedFolders.h"
 #include "tests/app/ProcessDriver.h"
 #include "settings/UserPreferences.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/LocalAppDataScope.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -535,12 +537,23 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
         DWORD code;
         const wchar_t* root;  // the right side used, null when none
         const wchar_t* error; // part of standard error, or null
+        std::vector<std::wstring> options;
     } cases[] = {
         {"saved as G:", SavedDrive(L'G', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
         {"saved as P:, the serial tells", SavedDrive(L'P', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
         {"no label: by letter", SavedDrive(L'Q', L"", 0), 0, L"Q:", nullptr},
-        {"no such serial: by letter", SavedDrive(L'P', L"BACKUP", 0x9999), 0, L"P:",
-         L"P:\\ was taken by its letter"},
+        // The saved drive is not plugged in; another of its name is at its letter: not written to
+        // unless the command line says so.
+        {"no such serial: by letter", SavedDrive(L'P', L"BACKUP", 0x1111AAAA), 2, nullptr,
+         L"The saved drive BACKUP (1111-AAAA) is not plugged in; P: is another drive named BACKUP "
+         L"(0000-1234). Nothing is written to it without --any-serial"},
+        {"no such serial, --any-serial",
+         SavedDrive(L'P', L"BACKUP", 0x1111AAAA),
+         0,
+         L"P:",
+         L"Note: The saved drive BACKUP (1111-AAAA) is not plugged in; P: is another drive named BACKUP "
+         L"(0000-1234).\n",
+         {L"--any-serial"}},
         {"no such serial, letter unmapped", SavedDrive(L'K', L"BACKUP", 0x9999), 2, nullptr,
          L"K:\\ is not available"},
         // Another drive at the saved letter is never written to by an unattended sync.
@@ -556,7 +569,9 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
         const std::wstring root = c.root && c.root[0] == L'P' ? onP.path : onQ.path;
         if (c.root && c.root[0] == L'P')
             wcscpy(f.settings.rightPath, onP.relative.c_str());
-        const PvsyncResult run = RunPvsync({f.Save(), L"--sync", L"--json"});
+        std::vector<std::wstring> args = {f.Save(), L"--sync", L"--json"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const PvsyncResult run = RunPvsync(args);
         EXPECT_EQ(c.code, run.exitCode) << Narrow(run.err);
         if (c.error) {
             EXPECT_TRUE(Contains(run.err, c.error)) << Narrow(run.err);
@@ -711,6 +726,7 @@ TEST(PvsyncVersions, KeptAsTheUserChoseOrAsTheCommandLineSays) {
         f.File(L"R\\gone", "gone");
         // Kept 10 days ago: older than 5 days, not older than 30.
         const std::wstring earlier = StampDaysAgo(10);
+        ASSERT_FALSE(MarkedDatedFolder(f.dir / L"R", earlier).empty());
         f.File(L"R\\PairVane Versions\\" + earlier + L"\\earlier", "earlier");
         const std::wstring setup = f.Save();
         const std::wstring log = f.dir / L"runs.log";
@@ -764,6 +780,36 @@ TEST(PvsyncVersions, KeptAsTheUserChoseOrAsTheCommandLineSays) {
             << Narrow(again.out);
         EXPECT_EQ("gone again", ReadBytes(right + L"\\PairVane Versions\\" + dated.back() + L"\\gone"));
     }
+}
+
+// A backup on T:, a real 512 KB disk, whose kept versions leave too little room: the sync is
+// refused with the figures (exit 6) unless a shorter kept period lets the old versions go first.
+TEST(PvsyncVersions, ASyncThatDoesNotFitIsRefusedUnlessTheKeptPeriodMakesRoom) {
+    SmallDiskFolder disk(L"T:\\pvsync_space");
+    if (!disk.Enter())
+        GTEST_SKIP() << "T: is not a small disk here";
+    const std::wstring right = disk / L"R";
+    ASSERT_TRUE(CreateDirectoryW(right.c_str(), nullptr));
+    const std::wstring old = MarkedDatedFolder(right, StampDaysAgo(10));
+    ASSERT_FALSE(old.empty());
+    ASSERT_TRUE(WriteBytes(old + L"\\old", PatternBytes(size_t(FreeBytes()) - 96 * 1024)));
+    SetupFixture f;
+    f.File(L"L\\new", PatternBytes(160 * 1024));
+    wcscpy(f.settings.rightPath, right.c_str());
+    const std::wstring setup = f.Save();
+
+    const PvsyncResult refused =
+        RunPvsync({setup, L"--sync", L"--direction", L"right", L"--versions-days", L"30"});
+    EXPECT_EQ(6u, refused.exitCode) << Narrow(refused.err);
+    EXPECT_TRUE(Contains(refused.err, L"Sync refused: The right side needs 160 KB but has "))
+        << Narrow(refused.err);
+    EXPECT_TRUE(Contains(refused.err, L"; its kept versions take ")) << Narrow(refused.err);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((right + L"\\new").c_str()));
+
+    const PvsyncResult done =
+        RunPvsync({setup, L"--sync", L"--direction", L"right", L"--versions-days", L"5"});
+    EXPECT_EQ(0u, done.exitCode) << Narrow(done.err) << Narrow(done.out);
+    EXPECT_EQ(160u * 1024, ReadBytes(right + L"\\new").size());
 }
 
 TEST(PvsyncLog, ALogThatCannotBeWrittenStopsTheRunBeforeItStarts) {
