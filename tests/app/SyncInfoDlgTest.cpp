@@ -2,6 +2,7 @@
 // pictures and numbers, and the result of each way of closing it.
 #include "app/SyncInfoDlg.h"
 #include "tests/app/ControlPlacement.h"
+#include "tests/app/ModalAnswers.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/app/ShownText.h"
 
@@ -9,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -411,4 +413,56 @@ TEST(SyncInfoDlg, AMassDeletionWarnsInRedAndEnterCancels) {
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
     };
     EXPECT_EQ(dialog.BeginDialog(nullptr), 0);
+}
+
+// A side that lacks room: a red line with the figures under the counts, and "Remove Kept
+// Versions", which asks once more and then shows the lines anew.
+TEST(SyncInfoDlg, ASideWithoutRoomIsARedLineWithTheButtonThatMakesRoom) {
+    const std::wstring tight =
+        L"The right side needs 160 KB but has 90.0 KB free; its kept versions take 300 KB.";
+    struct Case {
+        const char* what;
+        int answer;           // to the question
+        bool removed;         // the callback ran
+        const wchar_t* after; // the first line then
+    } cases[] = {
+        {"No keeps the versions", IDNO, false, tight.c_str()},
+        {"Yes removes them", IDYES, true, L"There is room for the sync now."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers answers;
+        answers.Then(L"Remove Kept Versions", ModalAnswers::Press(c.answer));
+        bool removed = false;
+        Dialog dialog;
+        dialog.counts = Counts({{5, 1}});
+        dialog.spaceLines = {tight};
+        dialog.removeKeptVersions = [&] {
+            removed = true;
+            return std::vector<std::wstring>();
+        };
+        std::wstring before, after;
+        bool buttonAfter = true;
+        dialog.script = [&](HWND window) {
+            // Under the line that deletions are final, in red, whole.
+            before = WindowText(GetDlgItem(window, 1007));
+            EXPECT_TRUE(ShowsWholeText(GetDlgItem(window, 1007), tight, RGB(200, 0, 0)));
+            EXPECT_EQ(L"Remove Kept Versions", WindowText(GetDlgItem(window, 1020)));
+            EXPECT_TRUE(LayoutIsSound(window));
+            Click(window, 1020);
+            after = WindowText(GetDlgItem(window, 1007));
+            buttonAfter = IsWindowEnabled(GetDlgItem(window, 1020)) != FALSE;
+            Click(window, CONTINUE_BUTTON);
+        };
+        EXPECT_EQ(dialog.BeginDialog(nullptr), 1);
+        EXPECT_EQ(tight, before);
+        EXPECT_EQ(c.removed, removed);
+        EXPECT_EQ(c.after, after);
+        EXPECT_EQ(!c.removed, buttonAfter);
+        // Asked once more, once.
+        EXPECT_EQ(1,
+                  std::count_if(answers.seen.begin(), answers.seen.end(), [](const ModalAnswers::Seen& seen) {
+                      return seen.caption == L"Remove Kept Versions";
+                  }));
+    }
 }

@@ -539,14 +539,18 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
         const wchar_t* error; // part of standard error, or null
         std::vector<std::wstring> options;
     } cases[] = {
-        {"saved as G:", SavedDrive(L'G', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
-        {"saved as P:, the serial tells", SavedDrive(L'P', L"BACKUP", 0x5678), 0, L"Q:", nullptr},
-        {"no label: by letter", SavedDrive(L'Q', L"", 0), 0, L"Q:", nullptr},
+        {"saved as G:", SavedDrive(L'G', L"BACKUP", 0x5678), 0, L"Q:", nullptr, {}},
+        {"saved as P:, the serial tells", SavedDrive(L'P', L"BACKUP", 0x5678), 0, L"Q:", nullptr, {}},
+        {"no label: by letter", SavedDrive(L'Q', L"", 0), 0, L"Q:", nullptr, {}},
         // The saved drive is not plugged in; another of its name is at its letter: not written to
         // unless the command line says so.
-        {"no such serial: by letter", SavedDrive(L'P', L"BACKUP", 0x1111AAAA), 2, nullptr,
+        {"no such serial: by letter",
+         SavedDrive(L'P', L"BACKUP", 0x1111AAAA),
+         2,
+         nullptr,
          L"The saved drive BACKUP (1111-AAAA) is not plugged in; P: is another drive named BACKUP "
-         L"(0000-1234). Nothing is written to it without --any-serial"},
+         L"(0000-1234). Nothing is written to it without --any-serial",
+         {}},
         {"no such serial, --any-serial",
          SavedDrive(L'P', L"BACKUP", 0x1111AAAA),
          0,
@@ -554,11 +558,19 @@ TEST(PvsyncDrives, ADriveSavedUnderAnotherLetterIsFoundByLabelAndSerial) {
          L"Note: The saved drive BACKUP (1111-AAAA) is not plugged in; P: is another drive named BACKUP "
          L"(0000-1234).\n",
          {L"--any-serial"}},
-        {"no such serial, letter unmapped", SavedDrive(L'K', L"BACKUP", 0x9999), 2, nullptr,
-         L"K:\\ is not available"},
+        {"no such serial, letter unmapped",
+         SavedDrive(L'K', L"BACKUP", 0x9999),
+         2,
+         nullptr,
+         L"K:\\ is not available",
+         {}},
         // Another drive at the saved letter is never written to by an unattended sync.
-        {"another drive at the letter", SavedDrive(L'P', L"HOLIDAY", 0x9999), 2, nullptr,
-         L"P:\\ is not the saved drive \"HOLIDAY\""},
+        {"another drive at the letter",
+         SavedDrive(L'P', L"HOLIDAY", 0x9999),
+         2,
+         nullptr,
+         L"P:\\ is not the saved drive \"HOLIDAY\"",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
