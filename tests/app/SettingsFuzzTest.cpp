@@ -140,7 +140,8 @@ TEST_F(SettingsFuzzTest, DamagedFilesOpenWithAKnownMessageAndLeaveTheWindowUsabl
     }
     // Most damage is found; a byte changed inside a text is just another setup.
     EXPECT_GT(failures, 200);
-    EXPECT_LT(PeakMemory() - memoryBefore, SIZE_T(64) << 20);
+    // Less than before is no growth: the difference of the two is not taken unsigned.
+    EXPECT_LT(PeakMemory(), memoryBefore + (SIZE_T(64) << 20));
 
     // Still a working window: a new setup compares two folders.
     Command(ID_NEW);

@@ -431,9 +431,8 @@ TEST(SyncInfoDlg, ASideWithoutRoomIsARedLineWithTheButtonThatMakesRoom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ModalAnswers answers;
-        answers.Then(L"Remove Kept Versions", ModalAnswers::Press(c.answer));
         bool removed = false;
+        int asked = 0;
         Dialog dialog;
         dialog.counts = Counts({{5, 1}});
         dialog.spaceLines = {tight};
@@ -449,7 +448,15 @@ TEST(SyncInfoDlg, ASideWithoutRoomIsARedLineWithTheButtonThatMakesRoom) {
             EXPECT_TRUE(ShowsWholeText(GetDlgItem(window, 1007), tight, RGB(200, 0, 0)));
             EXPECT_EQ(L"Remove Kept Versions", WindowText(GetDlgItem(window, 1020)));
             EXPECT_TRUE(LayoutIsSound(window));
-            Click(window, 1020);
+            {
+                // Watched only from here: the summary itself is no question.
+                ModalAnswers answers;
+                answers.Then(L"Remove Kept Versions", ModalAnswers::Press(c.answer));
+                Click(window, 1020);
+                asked = int(std::count_if(
+                    answers.seen.begin(), answers.seen.end(),
+                    [](const ModalAnswers::Seen& seen) { return seen.caption == L"Remove Kept Versions"; }));
+            }
             after = WindowText(GetDlgItem(window, 1007));
             buttonAfter = IsWindowEnabled(GetDlgItem(window, 1020)) != FALSE;
             Click(window, CONTINUE_BUTTON);
@@ -460,9 +467,6 @@ TEST(SyncInfoDlg, ASideWithoutRoomIsARedLineWithTheButtonThatMakesRoom) {
         EXPECT_EQ(c.after, after);
         EXPECT_EQ(!c.removed, buttonAfter);
         // Asked once more, once.
-        EXPECT_EQ(1,
-                  std::count_if(answers.seen.begin(), answers.seen.end(), [](const ModalAnswers::Seen& seen) {
-                      return seen.caption == L"Remove Kept Versions";
-                  }));
+        EXPECT_EQ(1, asked);
     }
 }
