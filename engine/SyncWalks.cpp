@@ -141,9 +141,11 @@ void DiffEngine::CopyFileInPlaceOfFolder(DiffRecord& folder, const DiffNode& del
     if (it == folder.files.end() || it->second.Has(EXCLUDED) || !CopiesTo(it->second, fromLeft))
         return;
     ++itemDone;
-    if (SyncCopyFile(*it, fromLeft, job)) {
+    int64_t held = 0;
+    if (SyncCopyFile(*it, fromLeft, job, held)) {
         it->second.state = FILE_EQUAL;
         it->second.TakeOtherSide(fromLeft);
+        (fromLeft ? it->second.timeLeft : it->second.timeRight) = held;
     }
 }
 
