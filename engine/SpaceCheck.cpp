@@ -61,10 +61,13 @@ SideSpace DiffEngine::SpaceFor(bool left) const {
     space.needed = received > freed ? received - freed : 0;
     if (space.needed == 0)
         return space;
-    ULARGE_INTEGER available = {};
+    ULARGE_INTEGER available = {}, total = {};
     const std::wstring folder = root + L"\\";
-    space.known = GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ||
-                  GetDiskFreeSpaceExW(LongPath(folder.c_str()).c_str(), &available, nullptr, nullptr);
+    const bool read = GetDiskFreeSpaceExW(folder.c_str(), &available, &total, nullptr) ||
+                      GetDiskFreeSpaceExW(LongPath(folder.c_str()).c_str(), &available, &total, nullptr);
+    // A volume that tells no size at all (some file systems in user space) tells nothing of its
+    // room either: its copies say for themselves whether they fit.
+    space.known = read && total.QuadPart > 0;
     space.freeBytes = available.QuadPart;
     space.kept = KeptVersionsBytes(root);
     const SYSTEMTIME now = LocalNow();
