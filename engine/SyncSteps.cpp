@@ -94,7 +94,9 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
         return false;
     }
     const std::wstring path = EntryPath(node, left);
-    switch (CheckStamp(path, SeenStamp(node.second, left))) {
+    // Still as the comparison saw it, which is what the run's record keeps of it.
+    const FileStamp now = SeenStamp(node.second, left);
+    switch (CheckStamp(path, now)) {
     case StampCheck::SAME:
         break;
     case StampCheck::CHANGED:

@@ -164,7 +164,7 @@ int RunVersionsCommand(const Options& options, Output& out, Output& err) {
     DiffEngine engine;
     engine.historyFolder = LocalAppDataFolder(L"History");
     std::vector<std::wstring> notes;
-    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), !options.listVersions, notes);
+    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
     for (const std::wstring& note : notes)
         err.Write(L"Note: " + Printable(note) + L"\n");
     if (!problem.empty()) {
