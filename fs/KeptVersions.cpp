@@ -103,7 +103,9 @@ std::string MarkText(const std::wstring& name) {
 }
 
 void WriteMark(const std::wstring& dated, const std::wstring& name) {
-    WholeFile::WriteReplacing(dated + L"\\" + DATED_MARK_NAME, L"~pvmark", MarkText(name));
+    // Beside the record of the run, in the one name no kept entry can have there.
+    CreateDirectoryW((dated + L"\\" + VERSIONS_FOLDER_NAME).c_str(), nullptr);
+    WholeFile::WriteReplacing(DatedMarkPath(dated), L"~pvmark", MarkText(name));
 }
 
 bool PathWithin(const std::wstring& inner, const std::wstring& outer) {
@@ -128,6 +130,10 @@ bool HoldsGuarded(const std::wstring& root, const std::wstring& dated,
 
 } // namespace
 
+std::wstring DatedMarkPath(const std::wstring& datedFolder) {
+    return datedFolder + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + DATED_MARK_NAME;
+}
+
 DWORD MakeDatedFolder(const std::wstring& versions, const std::wstring& stamp, std::wstring& name) {
     for (int number = 1; number <= MAX_FOLDERS_PER_STAMP; ++number) {
         name = stamp;
@@ -146,7 +152,7 @@ DWORD MakeDatedFolder(const std::wstring& versions, const std::wstring& stamp, s
 }
 
 DatedMark ReadDatedMark(const std::wstring& versions, const std::wstring& name) {
-    const std::wstring mark = versions + L"\\" + name + L"\\" + DATED_MARK_NAME;
+    const std::wstring mark = DatedMarkPath(versions + L"\\" + name);
     const DWORD attributes = GetFileAttributesW(mark.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return DatedMark::MISSING;
@@ -291,8 +297,8 @@ void VersionKeeper::RemoveEmptyFolders(const std::wstring& relative) {
         if (!RemoveDirectoryW((dated + L"\\" + relative.substr(0, end)).c_str()))
             return;
     // A dated folder that holds nothing but its mark goes; one that holds more keeps its mark.
-    const std::wstring mark = dated + L"\\" + DATED_MARK_NAME;
-    DeleteFileW(mark.c_str());
+    DeleteFileW(DatedMarkPath(dated).c_str());
+    RemoveDirectoryW((dated + L"\\" + VERSIONS_FOLDER_NAME).c_str());
     if (!RemoveDirectoryW(dated.c_str())) {
         WriteMark(dated, dated.substr(dated.find_last_of(L'\\') + 1));
         return;

@@ -23,6 +23,9 @@ bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime);
 // The small file in each dated folder that says PairVane made it. Only a folder that carries it,
 // intact, is ever pruned: a folder the user put there under a name like a stamp stays.
 extern const wchar_t DATED_MARK_NAME[];
+// Where the mark of a dated folder lies: in the folder's own "PairVane Versions", beside the record
+// of its run, a name that no kept entry can have (the side's root never keeps one of that name).
+std::wstring DatedMarkPath(const std::wstring& datedFolder);
 
 // The one way a dated folder is made: a new folder in versions (the long path of a side's
 // versions folder, which exists) named stamp or, when that is taken, stamp " (2)", " (3)" and so

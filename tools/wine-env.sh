@@ -140,12 +140,12 @@ pv_make_link_fixture() {
     # S:\versionslink\side's "PairVane Versions" is a link to "outside", which holds an old
     # dated folder and a file of the user's: nothing is kept or pruned through it.
     rm -rf "$s/versionslink"
-    mkdir -p "$s/versionslink/side" "$s/versionslink/outside/2001-01-01 000000"
+    mkdir -p "$s/versionslink/side" "$s/versionslink/outside/2001-01-01 000000/PairVane Versions"
     printf 'old' >"$s/versionslink/side/a.txt" && touch -d '2020-01-01 12:00:00Z' "$s/versionslink/side/a.txt"
     printf 'gone' >"$s/versionslink/side/gone.txt"
     printf 'the user' >"$s/versionslink/outside/mine.txt"
     printf 'PairVane made this folder to keep versions: 2001-01-01 000000\r\n' \
-        >"$s/versionslink/outside/2001-01-01 000000/PairVane made this folder.txt"
+        >"$s/versionslink/outside/2001-01-01 000000/PairVane Versions/PairVane made this folder.txt"
     ln -sfn ../outside "$s/versionslink/side/PairVane Versions"
 }
 

@@ -83,7 +83,7 @@ TEST_F(DataSafetyWindowTest, ABackupInsideItsSourceStaysOneTrueCopyOverTwoSyncs)
         const std::wstring versions = dir / L"Data\\Mirror\\PairVane Versions";
         const std::vector<std::wstring> dated = EntryNames(versions);
         ASSERT_EQ(dated.size(), 1u);
-        EXPECT_EQ(Listing(versions + L"\\" + dated[0]), L"pairvane made this folder.txt \u00e4rger.txt ");
+        EXPECT_EQ(Listing(versions + L"\\" + dated[0]), L"\u00e4rger.txt ");
         EXPECT_EQ(ReadBytes(versions + L"\\" + dated[0] + L"\\\u00e4rger.txt"), "older");
         EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\\u00e4rger.txt"), "newer");
         EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\Sub\\b.txt"), "b");

@@ -1,7 +1,6 @@
 // The real program, started as its own process and driven through its windows the way a user
 // does: two folders are typed in, compared, synchronized through the Sync Summary, and the result
 // is checked on disk.
-#include "fs/KeptVersions.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ProcessDriver.h"
 #include "tests/support/LocalAppDataScope.h"
@@ -66,9 +65,8 @@ Tree TakeKept(Tree& tree) {
             if (!dated.empty())
                 return Tree();
             dated = inside;
-        } else if (end != std::wstring::npos && inside.compare(end + 1, 17, L"PairVane Versions") != 0 &&
-                   inside.substr(end + 1) != DATED_MARK_NAME) {
-            // What the run kept; its own record of the run and its mark beside it are no kept files.
+        } else if (end != std::wstring::npos && inside.compare(end + 1, 17, L"PairVane Versions") != 0) {
+            // What the run kept; its own record of the run beside it is no kept file.
             kept[inside.substr(end + 1)] = it->second;
         }
         it = tree.erase(it);

@@ -342,7 +342,7 @@ TEST(KeptVersions, PruningTakesOnlyFoldersPairVaneMadeAndMarked) {
         ASSERT_FALSE(MarkedDatedFolder(right, name).empty());
         sides.File(L"R\\PairVane Versions\\" + name + L"\\kept.txt", "kept");
         if (c.mark) {
-            ASSERT_TRUE(WriteBytes(versions + L"\\" + name + L"\\" + DATED_MARK_NAME, c.mark));
+            ASSERT_TRUE(WriteBytes(DatedMarkPath(versions + L"\\" + name), c.mark));
         }
     }
     sides.Compare(RIGHT_LIKE_LEFT);

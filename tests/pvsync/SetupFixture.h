@@ -55,9 +55,9 @@ inline bool IsDatedFolder(const std::wstring& folder) {
 
 // Every entry below a folder by relative path: "folder" for a folder, else "file " with its
 // content and last-write time in seconds. The dated folders of kept versions are shown as
-// "<dated>" and their marks as "mark", so that the trees of two runs compare whatever second each
-// ran in, and the record of a run in its dated folder (its own "PairVane Versions") is left out: it
-// differs from run to run and its tests read it themselves.
+// "<dated>", so that the trees of two runs compare whatever second each ran in, and the record of
+// a run and the mark in its dated folder (its own "PairVane Versions") are left out: they differ
+// from run to run and their tests read them themselves.
 inline std::map<std::wstring, std::string>
 TreePicture(const std::wstring& root, const std::wstring& relative = L"", const std::wstring& shown = L"") {
     std::map<std::wstring, std::string> picture;
@@ -82,10 +82,6 @@ TreePicture(const std::wstring& root, const std::wstring& relative = L"", const 
             picture[shownPath] = "folder";
             for (const auto& entry : TreePicture(root, path, shownPath))
                 picture.insert(entry);
-        } else if (shown.size() > 8 && shown.compare(shown.size() - 8, 8, L"\\<dated>") == 0 &&
-                   name == DATED_MARK_NAME) {
-            // The mark names its own folder: the same in every run.
-            picture[shownPath] = "mark";
         } else {
             ULARGE_INTEGER time;
             time.LowPart = found.ftLastWriteTime.dwLowDateTime;

@@ -21,8 +21,10 @@ inline std::wstring MarkedDatedFolder(const std::wstring& root, const std::wstri
     return root + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + name;
 }
 
-// A listing keyed by paths inside a dated folder, without the folder's mark.
+// A listing keyed by paths inside a dated folder, without the folder's own "PairVane Versions"
+// (its mark, and the record of its run).
 template <typename Listing> Listing WithoutMark(Listing listing) {
-    listing.erase(DATED_MARK_NAME);
+    for (auto it = listing.begin(); it != listing.end();)
+        it = it->first.compare(0, 17, VERSIONS_FOLDER_NAME) == 0 ? listing.erase(it) : std::next(it);
     return listing;
 }
