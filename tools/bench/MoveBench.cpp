@@ -23,7 +23,7 @@
 
 namespace {
 
-int missed = 0;
+Bench::Targets targets;
 
 void Line(const wchar_t* format, ...) {
     va_list args;
@@ -35,7 +35,7 @@ void Line(const wchar_t* format, ...) {
 
 void Report(const wchar_t* what, double value, double target) {
     const bool met = value <= target;
-    missed += met ? 0 : 1;
+    targets.Check(met);
     Line(L"  %-58ls %8.4f (target <= %.2f)%ls\n", what, value, target, met ? L"" : L"  MISSED");
 }
 
@@ -113,7 +113,7 @@ void BenchFolder(const std::wstring& base) {
     CreateDirectoryW((left + L"\\Archive").c_str(), nullptr);
     if (!MoveFileW(data.c_str(), (left + L"\\Archive\\Photos").c_str())) {
         Line(L"  FAIL: cannot move the folder on the left\n");
-        ++missed;
+        targets.Check(false);
         return;
     }
     const FileIdentity before = IdentityOf(right + L"\\Photos");
@@ -126,7 +126,7 @@ void BenchFolder(const std::wstring& base) {
     Report(L"mirror of the moved folder / its copy", move / copy, 0.05);
     if (!renamed || copyFailures || moveFailures) {
         Line(L"  FAIL: the mirror did not end with the folder renamed\n");
-        ++missed;
+        targets.Check(false);
     }
     MoveFileW((left + L"\\Archive\\Photos").c_str(), data.c_str());
     RemoveDirectoryW((left + L"\\Archive").c_str());
@@ -153,7 +153,7 @@ void BenchCompare(const std::wstring& base) {
     MoveThousand(left, false); // a run cut short left them moved
     if (!MoveThousand(left, true)) {
         Line(L"  FAIL: cannot move the files on the left\n");
-        ++missed;
+        targets.Check(false);
         return;
     }
     DiffEngine engine;
@@ -180,13 +180,14 @@ void BenchCompare(const std::wstring& base) {
     Report(L"comparison with the pairing / without", with / without, 1.05);
     if (paired[SyncCounts::MOVE_FILE_RIGHT] != 1000) {
         Line(L"  FAIL: the pairing did not find the 1,000 moves\n");
-        ++missed;
+        targets.Check(false);
     }
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    Bench::PrintEachLineAtOnce();
     SetUnhandledExceptionFilter(Faulted);
     bool folder = argc < 2, compare = argc < 2;
     for (int i = 1; i < argc; ++i) {
@@ -204,6 +205,5 @@ int wmain(int argc, wchar_t** argv) {
         BenchFolder(base + L"\\photos");
     if (compare)
         BenchCompare(base + L"\\tree");
-    Line(missed ? L"%d target(s) missed\n" : L"all targets met\n", missed);
-    return missed ? 1 : 0;
+    return targets.Finish();
 }
