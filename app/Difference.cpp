@@ -87,7 +87,7 @@ bool Difference::StartComparisonJob(HWND target) {
     PrepareComparison();
     TakeDayStamps();
     endOfJob.target = target;
-    return StartJob(&endOfJob, JOB_COMPARE);
+    return StartJob(&endOfJob, JobMode::COMPARE);
 }
 
 bool Difference::StartSyncJob(HWND target) {
@@ -95,7 +95,7 @@ bool Difference::StartSyncJob(HWND target) {
     ShowEmptyRows();
     failedActions.Clear();
     endOfJob.target = target;
-    return StartJob(&endOfJob, JOB_SYNC);
+    return StartJob(&endOfJob, JobMode::SYNC);
 }
 
 DiffNode* Difference::SelectedNode() {

@@ -20,8 +20,8 @@ void Difference::OpenItem(int row, bool leftSide, bool allowViewer) {
     const DiffNode& node = *rows[size_t(row)];
     const DiffRecord& entry = node.second;
     // A side without a root path has nothing to open.
-    const bool onLeft = entry.Has(ON_LEFT) && HasRoot(true);
-    const bool onRight = entry.Has(ON_RIGHT) && HasRoot(false);
+    const bool onLeft = entry.Has(DiffFlag::ON_LEFT) && HasRoot(true);
+    const bool onRight = entry.Has(DiffFlag::ON_RIGHT) && HasRoot(false);
     const std::wstring leftPath = onLeft ? EntryPath(node, true) : std::wstring();
     const std::wstring rightPath = onRight ? EntryPath(node, false) : std::wstring();
 

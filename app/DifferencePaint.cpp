@@ -169,8 +169,8 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
         nameMax = 4;
     const int gap = textMetrics.tmAveCharWidth;
     const bool folder = n.IsFolder();
-    const bool equal = !folder && n.state == FILE_EQUAL;
-    const int fileIcon = (equal || n.Has(EXCLUDED)) ? n.icon + GRAY_VARIANT : n.icon;
+    const bool equal = !folder && n.state == DiffState::FILE_EQUAL;
+    const int fileIcon = (equal || n.Has(DiffFlag::EXCLUDED)) ? n.icon + GRAY_VARIANT : n.icon;
 
     gdi.SetTextColor(RowTextColor(n));
 
@@ -179,7 +179,7 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
     wchar_t sizeText[SIZE_TEXT_SIZE];
     if (column == 0) {
         gdi.SetTextAlign(TA_RIGHT);
-        const bool present = n.Has(ON_LEFT);
+        const bool present = n.Has(DiffFlag::ON_LEFT);
         int x = rect.left + dateWidth;
         if (folder) {
             x += timeWidth + sizeWidth;
@@ -208,7 +208,7 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
 
     gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
     DrawViewIcon(gdi, viewIcons, StatusIcon(0, node), rect.left, iconY);
-    const bool present = n.Has(ON_RIGHT);
+    const bool present = n.Has(DiffFlag::ON_RIGHT);
     if (!folder) {
         gdi.SetTextAlign(TA_RIGHT);
         FormatStamp(n.timeRight, dateText, timeText);
@@ -234,7 +234,7 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
 
 std::wstring Difference::ShownName(const DiffNode& node, bool left) const {
     std::wstring name = SideName(node, left);
-    const MovePlan* move = node.second.Has(NAME_CASE_DIFFERS) ? moves.Of(node.second) : nullptr;
+    const MovePlan* move = node.second.Has(DiffFlag::NAME_CASE_DIFFERS) ? moves.Of(node.second) : nullptr;
     if (move && move->caseOnly && move->left == left && FindSyncAction(node.second.state))
         name = L"renamed: " + name + L" \u2192 " + SideName(node, !left);
     return name;
@@ -244,9 +244,9 @@ int Difference::StatusIcon(int side, const DiffNode& node) const {
     const DiffRecord& n = node.second;
     // Each pair holds the right side's picture first.
     const int b = side == 1 ? 0 : 1;
-    if (n.Has(EXCLUDED))
+    if (n.Has(DiffFlag::EXCLUDED))
         return ICON_STATUS_EXCLUDED + b;
-    if (n.state == (n.IsFolder() ? FOLDER_NONE : FILE_UNRESOLVED))
+    if (n.state == (n.IsFolder() ? DiffState::FOLDER_NONE : DiffState::FILE_UNRESOLVED))
         return ICON_STATUS_UNRESOLVED + b;
     const SyncAction* action = FindSyncAction(n.state);
     return action ? action->statusIcons + b : -1;

@@ -14,24 +14,24 @@ const COLORREF EMPTY_FOLDER_COLOR = RGB(190, 190, 190);
 const COLORREF UNCHANGED_COLOR = RGB(190, 190, 200);
 
 COLORREF FolderColor(const DiffRecord& node) {
-    if (node.state == FOLDER_NONE)
+    if (node.state == DiffState::FOLDER_NONE)
         return UNRESOLVED_COLOR;
-    if (node.Has(EXCLUDED))
+    if (node.Has(DiffFlag::EXCLUDED))
         return EXCLUDED_COLOR;
-    if (node.Has(HAS_WARNING))
+    if (node.Has(DiffFlag::HAS_WARNING))
         return WARNING_COLOR;
-    if (node.Has(HAS_COPY))
+    if (node.Has(DiffFlag::HAS_COPY))
         return COPY_COLOR;
-    if (node.Has(EMPTY_FOLDER))
+    if (node.Has(DiffFlag::EMPTY_FOLDER))
         return EMPTY_FOLDER_COLOR;
     return UNCHANGED_COLOR;
 }
 
 COLORREF FileColor(const DiffRecord& node) {
     // An unresolved file keeps its warning colour even when excluded: it still needs a look.
-    if (node.state == FILE_UNRESOLVED)
+    if (node.state == DiffState::FILE_UNRESOLVED)
         return UNRESOLVED_COLOR;
-    if (node.Has(EXCLUDED))
+    if (node.Has(DiffFlag::EXCLUDED))
         return EXCLUDED_COLOR;
     const SyncAction* action = FindSyncAction(node.state);
     if (!action)

@@ -4,16 +4,16 @@
 
 const wchar_t* PlannedActionText(int8_t state) {
     // A marked folder is made for what goes into it, as a folder to create is.
-    if (state == FOLDER_MARK_LEFT)
-        state = FOLDER_CREATE_LEFT;
-    else if (state == FOLDER_MARK_RIGHT)
-        state = FOLDER_CREATE_RIGHT;
+    if (state == DiffState::FOLDER_MARK_LEFT)
+        state = DiffState::FOLDER_CREATE_LEFT;
+    else if (state == DiffState::FOLDER_MARK_RIGHT)
+        state = DiffState::FOLDER_CREATE_RIGHT;
     const SyncAction* action = FindSyncAction(state);
     return action ? action->consoleText : nullptr;
 }
 
 void FailedActions::ActionFailed(const FailedAction& failure) {
-    const bool folder = failure.state >= FOLDER_NONE && failure.state < FILE_UNRESOLVED;
+    const bool folder = failure.state >= DiffState::FOLDER_NONE && failure.state < DiffState::FILE_UNRESOLVED;
     const wchar_t* action = folder ? folderAction : fileAction;
     if (!action)
         action = PlannedActionText(failure.state);

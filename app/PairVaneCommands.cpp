@@ -116,15 +116,15 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         KeptVersions();
         return true;
     case ID_RIGHT_LIKE_LEFT:
-        difference.syncDirection = RIGHT_LIKE_LEFT;
+        difference.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
         StartComparison();
         return true;
     case ID_BOTH_EQUAL:
-        difference.syncDirection = BOTH_EQUAL;
+        difference.syncDirection = SyncDirection::BOTH_EQUAL;
         StartComparison();
         return true;
     case ID_LEFT_LIKE_RIGHT:
-        difference.syncDirection = LEFT_LIKE_RIGHT;
+        difference.syncDirection = SyncDirection::LEFT_LIKE_RIGHT;
         StartComparison();
         return true;
     case ID_SYNCHRONIZE:
@@ -146,13 +146,13 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         ToggleIgnoreHour();
         return true;
     case ID_SHOW_ALL:
-        SetShowMode(SHOW_ALL);
+        SetShowMode(ShowMode::SHOW_ALL);
         return true;
     case ID_SHOW_DIFFERENCES:
-        SetShowMode(SHOW_DIFFERENCES);
+        SetShowMode(ShowMode::SHOW_DIFFERENCES);
         return true;
     case ID_SHOW_WARNINGS:
-        SetShowMode(SHOW_WARNINGS);
+        SetShowMode(ShowMode::SHOW_WARNINGS);
         return true;
     default:
         return OnItemCommand(message);
@@ -176,12 +176,12 @@ void PairVane::SettingsChanged() {
 }
 
 void PairVane::ShowToggleStates() {
-    CheckButton(itemBar, ID_RIGHT_LIKE_LEFT, difference.syncDirection == RIGHT_LIKE_LEFT);
-    CheckButton(itemBar, ID_BOTH_EQUAL, difference.syncDirection == BOTH_EQUAL);
-    CheckButton(itemBar, ID_LEFT_LIKE_RIGHT, difference.syncDirection == LEFT_LIKE_RIGHT);
-    CheckButton(optionsBar, ID_SHOW_ALL, difference.showMode == SHOW_ALL);
-    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.showMode == SHOW_DIFFERENCES);
-    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == SHOW_WARNINGS);
+    CheckButton(itemBar, ID_RIGHT_LIKE_LEFT, difference.syncDirection == SyncDirection::RIGHT_LIKE_LEFT);
+    CheckButton(itemBar, ID_BOTH_EQUAL, difference.syncDirection == SyncDirection::BOTH_EQUAL);
+    CheckButton(itemBar, ID_LEFT_LIKE_RIGHT, difference.syncDirection == SyncDirection::LEFT_LIKE_RIGHT);
+    CheckButton(optionsBar, ID_SHOW_ALL, difference.showMode == ShowMode::SHOW_ALL);
+    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.showMode == ShowMode::SHOW_DIFFERENCES);
+    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == ShowMode::SHOW_WARNINGS);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
     CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
@@ -211,7 +211,7 @@ void PairVane::ToggleHistory() {
     KeepPreferences();
     // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
     // not use the history.
-    if (difference.syncDirection != BOTH_EQUAL)
+    if (difference.syncDirection != SyncDirection::BOTH_EQUAL)
         return;
     ClearForNewSetting();
 }
@@ -326,9 +326,9 @@ void PairVane::SetBusy(bool isBusy) {
         int command;
         ShowMode mode;
     };
-    for (ModeButton button :
-         {ModeButton{ID_SHOW_ALL, SHOW_ALL}, ModeButton{ID_SHOW_DIFFERENCES, SHOW_DIFFERENCES},
-          ModeButton{ID_SHOW_WARNINGS, SHOW_WARNINGS}}) {
+    for (ModeButton button : {ModeButton{ID_SHOW_ALL, ShowMode::SHOW_ALL},
+                              ModeButton{ID_SHOW_DIFFERENCES, ShowMode::SHOW_DIFFERENCES},
+                              ModeButton{ID_SHOW_WARNINGS, ShowMode::SHOW_WARNINGS}}) {
         EnableButton(optionsBar, button.command, idle);
         CheckButton(optionsBar, button.command, idle && difference.showMode == button.mode);
     }

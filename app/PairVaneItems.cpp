@@ -26,17 +26,17 @@ void PairVane::UpdateItemCommands() {
     // A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
     bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.root) > 0;
     EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
-    if (!warnings && difference.showMode == SHOW_WARNINGS)
-        difference.showMode = SHOW_DIFFERENCES;
+    if (!warnings && difference.showMode == ShowMode::SHOW_WARNINGS)
+        difference.showMode = ShowMode::SHOW_DIFFERENCES;
     ShowToggleStates();
 }
 
 void PairVane::UpdateSelectionCommands() {
     const DiffNode* node = busy ? nullptr : difference.SelectedNode();
     uint16_t flags = node ? node->second.flags : 0;
-    bool onLeft = (flags & ON_LEFT) != 0;
-    bool onRight = (flags & ON_RIGHT) != 0;
-    bool isFile = node && (flags & IS_FOLDER) == 0;
+    bool onLeft = (flags & DiffFlag::ON_LEFT) != 0;
+    bool onRight = (flags & DiffFlag::ON_RIGHT) != 0;
+    bool isFile = node && (flags & DiffFlag::IS_FOLDER) == 0;
     EnableButton(itemBar, ID_OPEN_LEFT, onLeft);
     EnableButton(itemBar, ID_COPY_RIGHT_TO_LEFT, isFile && onRight);
     EnableButton(itemBar, ID_DELETE_LEFT, onLeft && !onRight);
@@ -57,7 +57,7 @@ void PairVane::OnViewDoubleClick(LPARAM at) {
     if (row != difference.selectedRow)
         return;
     if (node->second.IsFolder()) {
-        node->second.flags ^= EXPANDED;
+        node->second.flags ^= DiffFlag::EXPANDED;
         difference.RebuildRows(false);
         return;
     }
@@ -77,10 +77,11 @@ void PairVane::OpenSelected(bool left) {
 
 void PairVane::CopySelected(bool toLeft) {
     const DiffNode* node = difference.SelectedNode();
-    if (!node || node->second.IsFolder() || !node->second.Has(toLeft ? ON_RIGHT : ON_LEFT))
+    if (!node || node->second.IsFolder() ||
+        !node->second.Has(toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT))
         return;
     const DiffRecord& file = node->second;
-    if (file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
+    if (file.Has(DiffFlag::ON_LEFT) && file.Has(DiffFlag::ON_RIGHT)) {
         const bool targetNewer = toLeft ? file.timeLeft > file.timeRight : file.timeRight > file.timeLeft;
         if (targetNewer && MessageBox(toLeft ? LeftNewerQuestion : RightNewerQuestion, L"PairVane",
                                       MB_YESNO | MB_ICONWARNING) != IDYES)
@@ -100,7 +101,7 @@ void PairVane::CopySelected(bool toLeft) {
     }
     // In the other modes the copied file, now equal, has left the list, and the same index
     // already shows the next entry.
-    if (difference.showMode == SHOW_ALL && !difference.rows.empty()) {
+    if (difference.showMode == ShowMode::SHOW_ALL && !difference.rows.empty()) {
         int next = difference.selectedRow + 1;
         if (next >= int(difference.rows.size()))
             next = int(difference.rows.size()) - 1;
@@ -124,7 +125,7 @@ void PairVane::DeleteSelected(bool left) {
         failures.Clear();
         failures.fileAction = L"Delete file";
         failures.folderAction = L"Delete folder";
-        if (!entry.Has(EXCLUDED) && entry.Has(left ? ON_LEFT : ON_RIGHT)) {
+        if (!entry.Has(DiffFlag::EXCLUDED) && entry.Has(left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT)) {
             if (entry.IsFolder()) {
                 difference.DeleteFolderOnSide(entry.folderIndex, left, &failures);
             } else {
@@ -143,9 +144,9 @@ void PairVane::ExcludeSelected() {
     Win::HourGlassCursor wait;
     if (DiffNode* node = difference.SelectedNode()) {
         DiffRecord& entry = node->second;
-        entry.flags ^= EXCLUDED;
+        entry.flags ^= DiffFlag::EXCLUDED;
         if (entry.IsFolder())
-            DiffEngine::SetExcludedBelow(entry, entry.Has(EXCLUDED));
+            DiffEngine::SetExcludedBelow(entry, entry.Has(DiffFlag::EXCLUDED));
         difference.RebuildRows(false);
     }
     // Without a selection this selects the first row.

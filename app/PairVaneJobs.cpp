@@ -33,11 +33,11 @@ std::wstring SyncStoppedNotice(const SyncCounts& left) {
 
 int AnimationOfSync(SyncDirection direction) {
     switch (direction) {
-    case BOTH_EQUAL:
+    case SyncDirection::BOTH_EQUAL:
         return IDA_BOTH_EQUAL;
-    case LEFT_LIKE_RIGHT:
+    case SyncDirection::LEFT_LIKE_RIGHT:
         return IDA_LEFT_LIKE_RIGHT;
-    case RIGHT_LIKE_LEFT:
+    case SyncDirection::RIGHT_LIKE_LEFT:
         return IDA_RIGHT_LIKE_LEFT;
     }
     return IDA_BOTH_EQUAL;
@@ -100,14 +100,14 @@ bool PairVane::CheckRoot(bool left) {
 
 void PairVane::ShowStatus(const wchar_t* text) {
     switch (difference.syncDirection) {
-    case BOTH_EQUAL:
+    case SyncDirection::BOTH_EQUAL:
         leftStatus.SetText(text);
         rightStatus.SetText(text);
         break;
-    case LEFT_LIKE_RIGHT:
+    case SyncDirection::LEFT_LIKE_RIGHT:
         leftStatus.SetText(text);
         break;
-    case RIGHT_LIKE_LEFT:
+    case SyncDirection::RIGHT_LIKE_LEFT:
         rightStatus.SetText(text);
         break;
     }
@@ -302,16 +302,16 @@ void PairVane::EndJob() {
     SetBusy(false);
     // Out of memory the tree was cleared: nothing is left to synchronize.
     const bool outOfMemory = difference.outOfMemory;
-    if (difference.jobMode == JOB_SYNC || stopRequested || outOfMemory) {
+    if (difference.jobMode == JobMode::SYNC || stopRequested || outOfMemory) {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
     // What was done is equal now; the rows still planned are what the stop left undone.
-    const std::wstring syncStopped = difference.jobMode == JOB_SYNC && stopRequested
+    const std::wstring syncStopped = difference.jobMode == JobMode::SYNC && stopRequested
                                          ? SyncStoppedNotice(CountPlannedActions(difference.root))
                                          : std::wstring();
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
-    if (difference.jobMode == JOB_COMPARE && stopRequested) {
+    if (difference.jobMode == JobMode::COMPARE && stopRequested) {
         ShowNotice(STOPPED_NOTICE);
     } else if (!syncStopped.empty()) {
         ShowNotice(syncStopped);
@@ -319,7 +319,7 @@ void PairVane::EndJob() {
         std::wstring notice = difference.historyNote;
         // Without a folder for it the history can neither follow deletions nor be kept.
         if (notice.empty() && difference.historyFolder.empty() && difference.useHistory &&
-            difference.syncDirection == BOTH_EQUAL && difference.jobMode == JOB_COMPARE)
+            difference.syncDirection == SyncDirection::BOTH_EQUAL && difference.jobMode == JobMode::COMPARE)
             notice = NO_HISTORY_NOTICE;
         // A copy may have found a side keeping 2-second times: kept for the next start.
         std::wstring times = difference.TimeNotice();
@@ -327,7 +327,7 @@ void PairVane::EndJob() {
             times += L" This cannot be kept for the next start: the preferences file cannot be written.";
         if (!times.empty())
             notice += (notice.empty() ? L"" : L"  ") + times;
-        const std::wstring tree = TreeNotice(difference, difference.jobMode == JOB_SYNC);
+        const std::wstring tree = TreeNotice(difference, difference.jobMode == JobMode::SYNC);
         if (!tree.empty())
             notice += (notice.empty() ? L"" : L"  ") + tree;
         if (!driveNotice.empty())
@@ -338,7 +338,7 @@ void PairVane::EndJob() {
     UpdateItemCommands();
     SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    if (difference.jobMode == JOB_SYNC)
+    if (difference.jobMode == JobMode::SYNC)
         ShowFailedActions(syncStopped);
     else if (!difference.unreadFolders.empty() && !stopRequested && !outOfMemory)
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference),

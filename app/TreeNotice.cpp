@@ -17,7 +17,7 @@ size_t KeptFolders(const DiffEngine& engine, const DiffRecord& folder) {
         bool left = false;
         if (engine.KeptForUnlisted(sub.second, left))
             ++count;
-        if (!sub.second.Has(EXCLUDED))
+        if (!sub.second.Has(DiffFlag::EXCLUDED))
             count += KeptFolders(engine, sub.second);
     }
     return count;
@@ -71,7 +71,7 @@ std::wstring UnreadFolderHeading(size_t count) {
 }
 
 std::wstring UnreadFolderTip(const DiffEngine& engine, const DiffNode& node) {
-    if (!node.second.IsFolder() || !node.second.Has(UNREAD))
+    if (!node.second.IsFolder() || !node.second.Has(DiffFlag::UNREAD))
         return std::wstring();
     const std::wstring path = engine.RelativePath(node);
     std::wstring tip;

@@ -6,7 +6,7 @@
 #include <string>
 
 const wchar_t* DiffEngine::SideName(const DiffNode& node, bool left) const {
-    if (left || !node.second.Has(NAME_CASE_DIFFERS))
+    if (left || !node.second.Has(DiffFlag::NAME_CASE_DIFFERS))
         return node.first.name;
     const auto right = rightNames.find(&node.second);
     return right == rightNames.end() ? node.first.name : right->second.c_str();
@@ -15,19 +15,19 @@ const wchar_t* DiffEngine::SideName(const DiffNode& node, bool left) const {
 void DiffEngine::PlanCaseRename(DiffNode& node, const HistoryItem* was) {
     DiffRecord& entry = node.second;
     const auto right = rightNames.find(&entry);
-    if (right == rightNames.end() || entry.Has(NAME_PROBLEM | EXCLUDED) ||
-        entry.state != (entry.IsFolder() ? FOLDER_BOTH : FILE_EQUAL))
+    if (right == rightNames.end() || entry.Has(DiffFlag::NAME_PROBLEM | DiffFlag::EXCLUDED) ||
+        entry.state != (entry.IsFolder() ? DiffState::FOLDER_BOTH : DiffState::FILE_EQUAL))
         return;
     const std::wstring leftName = node.first.name;
     bool toLeft = false; // the side renamed
     switch (syncDirection) {
-    case LEFT_LIKE_RIGHT:
+    case SyncDirection::LEFT_LIKE_RIGHT:
         toLeft = true;
         break;
-    case RIGHT_LIKE_LEFT:
+    case SyncDirection::RIGHT_LIKE_LEFT:
         toLeft = false;
         break;
-    case BOTH_EQUAL: {
+    case SyncDirection::BOTH_EQUAL: {
         // The history keeps the name both sides had; the side that still has it takes the other's.
         if (!was)
             return;
@@ -46,9 +46,9 @@ void DiffEngine::PlanCaseRename(DiffNode& node, const HistoryItem* was) {
     const std::wstring& oldName = toLeft ? leftName : right->second;
     const std::wstring& newName = toLeft ? right->second : leftName;
     if (entry.IsFolder())
-        entry.state = toLeft ? FOLDER_RENAME_LEFT : FOLDER_RENAME_RIGHT;
+        entry.state = toLeft ? DiffState::FOLDER_RENAME_LEFT : DiffState::FOLDER_RENAME_RIGHT;
     else
-        entry.state = toLeft ? FILE_MOVE_TO_LEFT : FILE_MOVE_TO_RIGHT;
+        entry.state = toLeft ? DiffState::FILE_MOVE_TO_LEFT : DiffState::FILE_MOVE_TO_RIGHT;
     MovePlan plan{toLeft, entry.IsFolder(), parent + oldName, parent + newName};
     plan.caseOnly = true;
     moves.Add(entry, entry, std::move(plan));

@@ -9,85 +9,85 @@ namespace {
 // a compile warning at every rule instead of silently taking the rule of another.
 
 int8_t FolderRule(const DiffRecord& folder, SyncDirection direction) {
-    const bool left = folder.Has(ON_LEFT);
-    const bool right = folder.Has(ON_RIGHT);
+    const bool left = folder.Has(DiffFlag::ON_LEFT);
+    const bool right = folder.Has(DiffFlag::ON_RIGHT);
     if (left && right)
-        return FOLDER_BOTH;
+        return DiffState::FOLDER_BOTH;
     if (!left && !right)
-        return FOLDER_NONE;
+        return DiffState::FOLDER_NONE;
     switch (direction) {
-    case BOTH_EQUAL:
-        return left ? FOLDER_CREATE_RIGHT : FOLDER_CREATE_LEFT;
-    case LEFT_LIKE_RIGHT:
-        return left ? FOLDER_DELETE_LEFT : FOLDER_CREATE_LEFT;
-    case RIGHT_LIKE_LEFT:
-        return left ? FOLDER_CREATE_RIGHT : FOLDER_DELETE_RIGHT;
+    case SyncDirection::BOTH_EQUAL:
+        return left ? DiffState::FOLDER_CREATE_RIGHT : DiffState::FOLDER_CREATE_LEFT;
+    case SyncDirection::LEFT_LIKE_RIGHT:
+        return left ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_CREATE_LEFT;
+    case SyncDirection::RIGHT_LIKE_LEFT:
+        return left ? DiffState::FOLDER_CREATE_RIGHT : DiffState::FOLDER_DELETE_RIGHT;
     }
-    return FOLDER_NONE; // a direction outside the enumeration plans nothing
+    return DiffState::FOLDER_NONE; // a direction outside the enumeration plans nothing
 }
 
 // A file on both sides whose contents differ, or (by time) whose times differ.
 int8_t NewerWins(int64_t timeLeft, int64_t timeRight, SyncDirection direction) {
     const bool leftNewer = timeLeft > timeRight;
     switch (direction) {
-    case BOTH_EQUAL:
-        return leftNewer ? FILE_COPY_TO_RIGHT : FILE_COPY_TO_LEFT;
-    case LEFT_LIKE_RIGHT:
-        return leftNewer ? FILE_OVERWRITE_NEWER_LEFT : FILE_COPY_TO_LEFT;
-    case RIGHT_LIKE_LEFT:
-        return leftNewer ? FILE_COPY_TO_RIGHT : FILE_OVERWRITE_NEWER_RIGHT;
+    case SyncDirection::BOTH_EQUAL:
+        return leftNewer ? DiffState::FILE_COPY_TO_RIGHT : DiffState::FILE_COPY_TO_LEFT;
+    case SyncDirection::LEFT_LIKE_RIGHT:
+        return leftNewer ? DiffState::FILE_OVERWRITE_NEWER_LEFT : DiffState::FILE_COPY_TO_LEFT;
+    case SyncDirection::RIGHT_LIKE_LEFT:
+        return leftNewer ? DiffState::FILE_COPY_TO_RIGHT : DiffState::FILE_OVERWRITE_NEWER_RIGHT;
     }
-    return FILE_UNRESOLVED;
+    return DiffState::FILE_UNRESOLVED;
 }
 
 // A file on one side only.
 int8_t OneSideRule(bool onLeft, SyncDirection direction) {
     switch (direction) {
-    case BOTH_EQUAL:
-        return onLeft ? FILE_COPY_TO_RIGHT : FILE_COPY_TO_LEFT;
-    case LEFT_LIKE_RIGHT:
-        return onLeft ? FILE_DELETE_LEFT : FILE_COPY_TO_LEFT;
-    case RIGHT_LIKE_LEFT:
-        return onLeft ? FILE_COPY_TO_RIGHT : FILE_DELETE_RIGHT;
+    case SyncDirection::BOTH_EQUAL:
+        return onLeft ? DiffState::FILE_COPY_TO_RIGHT : DiffState::FILE_COPY_TO_LEFT;
+    case SyncDirection::LEFT_LIKE_RIGHT:
+        return onLeft ? DiffState::FILE_DELETE_LEFT : DiffState::FILE_COPY_TO_LEFT;
+    case SyncDirection::RIGHT_LIKE_LEFT:
+        return onLeft ? DiffState::FILE_COPY_TO_RIGHT : DiffState::FILE_DELETE_RIGHT;
     }
-    return FILE_UNRESOLVED;
+    return DiffState::FILE_UNRESOLVED;
 }
 
 int8_t FileRule(DiffEngine& engine, const DiffRecord& file, bool compareContent) {
-    const bool left = file.Has(ON_LEFT);
-    const bool right = file.Has(ON_RIGHT);
+    const bool left = file.Has(DiffFlag::ON_LEFT);
+    const bool right = file.Has(DiffFlag::ON_RIGHT);
     if (left != right)
         return OneSideRule(left, engine.syncDirection);
     if (!left || compareContent)
-        return FILE_UNRESOLVED;
+        return DiffState::FILE_UNRESOLVED;
     if (!engine.SameTime(file.timeLeft, file.timeRight)) {
         // The same file read an hour off on one side after a change of daylight-saving time.
         if (file.sizeLeft == file.sizeRight && engine.IgnoresHour() &&
             engine.HourApart(file.timeLeft, file.timeRight)) {
             ++engine.hourIgnored;
-            return FILE_EQUAL;
+            return DiffState::FILE_EQUAL;
         }
         return NewerWins(file.timeLeft, file.timeRight, engine.syncDirection);
     }
-    return file.sizeLeft == file.sizeRight ? FILE_EQUAL : FILE_UNRESOLVED;
+    return file.sizeLeft == file.sizeRight ? DiffState::FILE_EQUAL : DiffState::FILE_UNRESOLVED;
 }
 
 int8_t ContentRule(int comparison, const DiffRecord& file, const DiffEngine& engine) {
     if (comparison == 1)
-        return FILE_EQUAL;
+        return DiffState::FILE_EQUAL;
     if (comparison != 0)
-        return FILE_UNRESOLVED;
+        return DiffState::FILE_UNRESOLVED;
     if (!engine.SameTime(file.timeLeft, file.timeRight))
         return NewerWins(file.timeLeft, file.timeRight, engine.syncDirection);
     switch (engine.syncDirection) {
-    case BOTH_EQUAL:
-        return FILE_UNRESOLVED;
-    case LEFT_LIKE_RIGHT:
-        return FILE_OVERWRITE_NEWER_LEFT;
-    case RIGHT_LIKE_LEFT:
-        return FILE_OVERWRITE_NEWER_RIGHT;
+    case SyncDirection::BOTH_EQUAL:
+        return DiffState::FILE_UNRESOLVED;
+    case SyncDirection::LEFT_LIKE_RIGHT:
+        return DiffState::FILE_OVERWRITE_NEWER_LEFT;
+    case SyncDirection::RIGHT_LIKE_LEFT:
+        return DiffState::FILE_OVERWRITE_NEWER_RIGHT;
     }
-    return FILE_UNRESOLVED;
+    return DiffState::FILE_UNRESOLVED;
 }
 
 // How a side's file stands against what the history recorded of that side. A time within the
@@ -110,79 +110,79 @@ SinceHistory Since(const DiffEngine& engine, uint64_t size, int64_t time, uint64
 // unchanged, and a file unchanged on both sides is equal unless its contents were found to
 // differ: the history takes its new times.
 void HistoryFileRule(DiffEngine& engine, DiffRecord& file, const HistoryItem& was, bool contentDiffers) {
-    if (file.state == FILE_EQUAL)
+    if (file.state == DiffState::FILE_EQUAL)
         return;
     const SinceHistory onLeft = Since(engine, file.sizeLeft, file.timeLeft, was.sizeLeft, was.timeLeft);
     const SinceHistory onRight = Since(engine, file.sizeRight, file.timeRight, was.sizeRight, was.timeRight);
     const bool leftChanged = onLeft == SinceHistory::CHANGED;
     const bool rightChanged = onRight == SinceHistory::CHANGED;
-    const bool left = file.Has(ON_LEFT);
-    const bool right = file.Has(ON_RIGHT);
+    const bool left = file.Has(DiffFlag::ON_LEFT);
+    const bool right = file.Has(DiffFlag::ON_RIGHT);
     if (left && !right) {
         if (!leftChanged)
-            file.state = FILE_DELETE_LEFT;
-        file.flags |= BY_HISTORY;
+            file.state = DiffState::FILE_DELETE_LEFT;
+        file.flags |= DiffFlag::BY_HISTORY;
         return;
     }
     if (right && !left) {
         if (!rightChanged)
-            file.state = FILE_DELETE_RIGHT;
-        file.flags |= BY_HISTORY;
+            file.state = DiffState::FILE_DELETE_RIGHT;
+        file.flags |= DiffFlag::BY_HISTORY;
         return;
     }
     const bool timesDiffer = !engine.SameTime(file.timeLeft, file.timeRight);
     const bool leftNewer = timesDiffer && file.timeLeft > file.timeRight;
     const bool rightNewer = timesDiffer && file.timeRight > file.timeLeft;
     if (leftChanged && rightChanged) {
-        file.state = FILE_UNRESOLVED;
+        file.state = DiffState::FILE_UNRESOLVED;
     } else if (leftChanged) {
-        file.state = leftNewer ? FILE_COPY_TO_RIGHT : FILE_OVERWRITE_NEWER_RIGHT;
+        file.state = leftNewer ? DiffState::FILE_COPY_TO_RIGHT : DiffState::FILE_OVERWRITE_NEWER_RIGHT;
     } else if (rightChanged) {
-        file.state = rightNewer ? FILE_COPY_TO_LEFT : FILE_OVERWRITE_NEWER_LEFT;
+        file.state = rightNewer ? DiffState::FILE_COPY_TO_LEFT : DiffState::FILE_OVERWRITE_NEWER_LEFT;
     } else if (!contentDiffers) {
         // Both sides as they were when last equal: still equal by time, whatever steps their
         // times keep.
         if (onLeft == SinceHistory::HOUR_OFF || onRight == SinceHistory::HOUR_OFF)
             ++engine.hourIgnored;
-        file.state = FILE_EQUAL;
+        file.state = DiffState::FILE_EQUAL;
         return;
     } else {
         return; // the contents differ after all: the plain rules keep their say
     }
-    file.flags |= BY_HISTORY;
+    file.flags |= DiffFlag::BY_HISTORY;
 }
 
 // A file the history does not hold that is now on both sides, not equal, was made on both sides
 // since the last sync: neither copy is older news of the other, so both stay, as an edit on both
 // sides does.
 void NewOnBothSidesRule(DiffRecord& file) {
-    if (file.state == FILE_EQUAL || !file.Has(ON_LEFT) || !file.Has(ON_RIGHT))
+    if (file.state == DiffState::FILE_EQUAL || !file.Has(DiffFlag::ON_LEFT) || !file.Has(DiffFlag::ON_RIGHT))
         return;
-    file.state = FILE_UNRESOLVED;
-    file.flags |= BY_HISTORY;
+    file.state = DiffState::FILE_UNRESOLVED;
+    file.flags |= DiffFlag::BY_HISTORY;
 }
 
 // A folder on one side only that the history holds goes from that side when all of its content
 // goes: every file a deletion, every sub-folder a deletion, nothing left out of the tree.
 // Otherwise it is created on the other side for what changed inside it.
 void HistoryFolderRule(DiffRecord& folder) {
-    const bool left = folder.Has(ON_LEFT);
-    if (left == folder.Has(ON_RIGHT))
+    const bool left = folder.Has(DiffFlag::ON_LEFT);
+    if (left == folder.Has(DiffFlag::ON_RIGHT))
         return;
-    const int8_t fileDeletion = left ? FILE_DELETE_LEFT : FILE_DELETE_RIGHT;
-    const int8_t folderDeletion = left ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT;
-    bool allGo = !folder.Has(HOLDS_UNLISTED);
+    const int8_t fileDeletion = left ? DiffState::FILE_DELETE_LEFT : DiffState::FILE_DELETE_RIGHT;
+    const int8_t folderDeletion = left ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT;
+    bool allGo = !folder.Has(DiffFlag::HOLDS_UNLISTED);
     for (const DiffNode& node : folder.files)
         allGo = allGo && node.second.state == fileDeletion;
     for (const DiffNode& node : folder.folders)
         allGo = allGo && node.second.state == folderDeletion;
     if (allGo)
         folder.state = folderDeletion;
-    folder.flags |= BY_HISTORY;
+    folder.flags |= DiffFlag::BY_HISTORY;
 }
 
 bool BothSides(const DiffRecord& record) {
-    return record.Has(ON_LEFT) && record.Has(ON_RIGHT);
+    return record.Has(DiffFlag::ON_LEFT) && record.Has(DiffFlag::ON_RIGHT);
 }
 
 // Below a folder not listed on a side nothing is known of that side: what the other side shows
@@ -190,14 +190,14 @@ bool BothSides(const DiffRecord& record) {
 void HoldUnknown(DiffRecord& folder) {
     for (DiffNode& node : folder.files) {
         DiffRecord& file = node.second;
-        file.flags &= ~BY_HISTORY;
-        if (file.state != FILE_EQUAL)
-            file.state = FILE_UNRESOLVED;
+        file.flags &= ~DiffFlag::BY_HISTORY;
+        if (file.state != DiffState::FILE_EQUAL)
+            file.state = DiffState::FILE_UNRESOLVED;
     }
     for (DiffNode& node : folder.folders) {
         DiffRecord& sub = node.second;
-        sub.flags &= ~BY_HISTORY;
-        sub.state = BothSides(sub) ? FOLDER_BOTH : FOLDER_NONE;
+        sub.flags &= ~DiffFlag::BY_HISTORY;
+        sub.state = BothSides(sub) ? DiffState::FOLDER_BOTH : DiffState::FOLDER_NONE;
         HoldUnknown(sub);
     }
 }
@@ -217,12 +217,12 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         ++itemDone;
         DiffRecord& file = entry.second;
         // Whatever the sides hold, a name that cannot be acted on stays unresolved.
-        if (file.state != FILE_UNRESOLVED || file.Has(NAME_PROBLEM))
+        if (file.state != DiffState::FILE_UNRESOLVED || file.Has(DiffFlag::NAME_PROBLEM))
             continue;
         // A file of a side that is the other side's folder is itself: equal without reading it.
         const bool byContent = settings.compareContent && !sameFolder;
         int comparison = 1;
-        if (byContent && file.Has(ON_LEFT) && file.Has(ON_RIGHT)) {
+        if (byContent && file.Has(DiffFlag::ON_LEFT) && file.Has(DiffFlag::ON_RIGHT)) {
             // A stopped job reads nothing more, also inside one large file: the file is left
             // unresolved.
             const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
@@ -244,15 +244,15 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
                 NewOnBothSidesRule(file);
         }
         NoteMoveCandidate(entry);
-        if (file.Has(NAME_CASE_DIFFERS))
+        if (file.Has(DiffFlag::NAME_CASE_DIFFERS))
             PlanCaseRename(entry, was);
     }
     for (auto& entry : folder.folders) {
         ++itemDone;
         DiffRecord& sub = entry.second;
-        sub.flags &= ~(EXPANDED | AGGREGATE_FLAGS);
+        sub.flags &= ~(DiffFlag::EXPANDED | DiffFlag::AGGREGATE_FLAGS);
         sub.state = FolderRule(sub, syncDirection);
-        const bool unread = sub.Has(UNREAD);
+        const bool unread = sub.Has(DiffFlag::UNREAD);
         const HistoryItem* was = history.AtEnd() || unread ? nullptr : history.Find(true, entry.first.name);
         if (!was) {
             CompareFolder(sub, job, HistoryCursor());
@@ -260,19 +260,19 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             CompareFolder(sub, job, HistoryCursor::Inside(*was));
             HistoryFolderRule(sub);
         }
-        if (sub.Has(NAME_PROBLEM) || (unread && !BothSides(sub)))
-            sub.state = FOLDER_NONE;
-        if (sub.Has(NAME_CASE_DIFFERS))
+        if (sub.Has(DiffFlag::NAME_PROBLEM) || (unread && !BothSides(sub)))
+            sub.state = DiffState::FOLDER_NONE;
+        if (sub.Has(DiffFlag::NAME_CASE_DIFFERS))
             PlanCaseRename(entry, was);
         // A folder holding what the tree does not list stays, and so does every folder above it;
         // its listed content is still deleted.
-        if (sub.Has(HOLDS_UNLISTED)) {
-            folder.flags |= HOLDS_UNLISTED;
-            if (sub.state == FOLDER_DELETE_LEFT || sub.state == FOLDER_DELETE_RIGHT)
-                sub.state = FOLDER_NONE;
+        if (sub.Has(DiffFlag::HOLDS_UNLISTED)) {
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            if (sub.state == DiffState::FOLDER_DELETE_LEFT || sub.state == DiffState::FOLDER_DELETE_RIGHT)
+                sub.state = DiffState::FOLDER_NONE;
         }
     }
-    if (folder.Has(UNREAD))
+    if (folder.Has(DiffFlag::UNREAD))
         HoldUnknown(folder);
 }
 
@@ -290,7 +290,7 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
     // Told before the new history takes the old one's place.
     historyUsed = itemTotal > 0 && HistoryDecides();
     // Both ways, only the history plans deletions, so without it nothing can be a move.
-    moves.collecting = pairMoves && (syncDirection != BOTH_EQUAL || HistoryDecides());
+    moves.collecting = pairMoves && (syncDirection != SyncDirection::BOTH_EQUAL || HistoryDecides());
     if (itemTotal > 0 && job.KeepRunning())
         CompareFolder(root, job, historyUsed ? historyTop : HistoryCursor());
     if (job.KeepRunning())

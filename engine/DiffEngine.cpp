@@ -6,28 +6,31 @@ namespace {
 
 bool FolderVisible(ShowMode mode, const DiffRecord& folder) {
     switch (mode) {
-    case SHOW_ALL:
+    case ShowMode::SHOW_ALL:
         return true;
-    case SHOW_DIFFERENCES:
-        return (folder.state >= FOLDER_NONE && folder.state <= FOLDER_DELETE_RIGHT) ||
-               (folder.state >= FOLDER_RENAME_LEFT && folder.state <= FOLDER_RENAMED_AWAY_RIGHT) || folder.Has(AGGREGATE_FLAGS);
-    case SHOW_WARNINGS:
-        return folder.state == FOLDER_NONE || folder.state == FOLDER_DELETE_LEFT ||
-               folder.state == FOLDER_DELETE_RIGHT || folder.Has(HAS_WARNING | HAS_UNRESOLVED);
+    case ShowMode::SHOW_DIFFERENCES:
+        return (folder.state >= DiffState::FOLDER_NONE && folder.state <= DiffState::FOLDER_DELETE_RIGHT) ||
+               (folder.state >= DiffState::FOLDER_RENAME_LEFT &&
+                folder.state <= DiffState::FOLDER_RENAMED_AWAY_RIGHT) ||
+               folder.Has(DiffFlag::AGGREGATE_FLAGS);
+    case ShowMode::SHOW_WARNINGS:
+        return folder.state == DiffState::FOLDER_NONE || folder.state == DiffState::FOLDER_DELETE_LEFT ||
+               folder.state == DiffState::FOLDER_DELETE_RIGHT ||
+               folder.Has(DiffFlag::HAS_WARNING | DiffFlag::HAS_UNRESOLVED);
     }
     return true;
 }
 
 bool FileVisible(ShowMode mode, const DiffRecord& file) {
     switch (mode) {
-    case SHOW_ALL:
+    case ShowMode::SHOW_ALL:
         return true;
-    case SHOW_DIFFERENCES:
-        return file.state != FILE_EQUAL;
-    case SHOW_WARNINGS:
-        return file.state == FILE_DELETE_LEFT || file.state == FILE_DELETE_RIGHT ||
-               file.state == FILE_OVERWRITE_NEWER_LEFT || file.state == FILE_OVERWRITE_NEWER_RIGHT ||
-               IsEditedOnBothSides(file);
+    case ShowMode::SHOW_DIFFERENCES:
+        return file.state != DiffState::FILE_EQUAL;
+    case ShowMode::SHOW_WARNINGS:
+        return file.state == DiffState::FILE_DELETE_LEFT || file.state == DiffState::FILE_DELETE_RIGHT ||
+               file.state == DiffState::FILE_OVERWRITE_NEWER_LEFT ||
+               file.state == DiffState::FILE_OVERWRITE_NEWER_RIGHT || IsEditedOnBothSides(file);
     }
     return true;
 }
@@ -42,27 +45,27 @@ uint8_t ClosedFolderIcon(uint8_t icon) {
 }
 
 uint8_t FolderIcon(const DiffRecord& folder) {
-    if (folder.Has(HAS_UNRESOLVED))
+    if (folder.Has(DiffFlag::HAS_UNRESOLVED))
         return ICON_FOLDER_UNRESOLVED;
-    if (folder.Has(HAS_WARNING))
+    if (folder.Has(DiffFlag::HAS_WARNING))
         return ICON_FOLDER_WARNING;
-    if (folder.Has(HAS_COPY))
+    if (folder.Has(DiffFlag::HAS_COPY))
         return ICON_FOLDER_COPY;
     switch (folder.state) {
-    case FOLDER_NONE:
+    case DiffState::FOLDER_NONE:
         return ICON_FOLDER_UNRESOLVED;
-    case FOLDER_CREATE_LEFT:
-    case FOLDER_CREATE_RIGHT:
-    case FOLDER_RENAME_LEFT:
-    case FOLDER_RENAME_RIGHT:
-    case FOLDER_RENAMED_AWAY_LEFT:
-    case FOLDER_RENAMED_AWAY_RIGHT:
+    case DiffState::FOLDER_CREATE_LEFT:
+    case DiffState::FOLDER_CREATE_RIGHT:
+    case DiffState::FOLDER_RENAME_LEFT:
+    case DiffState::FOLDER_RENAME_RIGHT:
+    case DiffState::FOLDER_RENAMED_AWAY_LEFT:
+    case DiffState::FOLDER_RENAMED_AWAY_RIGHT:
         return ICON_FOLDER_COPY;
-    case FOLDER_DELETE_LEFT:
-    case FOLDER_DELETE_RIGHT:
+    case DiffState::FOLDER_DELETE_LEFT:
+    case DiffState::FOLDER_DELETE_RIGHT:
         return ICON_FOLDER_WARNING;
-    case FOLDER_BOTH:
-        return folder.Has(EMPTY_FOLDER) ? ICON_FOLDER_EMPTY : ICON_FOLDER_SAME;
+    case DiffState::FOLDER_BOTH:
+        return folder.Has(DiffFlag::EMPTY_FOLDER) ? ICON_FOLDER_EMPTY : ICON_FOLDER_SAME;
     default:
         return ClosedFolderIcon(folder.icon);
     }
@@ -71,9 +74,9 @@ uint8_t FolderIcon(const DiffRecord& folder) {
 void SetExpanded(DiffRecord& folder, bool expanded) {
     for (auto& sub : folder.folders) {
         if (expanded)
-            sub.second.flags |= EXPANDED;
+            sub.second.flags |= DiffFlag::EXPANDED;
         else
-            sub.second.flags &= ~EXPANDED;
+            sub.second.flags &= ~DiffFlag::EXPANDED;
         SetExpanded(sub.second, expanded);
     }
 }
@@ -83,25 +86,25 @@ void SetExpanded(DiffRecord& folder, bool expanded) {
 void MarkAggregates(DiffRecord& folder) {
     for (auto& file : folder.files) {
         switch (file.second.state) {
-        case FILE_UNRESOLVED:
-            folder.flags |= HAS_UNRESOLVED;
+        case DiffState::FILE_UNRESOLVED:
+            folder.flags |= DiffFlag::HAS_UNRESOLVED;
             if (IsEditedOnBothSides(file.second))
-                folder.flags |= HAS_WARNING;
+                folder.flags |= DiffFlag::HAS_WARNING;
             break;
-        case FILE_COPY_TO_LEFT:
-        case FILE_COPY_TO_RIGHT:
-        case FILE_MOVE_TO_LEFT:
-        case FILE_MOVE_TO_RIGHT:
+        case DiffState::FILE_COPY_TO_LEFT:
+        case DiffState::FILE_COPY_TO_RIGHT:
+        case DiffState::FILE_MOVE_TO_LEFT:
+        case DiffState::FILE_MOVE_TO_RIGHT:
         // The old place of a move empties: its folder is shown too.
-        case FILE_MOVED_AWAY_LEFT:
-        case FILE_MOVED_AWAY_RIGHT:
-            folder.flags |= HAS_COPY;
+        case DiffState::FILE_MOVED_AWAY_LEFT:
+        case DiffState::FILE_MOVED_AWAY_RIGHT:
+            folder.flags |= DiffFlag::HAS_COPY;
             break;
-        case FILE_DELETE_LEFT:
-        case FILE_DELETE_RIGHT:
-        case FILE_OVERWRITE_NEWER_LEFT:
-        case FILE_OVERWRITE_NEWER_RIGHT:
-            folder.flags |= HAS_COPY | HAS_WARNING;
+        case DiffState::FILE_DELETE_LEFT:
+        case DiffState::FILE_DELETE_RIGHT:
+        case DiffState::FILE_OVERWRITE_NEWER_LEFT:
+        case DiffState::FILE_OVERWRITE_NEWER_RIGHT:
+            folder.flags |= DiffFlag::HAS_COPY | DiffFlag::HAS_WARNING;
             break;
         default:
             break;
@@ -109,15 +112,15 @@ void MarkAggregates(DiffRecord& folder) {
     }
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
-        sub.flags &= ~AGGREGATE_FLAGS;
-        if (sub.state == FOLDER_DELETE_LEFT || sub.state == FOLDER_DELETE_RIGHT)
-            folder.flags |= HAS_WARNING;
+        sub.flags &= ~DiffFlag::AGGREGATE_FLAGS;
+        if (sub.state == DiffState::FOLDER_DELETE_LEFT || sub.state == DiffState::FOLDER_DELETE_RIGHT)
+            folder.flags |= DiffFlag::HAS_WARNING;
         MarkAggregates(sub);
         // What a folder not listed holds is unknown: it is unresolved even when the tree shows
         // nothing of it.
-        if (sub.Has(UNREAD))
-            sub.flags |= HAS_UNRESOLVED;
-        folder.flags |= sub.flags & AGGREGATE_FLAGS;
+        if (sub.Has(DiffFlag::UNREAD))
+            sub.flags |= DiffFlag::HAS_UNRESOLVED;
+        folder.flags |= sub.flags & DiffFlag::AGGREGATE_FLAGS;
     }
 }
 
@@ -136,7 +139,7 @@ void DiffEngine::ClearTree() {
 }
 
 void DiffEngine::RebuildRows(bool selectFirst) {
-    root.flags &= ~AGGREGATE_FLAGS;
+    root.flags &= ~DiffFlag::AGGREGATE_FLAGS;
     MarkAggregates(root);
     rows.clear();
     try {
@@ -157,12 +160,12 @@ void DiffEngine::LayoutRows(DiffRecord& folder) {
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
         sub.icon = FolderIcon(sub);
-        if (sub.Has(EXPANDED))
+        if (sub.Has(DiffFlag::EXPANDED))
             sub.icon = uint8_t(sub.icon + ICON_OPEN_OFFSET);
         if (!FolderVisible(showMode, sub))
             continue;
         rows.push_back(&entry);
-        if (sub.Has(EXPANDED))
+        if (sub.Has(DiffFlag::EXPANDED))
             LayoutRows(sub);
     }
     for (auto& entry : folder.files)
@@ -184,9 +187,9 @@ void DiffEngine::SetExcludedBelow(DiffRecord& folder, bool excluded) {
     for (DiffTree* map : {&folder.files, &folder.folders}) {
         for (auto& entry : *map) {
             if (excluded)
-                entry.second.flags |= EXCLUDED;
+                entry.second.flags |= DiffFlag::EXCLUDED;
             else
-                entry.second.flags &= ~EXCLUDED;
+                entry.second.flags &= ~DiffFlag::EXCLUDED;
             SetExcludedBelow(entry.second, excluded);
         }
     }

@@ -60,9 +60,9 @@ using NameSet = std::set<std::wstring, std::less<>>;
 // Room for a root path, terminator included.
 constexpr int ROOT_PATH_SIZE = 1024;
 
-enum JobMode : int32_t {
-    JOB_COMPARE = 0,
-    JOB_SYNC = 1,
+enum class JobMode : int32_t {
+    COMPARE = 0,
+    SYNC = 1,
 };
 
 class DiffEngine : public Mt::IThread {
@@ -89,10 +89,11 @@ public:
     // The token of the temporary files of the copies now running (0: none listed).
     uint64_t copyToken = 0;
     // Links the scan did not follow (never in the tree), and entries of the tree that carry
-    // NAME_PROBLEM, in scan order; emptied with the tree.
+    // DiffFlag::NAME_PROBLEM, in scan order; emptied with the tree.
     std::vector<ScanNotice> skippedEntries;
     std::vector<ScanNotice> unsyncableNames;
-    // The folders that carry UNREAD_LEFT or UNREAD_RIGHT, in scan order; emptied with the tree.
+    // The folders that carry DiffFlag::UNREAD_LEFT or DiffFlag::UNREAD_RIGHT, in scan order; emptied with the
+    // tree.
     std::vector<UnreadFolder> unreadFolders;
     // One root is the other or lies inside it (a backup folder inside its source), found by
     // PrepareComparison as the file system compares names. The same folder is scanned once and
@@ -106,9 +107,9 @@ public:
     Settings settings;
     std::vector<DriveInfo> drives;
     ExtensionIconMap extensionIcons; // filled by the view (FillExtensionIcons in engine/FileTypes.h)
-    ShowMode showMode = SHOW_DIFFERENCES;
-    SyncDirection syncDirection = BOTH_EQUAL;
-    int32_t jobMode = JOB_COMPARE;
+    ShowMode showMode = ShowMode::SHOW_DIFFERENCES;
+    SyncDirection syncDirection = SyncDirection::BOTH_EQUAL;
+    JobMode jobMode = JobMode::COMPARE;
     IJobReport* jobReport = nullptr; // of the running job, set by StartJob
     // Seconds by which two last-write times may differ and still count as the same time on every
     // pair of sides (pvsync --fat-times); 0 compares them exactly where no side keeps 2-second
@@ -156,10 +157,10 @@ public:
     // Called at the end of every RebuildRows: the window updates its row count (rows.size(), 1
     // when empty), selection and painting.
     virtual void OnRowsRebuilt(bool selectFirst) { (void)selectFirst; }
-    // Set or clear EXPANDED on every folder, then rebuild rows keeping the selection.
+    // Set or clear DiffFlag::EXPANDED on every folder, then rebuild rows keeping the selection.
     void OpenAllFolders();
     void CloseAllFolders();
-    // Sets or clears EXCLUDED on every node below the folder (not on the folder itself).
+    // Sets or clears DiffFlag::EXCLUDED on every node below the folder (not on the folder itself).
     static void SetExcludedBelow(DiffRecord& folder, bool excluded);
 
     // Path of an entry on one side: root, "\" folder path unless folderIndex is -1, "\" name for
@@ -187,7 +188,7 @@ public:
 
     // --- Comparison (DiffCompare.cpp) ----------------------------------------------------------
     // Gives every node below the folder its state for syncDirection and compareContent; with a
-    // history cursor over the folder's entries (BOTH_EQUAL only), the history decides as well.
+    // history cursor over the folder's entries (SyncDirection::BOTH_EQUAL only), the history decides as well.
     void CompareFolder(DiffRecord& folder, IJobControl& job);
     void CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor history);
     // The comparison job proper: scan from the root, itemTotal and itemDone set, then the walk
@@ -199,7 +200,7 @@ public:
     MovePlans moves;
     // Off, a comparison plans copies and deletions only, never moves (the benchmark's baseline).
     bool pairMoves = true;
-    // The right's name of each node whose names differ in case only (NAME_CASE_DIFFERS); the key
+    // The right's name of each node whose names differ in case only (DiffFlag::NAME_CASE_DIFFERS); the key
     // holds the left's. Emptied with the tree.
     std::unordered_map<const DiffRecord*, std::wstring> rightNames;
     // The entry's name as the side lists it.
@@ -309,7 +310,7 @@ public:
     std::wstring Load(const wchar_t* path);
 
     // --- Worker, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) ---
-    // The starter starts a job with StartJob(its report, JOB_COMPARE or JOB_SYNC) after preparing
+    // The starter starts a job with StartJob(its report, JobMode::COMPARE or JobMode::SYNC) after preparing
     // (PrepareComparison) or emptying the rows, asks worker.Stop() to stop it, may call
     // worker.Estimate(text) while it runs, and calls worker.Wait() once the report's JobEnded has
     // come (the window: on the end-of-job message it posts itself from there). The job ends with
@@ -363,7 +364,7 @@ public:
     // whatever appeared in it since the comparison stays, and the folder with it.
     bool SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job);
     // A folder on one side only that the direction would delete but that stays for what it holds
-    // beyond the tree (HOLDS_UNLISTED); left tells the side.
+    // beyond the tree (DiffFlag::HOLDS_UNLISTED); left tells the side.
     bool KeptForUnlisted(const DiffRecord& folder, bool& left) const;
 
     // Single-item operations on the window's thread; each rebuilds the rows keeping the selection.
@@ -482,7 +483,7 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
 // Folds one code unit to lower case for the extension list of the Include/Exclude dialog.
 wchar_t FoldListLower(wchar_t c);
 std::wstring FoldListLower(const std::wstring& text);
-// Why an entry with NAME_PROBLEM cannot be acted on (one of the texts above); null for another.
+// Why an entry with DiffFlag::NAME_PROBLEM cannot be acted on (one of the texts above); null for another.
 const wchar_t* NameProblemReason(const DiffNode& node);
 // The note of the sync on a folder that stays for what it holds beyond the tree.
 std::wstring KeptFolderNote(bool left, const std::wstring& relativePath);

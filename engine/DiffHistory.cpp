@@ -77,7 +77,7 @@ std::wstring HistoryFileOf(const std::wstring& folder, const std::wstring& key) 
 }
 
 bool BothSides(const DiffRecord& record) {
-    return record.Has(ON_LEFT) && record.Has(ON_RIGHT);
+    return record.Has(DiffFlag::ON_LEFT) && record.Has(DiffFlag::ON_RIGHT);
 }
 
 // The old history's entries of a folder, as they were.
@@ -103,14 +103,14 @@ void CopyEntries(HistoryCursor was, HistoryWriter& out) {
 // A folder not listed on a side keeps what the history knew of it, for a later comparison that
 // can read it to decide.
 void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out) {
-    if (folder.Has(UNREAD)) {
+    if (folder.Has(DiffFlag::UNREAD)) {
         CopyEntries(was, out);
         return;
     }
     for (const DiffNode& node : folder.files) {
         const DiffRecord& file = node.second;
         const HistoryItem* old = was.Find(false, node.first.name);
-        if (file.state == FILE_EQUAL && BothSides(file))
+        if (file.state == DiffState::FILE_EQUAL && BothSides(file))
             out.File(node.first.name, file.sizeLeft, file.sizeRight, file.timeLeft, file.timeRight);
         else if (old && !old->differing)
             out.File(node.first.name, old->sizeLeft, old->sizeRight, old->timeLeft, old->timeRight);
@@ -156,7 +156,7 @@ void DiffEngine::PrepareHistory() {
 }
 
 bool DiffEngine::HistoryDecides() const {
-    return useHistory && syncDirection == BOTH_EQUAL && !historyBytes.empty();
+    return useHistory && syncDirection == SyncDirection::BOTH_EQUAL && !historyBytes.empty();
 }
 
 void DiffEngine::LoadHistory() {
@@ -180,7 +180,7 @@ void DiffEngine::LoadHistory() {
         return;
     }
     historyBytes.swap(bytes);
-    HistoryCheck check = HISTORY_DAMAGED;
+    HistoryCheck check = HistoryCheck::DAMAGED;
     try {
         check = CheckHistory(historyBytes, *key, historyTop);
     } catch (const std::bad_alloc&) {
@@ -191,15 +191,15 @@ void DiffEngine::LoadHistory() {
         return;
     }
     switch (check) {
-    case HISTORY_GOOD:
+    case HistoryCheck::GOOD:
         return;
-    case HISTORY_DAMAGED:
+    case HistoryCheck::DAMAGED:
         historyNote = L"The sync history of these two sides is damaged and is not used.";
         break;
-    case HISTORY_OTHER_VERSION:
+    case HistoryCheck::OTHER_VERSION:
         historyNote = L"The sync history of these two sides is of another version and is not used.";
         break;
-    case HISTORY_OTHER_KEY:
+    case HistoryCheck::OTHER_KEY:
         historyNote = L"The sync history file of these two sides belongs to other sides and is not used.";
         break;
     }

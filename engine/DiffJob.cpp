@@ -19,9 +19,9 @@ int32_t DiffEngine::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& pro
     LockedJobControl job(runningFlag, progressValue, jobReport);
     outOfMemory = false;
     try {
-        if (jobMode == JOB_COMPARE)
+        if (jobMode == JobMode::COMPARE)
             ScanAndCompare(job);
-        else if (jobMode == JOB_SYNC)
+        else if (jobMode == JobMode::SYNC)
             SyncTree(job);
     } catch (const std::bad_alloc&) {
         // A tree too big for the process: what was built is given back at once, and the window

@@ -75,7 +75,7 @@ const wchar_t* const NAMES_DIFFER_IN_CASE = L"two names differ only in case";
 const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE = L"name ends in a dot or a space";
 
 const wchar_t* NameProblemReason(const DiffNode& node) {
-    if (!node.second.Has(NAME_PROBLEM))
+    if (!node.second.Has(DiffFlag::NAME_PROBLEM))
         return nullptr;
     // The node keeps the first name a side listed: one ending so is the reason, else its twin is.
     return EndsInDotOrSpace(node.first.name) ? NAME_ENDS_IN_DOT_OR_SPACE : NAMES_DIFFER_IN_CASE;
@@ -235,15 +235,15 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
         ScanSide(folder, level, false, beside ? sideLister->Take() : scanListing, nothingSeen);
     }
     if (nothingSeen)
-        folder.flags |= EMPTY_FOLDER;
+        folder.flags |= DiffFlag::EMPTY_FOLDER;
 
     int32_t count = 0;
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
         // A folder whose name cannot be acted on is not entered: its content would be read
         // under another name.
-        if (sub.Has(ON_LEFT | ON_RIGHT) && !sub.Has(NAME_PROBLEM))
-            count += ScanFolder(sub, level + 1, sub.Has(ON_LEFT), sub.Has(ON_RIGHT), job);
+        if (sub.Has(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) && !sub.Has(DiffFlag::NAME_PROBLEM))
+            count += ScanFolder(sub, level + 1, sub.Has(DiffFlag::ON_LEFT), sub.Has(DiffFlag::ON_RIGHT), job);
     }
     return count + int32_t(folder.files.size() + folder.folders.size());
 }
@@ -273,7 +273,7 @@ std::wstring DiffEngine::SidePattern(const DiffRecord& folder, bool left) const 
 
 void DiffEngine::MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error) {
     // Its parents keep it, as they keep a folder holding what the tree does not list.
-    folder.flags |= (left ? UNREAD_LEFT : UNREAD_RIGHT) | HOLDS_UNLISTED;
+    folder.flags |= (left ? DiffFlag::UNREAD_LEFT : DiffFlag::UNREAD_RIGHT) | DiffFlag::HOLDS_UNLISTED;
     unreadFolders.push_back({left, folderPath, error});
 }
 
@@ -283,7 +283,7 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
     // A copy: appending to folderPaths below may move its strings.
     const std::wstring folderPath = isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)];
 
-    const uint16_t side = left ? ON_LEFT : ON_RIGHT;
+    const uint16_t side = left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
     const bool mainLevel = level == 0;
     const NameSet& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
     const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
@@ -332,12 +332,12 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
             if (isLink) {
                 skippedEntries.push_back(
                     {left, InFolder(folderPath, name), LinkReason(left, folderPath, name)});
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
                 continue;
             }
             if (IsNestedRoot(folderPath, name) || InSet(excludeFolders, name) ||
                 (folderRestrictive && !WildcardMatch(folderPattern, name))) {
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
                 continue;
             }
         } else if (IsProgramsTemporary(name)) {
@@ -347,20 +347,20 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
             if (journalTokens.find(CopyTemporaryToken(name))->second)
                 leftovers.push_back(name);
             else
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
             continue;
         } else {
             nothingSeen = false;
             extLength = ExtensionOf(name, ext);
             if (InSet(excludeExtensionSet, ext) || InSet(excludeFileSet, name) ||
                 (includeFileRestrictive && !WildcardMatch(settings.includeFile, name))) {
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
                 continue;
             }
             // A file link whose target is gone cannot be read or copied.
             if (isLink && LinkReason(left, folderPath, name) == LINK_DANGLING) {
                 skippedEntries.push_back({left, InFolder(folderPath, name), LINK_DANGLING});
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
                 continue;
             }
         }
@@ -375,14 +375,14 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
             // a share served from another system) would merge with the first one in the tree: the
             // entry is neither of them, so neither is acted on.
             if (found->second.Has(side)) {
-                found->second.flags |= NAME_PROBLEM | (isFolder ? HOLDS_UNLISTED : 0);
+                found->second.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
                 unsyncableNames.push_back({left, InFolder(folderPath, name), NAMES_DIFFER_IN_CASE});
-                folder.flags |= HOLDS_UNLISTED;
+                folder.flags |= DiffFlag::HOLDS_UNLISTED;
                 continue;
             }
             // The other side lists it under another case: the left's stays the key.
             if (!left && std::wcscmp(name, found->first.name) != 0) {
-                found->second.flags |= NAME_CASE_DIFFERS;
+                found->second.flags |= DiffFlag::NAME_CASE_DIFFERS;
                 rightNames[&found->second] = name;
             }
         } else {
@@ -394,13 +394,13 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
             DiffRecord& node = found->second;
             node.depth = level + 1;
             if (isFolder) {
-                node.flags = IS_FOLDER;
-                node.state = FOLDER_NONE;
+                node.flags = DiffFlag::IS_FOLDER;
+                node.state = DiffState::FOLDER_NONE;
                 node.icon = ICON_FOLDER_COPY;
                 folderPaths.push_back(isRoot ? std::wstring(keyName) : folderPath + L'\\' + keyName);
                 node.folderIndex = int32_t(folderPaths.size() - 1);
             } else {
-                node.state = FILE_UNRESOLVED;
+                node.state = DiffState::FILE_UNRESOLVED;
                 // The files of a folder mostly share a few extensions: the last one's icon is
                 // kept rather than looked up again.
                 const std::wstring_view extension(ext, extLength);
@@ -415,9 +415,9 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
         DiffRecord& node = found->second;
         node.flags |= side;
         if (nameProblem) {
-            node.flags |= NAME_PROBLEM | (isFolder ? HOLDS_UNLISTED : 0);
+            node.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
             unsyncableNames.push_back({left, InFolder(folderPath, name), nameProblem});
-            folder.flags |= HOLDS_UNLISTED;
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
         }
         (left ? node.timeLeft : node.timeRight) = entry.time_write;
         (left ? node.sizeLeft : node.sizeRight) = size;
@@ -438,6 +438,6 @@ void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const Fo
         if (DeleteOneFile(path.c_str()))
             removedLeftovers.push_back({left, InFolder(folderPath, name.c_str()), nullptr});
         else
-            folder.flags |= HOLDS_UNLISTED;
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
     }
 }

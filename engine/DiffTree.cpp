@@ -30,7 +30,7 @@ int DiffNameKey::Compare(const wchar_t* a, const wchar_t* b) {
 
 void DiffRecord::Reset() {
     flags = 0;
-    state = FILE_UNRESOLVED;
+    state = DiffState::FILE_UNRESOLVED;
     icon = 0;
     depth = 0;
     folderIndex = -1;
@@ -44,11 +44,11 @@ void DiffRecord::Reset() {
 
 void DiffRecord::TakeOtherSide(bool toLeft) {
     if (toLeft) {
-        flags |= ON_LEFT;
+        flags |= DiffFlag::ON_LEFT;
         timeLeft = timeRight;
         sizeLeft = sizeRight;
     } else {
-        flags |= ON_RIGHT;
+        flags |= DiffFlag::ON_RIGHT;
         timeRight = timeLeft;
         sizeRight = sizeLeft;
     }

@@ -9,7 +9,8 @@
 constexpr int NAME_SIZE = 260;
 
 // Flags of a record; tested in combinations, so the bit values matter.
-enum DiffFlag : uint16_t {
+namespace DiffFlag {
+enum : uint16_t {
     ON_LEFT = 0x0001,
     ON_RIGHT = 0x0002,
     EXCLUDED = 0x0004,
@@ -43,9 +44,11 @@ enum DiffFlag : uint16_t {
 };
 constexpr uint16_t UNREAD = UNREAD_LEFT | UNREAD_RIGHT;
 constexpr uint16_t AGGREGATE_FLAGS = HAS_COPY | HAS_WARNING | HAS_UNRESOLVED;
+} // namespace DiffFlag
 
 // States: what a sync does with the entry. Folders 1 to 8, files 16 to 23.
-enum DiffState : int8_t {
+namespace DiffState {
+enum Value : int8_t {
     FOLDER_NONE = 1,
     FOLDER_CREATE_LEFT = 2,
     FOLDER_CREATE_RIGHT = 3,
@@ -76,21 +79,21 @@ enum DiffState : int8_t {
     FILE_MOVED_AWAY_LEFT = 26,
     FILE_MOVED_AWAY_RIGHT = 27,
 };
+} // namespace DiffState
 
 // The entry goes with a move or a folder rename on the other side's behalf: the old place.
 inline bool IsMovedAway(int state) {
-    return state == FILE_MOVED_AWAY_LEFT || state == FILE_MOVED_AWAY_RIGHT ||
-           state == FOLDER_RENAMED_AWAY_LEFT || state == FOLDER_RENAMED_AWAY_RIGHT;
+    return state == DiffState::FILE_MOVED_AWAY_LEFT || state == DiffState::FILE_MOVED_AWAY_RIGHT ||
+           state == DiffState::FOLDER_RENAMED_AWAY_LEFT || state == DiffState::FOLDER_RENAMED_AWAY_RIGHT;
 }
 
-
-enum ShowMode : int32_t {
+enum class ShowMode : int32_t {
     SHOW_ALL = 0,
     SHOW_DIFFERENCES = 1,
     SHOW_WARNINGS = 2,
 };
 
-enum SyncDirection : int32_t {
+enum class SyncDirection : int32_t {
     BOTH_EQUAL = 0,
     LEFT_LIKE_RIGHT = 1,
     RIGHT_LIKE_LEFT = 2,
@@ -226,7 +229,7 @@ struct DiffRecord {
     // flags 0, state 16, icon 0, depth 0, folderIndex -1, sizes and times 0, maps emptied.
     void Reset();
 
-    bool IsFolder() const { return (flags & IS_FOLDER) != 0; }
+    bool IsFolder() const { return (flags & DiffFlag::IS_FOLDER) != 0; }
     bool Has(uint16_t flag) const { return (flags & flag) != 0; }
     // After a copy or a creation on one side: that side is present with the other side's time
     // and size.
@@ -269,11 +272,12 @@ inline DiffRecord& DiffTree::operator[](const DiffNameKey& key) {
 // of the sync acts inside it on its own. (A folder on both sides renamed for the case of its name
 // only keeps its content where it is, which the sync treats as any other.)
 inline bool IsRenamedFolder(const DiffRecord& folder) {
-    return folder.state >= FOLDER_RENAME_LEFT && folder.state <= FOLDER_RENAMED_AWAY_RIGHT &&
-           !(folder.Has(ON_LEFT) && folder.Has(ON_RIGHT));
+    return folder.state >= DiffState::FOLDER_RENAME_LEFT &&
+           folder.state <= DiffState::FOLDER_RENAMED_AWAY_RIGHT &&
+           !(folder.Has(DiffFlag::ON_LEFT) && folder.Has(DiffFlag::ON_RIGHT));
 }
 
 // A file the history found edited on both sides since the last sync: unresolved, and a warning.
 inline bool IsEditedOnBothSides(const DiffRecord& file) {
-    return file.state == FILE_UNRESOLVED && file.Has(BY_HISTORY) && !file.IsFolder();
+    return file.state == DiffState::FILE_UNRESOLVED && file.Has(DiffFlag::BY_HISTORY) && !file.IsFolder();
 }

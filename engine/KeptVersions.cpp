@@ -95,19 +95,19 @@ bool DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
 CopyResult DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
                                    const CopyCheck& check, const KeepGoing& keepGoing, int64_t* heldTime) {
     int64_t held = 0;
-    CopyResult result = COPY_FAILED;
+    CopyResult result = CopyResult::FAILED;
     if (!keepVersions) {
         result = CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing, &held);
     } else {
         const std::wstring relative = RelativeToRoot(destination, toLeft);
         if (relative.empty()) {
             SetLastError(ERROR_INVALID_PARAMETER);
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         }
         KeepReplaced keeper(KeeperOf(toLeft), relative);
         result = CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing, &held);
     }
-    if (result == COPY_DONE) {
+    if (result == CopyResult::DONE) {
         LearnTimeStep(toLeft, check.source.time, held);
         if (heldTime)
             *heldTime = held;

@@ -19,11 +19,12 @@ void Tally(const DiffRecord& folder, const std::wstring& top, SideTally (&sides)
     for (const DiffNode& node : folder.files) {
         const DiffRecord& file = node.second;
         for (int side = 0; side < 2; ++side)
-            if (file.Has(side == 0 ? ON_LEFT : ON_RIGHT))
+            if (file.Has(side == 0 ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT))
                 ++sides[side].held;
-        if (file.Has(EXCLUDED) || (file.state != FILE_DELETE_LEFT && file.state != FILE_DELETE_RIGHT))
+        if (file.Has(DiffFlag::EXCLUDED) ||
+            (file.state != DiffState::FILE_DELETE_LEFT && file.state != DiffState::FILE_DELETE_RIGHT))
             continue;
-        SideTally& tally = sides[file.state == FILE_DELETE_LEFT ? 0 : 1];
+        SideTally& tally = sides[file.state == DiffState::FILE_DELETE_LEFT ? 0 : 1];
         ++tally.deleted;
         ++tally.byFolder[top];
     }
@@ -44,7 +45,7 @@ bool FindMassDeletion(const DiffEngine& engine, int32_t maxPercent, MassDeletion
         return false;
     SideTally sides[2];
     Tally(engine.root, std::wstring(), sides);
-    const bool history = engine.syncDirection == BOTH_EQUAL && engine.HistoryDecides();
+    const bool history = engine.syncDirection == SyncDirection::BOTH_EQUAL && engine.HistoryDecides();
     for (int side = 0; side < 2; ++side) {
         const SideTally& tally = sides[side];
         if (tally.deleted == 0)

@@ -16,13 +16,14 @@ using Pair = std::pair<DiffNode*, DiffNode*>; // the new place, the old place
 
 // A copy to a side where the file is absent; left tells the side.
 bool CopyTo(const DiffRecord& file, bool& left) {
-    left = file.state == FILE_COPY_TO_LEFT;
-    return (left && !file.Has(ON_LEFT)) || (file.state == FILE_COPY_TO_RIGHT && !file.Has(ON_RIGHT));
+    left = file.state == DiffState::FILE_COPY_TO_LEFT;
+    return (left && !file.Has(DiffFlag::ON_LEFT)) ||
+           (file.state == DiffState::FILE_COPY_TO_RIGHT && !file.Has(DiffFlag::ON_RIGHT));
 }
 
 bool DeletionOn(const DiffRecord& file, bool& left) {
-    left = file.state == FILE_DELETE_LEFT;
-    return left || file.state == FILE_DELETE_RIGHT;
+    left = file.state == DiffState::FILE_DELETE_LEFT;
+    return left || file.state == DiffState::FILE_DELETE_RIGHT;
 }
 
 struct Key {
@@ -100,10 +101,11 @@ std::wstring LastName(const std::wstring& path) {
 
 // A folder the direction creates on the side and one it deletes there, both wholly in the tree.
 bool Renamable(const DiffRecord& created, const DiffRecord& deleted, bool side) {
-    const uint16_t unsure = EXCLUDED | NAME_PROBLEM | HOLDS_UNLISTED | UNREAD;
-    return created.state == (side ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT) &&
-           deleted.state == (side ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT) && !created.Has(unsure) &&
-           !deleted.Has(unsure);
+    const uint16_t unsure =
+        DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM | DiffFlag::HOLDS_UNLISTED | DiffFlag::UNREAD;
+    return created.state == (side ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT) &&
+           deleted.state == (side ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT) &&
+           !created.Has(unsure) && !deleted.Has(unsure);
 }
 
 // Every entry of the new folder is, under exactly the same name, the moved file or the renamable
@@ -132,7 +134,7 @@ bool SameContent(const MovePlans& moves, const DiffRecord& created, const DiffRe
 
 void DiffEngine::NoteMoveCandidate(DiffNode& file) {
     const DiffRecord& f = file.second;
-    if (!moves.collecting || f.Has(NAME_PROBLEM | EXCLUDED))
+    if (!moves.collecting || f.Has(DiffFlag::NAME_PROBLEM | DiffFlag::EXCLUDED))
         return;
     bool left = false;
     const bool copy = CopyTo(f, left);
@@ -180,8 +182,9 @@ void DiffEngine::PairMoves(IJobControl& job) {
                                         EntryPath(*pair.second, side).c_str(), keepGoing) != 1)
                     continue;
             }
-            pair.first->second.state = side ? FILE_MOVE_TO_LEFT : FILE_MOVE_TO_RIGHT;
-            pair.second->second.state = side ? FILE_MOVED_AWAY_LEFT : FILE_MOVED_AWAY_RIGHT;
+            pair.first->second.state = side ? DiffState::FILE_MOVE_TO_LEFT : DiffState::FILE_MOVE_TO_RIGHT;
+            pair.second->second.state =
+                side ? DiffState::FILE_MOVED_AWAY_LEFT : DiffState::FILE_MOVED_AWAY_RIGHT;
             moves.Add(pair.first->second, pair.second->second,
                       {side, false, RelativePath(*pair.second), RelativePath(*pair.first)});
             pairs.push_back(pair);
@@ -228,8 +231,9 @@ void DiffEngine::PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>&
             tried[it->first] = renamed;
             if (!renamed)
                 continue;
-            newFolder->second.state = side ? FOLDER_RENAME_LEFT : FOLDER_RENAME_RIGHT;
-            oldFolder->second.state = side ? FOLDER_RENAMED_AWAY_LEFT : FOLDER_RENAMED_AWAY_RIGHT;
+            newFolder->second.state = side ? DiffState::FOLDER_RENAME_LEFT : DiffState::FOLDER_RENAME_RIGHT;
+            oldFolder->second.state =
+                side ? DiffState::FOLDER_RENAMED_AWAY_LEFT : DiffState::FOLDER_RENAMED_AWAY_RIGHT;
             moves.Add(newFolder->second, oldFolder->second, {side, true, it->second, it->first});
             break;
         }

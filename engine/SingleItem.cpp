@@ -17,13 +17,13 @@ namespace {
 // level and skipping excluded folders with their subtrees. False when there is none.
 bool FindFolderPath(DiffRecord& folder, int32_t folderIndex, std::vector<DiffTree::iterator>& path) {
     for (auto it = folder.folders.begin(); it != folder.folders.end(); ++it) {
-        if (!it->second.Has(EXCLUDED) && it->second.folderIndex == folderIndex) {
+        if (!it->second.Has(DiffFlag::EXCLUDED) && it->second.folderIndex == folderIndex) {
             path.push_back(it);
             return true;
         }
     }
     for (auto it = folder.folders.begin(); it != folder.folders.end(); ++it) {
-        if (it->second.Has(EXCLUDED))
+        if (it->second.Has(DiffFlag::EXCLUDED))
             continue;
         path.push_back(it);
         if (FindFolderPath(it->second, folderIndex, path))
@@ -51,13 +51,13 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         return false;
     DiffNode& node = *engine.rows[size_t(row)];
     DiffRecord& file = node.second;
-    const uint16_t sourceSide = toLeft ? ON_RIGHT : ON_LEFT;
-    const uint16_t targetSide = toLeft ? ON_LEFT : ON_RIGHT;
+    const uint16_t sourceSide = toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT;
+    const uint16_t targetSide = toLeft ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
     if (file.IsFolder() || !file.Has(sourceSide) || !engine.HasRoot(toLeft))
         return false;
 
     // Mark every folder on the file's path, then create the marked ones parents first.
-    const int8_t mark = toLeft ? FOLDER_MARK_LEFT : FOLDER_MARK_RIGHT;
+    const int8_t mark = toLeft ? DiffState::FOLDER_MARK_LEFT : DiffState::FOLDER_MARK_RIGHT;
     std::vector<DiffTree::iterator> path;
     if (file.folderIndex != -1 && FindFolderPath(engine.root, file.folderIndex, path)) {
         for (auto it : path)
@@ -74,7 +74,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
             // A side that was already there keeps its own time.
             if (!folder.Has(targetSide))
                 folder.TakeOtherSide(toLeft);
-            folder.state = FOLDER_BOTH;
+            folder.state = DiffState::FOLDER_BOTH;
         }
     }
 
@@ -91,20 +91,20 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     EndCopies(check.token);
     SetLastError(error);
     switch (result) {
-    case COPY_DONE:
-        file.state = FILE_EQUAL;
+    case CopyResult::DONE:
+        file.state = DiffState::FILE_EQUAL;
         file.TakeOtherSide(toLeft);
         (toLeft ? file.timeLeft : file.timeRight) = held;
         break;
-    case COPY_FAILED:
-    case COPY_STOPPED: // nothing stops a command on one entry
+    case CopyResult::FAILED:
+    case CopyResult::STOPPED: // nothing stops a command on one entry
         ReportFailed(engine, failures, node, toLeft);
         break;
-    case COPY_CHANGED:
+    case CopyResult::CHANGED:
         ReportFailed(engine, failures, node, toLeft, CHANGED_SINCE_COMPARISON);
         break;
     }
-    const bool copied = result == COPY_DONE;
+    const bool copied = result == CopyResult::DONE;
     engine.RebuildRows(false);
     return copied;
 }

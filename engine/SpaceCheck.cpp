@@ -11,12 +11,13 @@ namespace {
 
 // Bytes the files of the folder bring to the side, and (deleting for good) free there.
 void Tally(const DiffRecord& folder, bool left, bool freesDeleted, uint64_t& received, uint64_t& freed) {
-    const int8_t copy = left ? FILE_COPY_TO_LEFT : FILE_COPY_TO_RIGHT;
-    const int8_t overwrite = left ? FILE_OVERWRITE_NEWER_LEFT : FILE_OVERWRITE_NEWER_RIGHT;
-    const int8_t deletion = left ? FILE_DELETE_LEFT : FILE_DELETE_RIGHT;
+    const int8_t copy = left ? DiffState::FILE_COPY_TO_LEFT : DiffState::FILE_COPY_TO_RIGHT;
+    const int8_t overwrite =
+        left ? DiffState::FILE_OVERWRITE_NEWER_LEFT : DiffState::FILE_OVERWRITE_NEWER_RIGHT;
+    const int8_t deletion = left ? DiffState::FILE_DELETE_LEFT : DiffState::FILE_DELETE_RIGHT;
     for (const DiffNode& node : folder.files) {
         const DiffRecord& file = node.second;
-        if (file.Has(EXCLUDED))
+        if (file.Has(DiffFlag::EXCLUDED))
             continue;
         if (file.state == copy || file.state == overwrite)
             received += left ? file.sizeRight : file.sizeLeft;
@@ -24,7 +25,7 @@ void Tally(const DiffRecord& folder, bool left, bool freesDeleted, uint64_t& rec
             freed += left ? file.sizeLeft : file.sizeRight;
     }
     for (const DiffNode& node : folder.folders)
-        if (!node.second.Has(EXCLUDED))
+        if (!node.second.Has(DiffFlag::EXCLUDED))
             Tally(node.second, left, freesDeleted, received, freed);
 }
 

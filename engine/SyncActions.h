@@ -16,7 +16,7 @@ constexpr int ICON_STATUS_UNRESOLVED = 63;
 constexpr int ICON_STATUS_EXCLUDED = 65;
 
 struct SyncAction {
-    DiffState state;
+    DiffState::Value state;
     SyncCounts::Index counter;
     const wchar_t* summaryText; // a row of the Sync Summary: "Copy files"
     const wchar_t* consoleText; // one planned action of pvsync: "Copy file"
@@ -29,35 +29,35 @@ struct SyncAction {
 
 // In the counters' order: SYNC_ACTIONS[i].counter == i.
 inline constexpr SyncAction SYNC_ACTIONS[SyncCounts::COUNT] = {
-    {FOLDER_CREATE_LEFT, SyncCounts::CREATE_FOLDER_LEFT, L"Create folders", L"Create folder", true,
+    {DiffState::FOLDER_CREATE_LEFT, SyncCounts::CREATE_FOLDER_LEFT, L"Create folders", L"Create folder", true,
      ICON_STATUS_COPY_TO_LEFT, false},
-    {FOLDER_CREATE_RIGHT, SyncCounts::CREATE_FOLDER_RIGHT, L"Create folders", L"Create folder", false,
-     ICON_STATUS_COPY_TO_RIGHT, false},
-    {FOLDER_DELETE_LEFT, SyncCounts::DELETE_FOLDER_LEFT, L"Delete folders", L"Delete folder", true,
+    {DiffState::FOLDER_CREATE_RIGHT, SyncCounts::CREATE_FOLDER_RIGHT, L"Create folders", L"Create folder",
+     false, ICON_STATUS_COPY_TO_RIGHT, false},
+    {DiffState::FOLDER_DELETE_LEFT, SyncCounts::DELETE_FOLDER_LEFT, L"Delete folders", L"Delete folder", true,
      ICON_STATUS_DELETE, true},
-    {FOLDER_DELETE_RIGHT, SyncCounts::DELETE_FOLDER_RIGHT, L"Delete folders", L"Delete folder", false,
+    {DiffState::FOLDER_DELETE_RIGHT, SyncCounts::DELETE_FOLDER_RIGHT, L"Delete folders", L"Delete folder",
+     false, ICON_STATUS_DELETE, true},
+    {DiffState::FILE_DELETE_LEFT, SyncCounts::DELETE_FILE_LEFT, L"Delete files", L"Delete file", true,
      ICON_STATUS_DELETE, true},
-    {FILE_DELETE_LEFT, SyncCounts::DELETE_FILE_LEFT, L"Delete files", L"Delete file", true,
+    {DiffState::FILE_DELETE_RIGHT, SyncCounts::DELETE_FILE_RIGHT, L"Delete files", L"Delete file", false,
      ICON_STATUS_DELETE, true},
-    {FILE_DELETE_RIGHT, SyncCounts::DELETE_FILE_RIGHT, L"Delete files", L"Delete file", false,
-     ICON_STATUS_DELETE, true},
-    {FILE_COPY_TO_LEFT, SyncCounts::COPY_TO_LEFT, L"Copy files", L"Copy file", true, ICON_STATUS_COPY_TO_LEFT,
-     false},
-    {FILE_OVERWRITE_NEWER_LEFT, SyncCounts::OVERWRITE_NEWER_LEFT, L"Overwrite NEWER files",
+    {DiffState::FILE_COPY_TO_LEFT, SyncCounts::COPY_TO_LEFT, L"Copy files", L"Copy file", true,
+     ICON_STATUS_COPY_TO_LEFT, false},
+    {DiffState::FILE_OVERWRITE_NEWER_LEFT, SyncCounts::OVERWRITE_NEWER_LEFT, L"Overwrite NEWER files",
      L"Overwrite NEWER file", true, ICON_STATUS_NEWER_TO_LEFT, true},
-    {FILE_COPY_TO_RIGHT, SyncCounts::COPY_TO_RIGHT, L"Copy files", L"Copy file", false,
+    {DiffState::FILE_COPY_TO_RIGHT, SyncCounts::COPY_TO_RIGHT, L"Copy files", L"Copy file", false,
      ICON_STATUS_COPY_TO_RIGHT, false},
-    {FILE_OVERWRITE_NEWER_RIGHT, SyncCounts::OVERWRITE_NEWER_RIGHT, L"Overwrite NEWER files",
+    {DiffState::FILE_OVERWRITE_NEWER_RIGHT, SyncCounts::OVERWRITE_NEWER_RIGHT, L"Overwrite NEWER files",
      L"Overwrite NEWER file", false, ICON_STATUS_NEWER_TO_RIGHT, true},
     // Nothing is lost by a move or a rename: no warning of their own.
-    {FILE_MOVE_TO_LEFT, SyncCounts::MOVE_FILE_LEFT, L"Move files", L"Move file", true,
+    {DiffState::FILE_MOVE_TO_LEFT, SyncCounts::MOVE_FILE_LEFT, L"Move files", L"Move file", true,
      ICON_STATUS_COPY_TO_LEFT, false},
-    {FILE_MOVE_TO_RIGHT, SyncCounts::MOVE_FILE_RIGHT, L"Move files", L"Move file", false,
+    {DiffState::FILE_MOVE_TO_RIGHT, SyncCounts::MOVE_FILE_RIGHT, L"Move files", L"Move file", false,
      ICON_STATUS_COPY_TO_RIGHT, false},
-    {FOLDER_RENAME_LEFT, SyncCounts::RENAME_FOLDER_LEFT, L"Rename folders", L"Rename folder", true,
+    {DiffState::FOLDER_RENAME_LEFT, SyncCounts::RENAME_FOLDER_LEFT, L"Rename folders", L"Rename folder", true,
      ICON_STATUS_COPY_TO_LEFT, false},
-    {FOLDER_RENAME_RIGHT, SyncCounts::RENAME_FOLDER_RIGHT, L"Rename folders", L"Rename folder", false,
-     ICON_STATUS_COPY_TO_RIGHT, false},
+    {DiffState::FOLDER_RENAME_RIGHT, SyncCounts::RENAME_FOLDER_RIGHT, L"Rename folders", L"Rename folder",
+     false, ICON_STATUS_COPY_TO_RIGHT, false},
 };
 
 // The action of a node's state; null for a state that plans nothing (none, both, equal,

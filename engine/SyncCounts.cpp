@@ -4,7 +4,7 @@
 
 bool SyncCounts::HasFileWarnings() const {
     for (const SyncAction& action : SYNC_ACTIONS)
-        if (action.warning && action.state > FILE_UNRESOLVED && counts[action.counter])
+        if (action.warning && action.state > DiffState::FILE_UNRESOLVED && counts[action.counter])
             return true;
     return false;
 }
@@ -19,14 +19,14 @@ bool SyncCounts::HasWarnings() const {
 void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
     for (const DiffNode& file : folder.files) {
         const DiffRecord& f = file.second;
-        if (f.Has(EXCLUDED))
+        if (f.Has(DiffFlag::EXCLUDED))
             continue;
         if (const SyncAction* action = FindSyncAction(f.state))
             ++counts.counts[action->counter];
     }
     for (const DiffNode& sub : folder.folders) {
         const DiffRecord& s = sub.second;
-        if (s.Has(EXCLUDED))
+        if (s.Has(DiffFlag::EXCLUDED))
             continue;
         if (const SyncAction* action = FindSyncAction(s.state))
             ++counts.counts[action->counter];
@@ -45,10 +45,10 @@ SyncCounts CountPlannedActions(const DiffRecord& root) {
 int32_t CountEditedOnBothSides(const DiffRecord& folder) {
     int32_t count = 0;
     for (const DiffNode& file : folder.files)
-        if (!file.second.Has(EXCLUDED) && IsEditedOnBothSides(file.second))
+        if (!file.second.Has(DiffFlag::EXCLUDED) && IsEditedOnBothSides(file.second))
             ++count;
     for (const DiffNode& sub : folder.folders)
-        if (!sub.second.Has(EXCLUDED))
+        if (!sub.second.Has(DiffFlag::EXCLUDED))
             count += CountEditedOnBothSides(sub.second);
     return count;
 }
@@ -58,12 +58,13 @@ int32_t CountSyncItems(const DiffRecord& folder) {
     for (const DiffNode& file : folder.files) {
         const DiffRecord& f = file.second;
         // An old place empties with its move, which the new place counts.
-        if (!f.Has(EXCLUDED) && f.state != FILE_UNRESOLVED && f.state != FILE_EQUAL && !IsMovedAway(f.state))
+        if (!f.Has(DiffFlag::EXCLUDED) && f.state != DiffState::FILE_UNRESOLVED &&
+            f.state != DiffState::FILE_EQUAL && !IsMovedAway(f.state))
             ++total;
     }
     for (const DiffNode& sub : folder.folders) {
         const DiffRecord& s = sub.second;
-        if (s.Has(EXCLUDED) || IsMovedAway(s.state))
+        if (s.Has(DiffFlag::EXCLUDED) || IsMovedAway(s.state))
             continue;
         if (IsRenamedFolder(s)) {
             ++total;
@@ -73,8 +74,8 @@ int32_t CountSyncItems(const DiffRecord& folder) {
         // too, or a tree whose only work is empty folders to create would give a total of 0 and
         // the sync would skip that work.
         const int32_t content = CountSyncItems(s);
-        bool counts = (s.state != FOLDER_NONE && s.state != FOLDER_BOTH) || s.Has(HAS_COPY) ||
-                      s.Has(HAS_WARNING) || content > 0;
+        bool counts = (s.state != DiffState::FOLDER_NONE && s.state != DiffState::FOLDER_BOTH) ||
+                      s.Has(DiffFlag::HAS_COPY) || s.Has(DiffFlag::HAS_WARNING) || content > 0;
         if (counts)
             total += 1 + content;
     }

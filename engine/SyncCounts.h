@@ -33,14 +33,14 @@ struct SyncCounts {
     bool HasWarnings() const;
 };
 
-// Adds the planned actions below the folder to counts; EXCLUDED nodes, and the whole subtree of
-// an EXCLUDED folder, count nothing.
+// Adds the planned actions below the folder to counts; DiffFlag::EXCLUDED nodes, and the whole subtree of
+// an DiffFlag::EXCLUDED folder, count nothing.
 void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts);
 // The counts of a whole tree, from zero.
 SyncCounts CountPlannedActions(const DiffRecord& root);
 
 // The files below the folder the history found edited on both sides (the sync leaves them
-// alone); EXCLUDED nodes and subtrees count nothing.
+// alone); DiffFlag::EXCLUDED nodes and subtrees count nothing.
 int32_t CountEditedOnBothSides(const DiffRecord& folder);
 
 // The sync job's item total: files with something to do, and folders with something to do in or

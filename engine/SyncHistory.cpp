@@ -185,18 +185,18 @@ HistoryCheck CheckHistory(const std::string& bytes, const std::wstring& key, His
     const char* data = bytes.data();
     const size_t fixedHead = sizeof MAGIC + 4 + 4;
     if (size < fixedHead + 4 + CHECKSUM_BYTES || memcmp(data, MAGIC, sizeof MAGIC) != 0)
-        return HISTORY_DAMAGED;
+        return HistoryCheck::DAMAGED;
     const size_t body = size - CHECKSUM_BYTES;
     if (Load<uint64_t>(data + body) != HistoryChecksum(data, body))
-        return HISTORY_DAMAGED;
+        return HistoryCheck::DAMAGED;
     const uint32_t version = Load<uint32_t>(data + sizeof MAGIC);
     if (version != HISTORY_VERSION && version != FIRST_VERSION)
-        return HISTORY_OTHER_VERSION;
+        return HistoryCheck::OTHER_VERSION;
     const size_t keyUnits = Load<uint32_t>(data + sizeof MAGIC + 4);
     if (keyUnits > (body - fixedHead) / 2 || fixedHead + keyUnits * 2 + 4 > body)
-        return HISTORY_DAMAGED;
+        return HistoryCheck::DAMAGED;
     if (keyUnits != key.size() || memcmp(data + fixedHead, key.data(), keyUnits * 2) != 0)
-        return HISTORY_OTHER_KEY;
+        return HistoryCheck::OTHER_KEY;
     const char* at = data + fixedHead + keyUnits * 2;
     const uint32_t count = Load<uint32_t>(at);
     at += 4;
@@ -213,31 +213,31 @@ HistoryCheck CheckHistory(const std::string& bytes, const std::wstring& key, His
             continue;
         }
         if (size_t(current.end - at) < ENTRY_HEAD)
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         const uint8_t kind = uint8_t(at[0]);
         const size_t length = Load<uint16_t>(at + 2);
         if ((kind != KIND_FILE && kind != KIND_FOLDER &&
              (kind != KIND_DIFFERING || version == FIRST_VERSION)) ||
             at[1] != 0)
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         const size_t valueBytes = kind == KIND_FILE ? FILE_VALUES : kind == KIND_FOLDER ? FOLDER_VALUES : 0;
         if (size_t(current.end - at) < ENTRY_HEAD + length * 2 + valueBytes)
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         // Names are read in place: the buffer is aligned and every entry has an even length.
         const wchar_t* name = reinterpret_cast<const wchar_t*>(at + ENTRY_HEAD);
         if (!NameAllowed(name, length))
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         // Files before folders, each kind strictly in the tree's order, so that the matching walk
         // never has to look back.
         const bool isFolder = kind == KIND_FOLDER;
         if (!isFolder && current.seenFolder)
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         if (isFolder && !current.seenFolder) {
             current.seenFolder = true;
             current.lastName = nullptr;
         }
         if (current.lastName && CompareNames(current.lastName, current.lastLength, name, length) >= 0)
-            return HISTORY_DAMAGED;
+            return HistoryCheck::DAMAGED;
         current.lastName = name;
         current.lastLength = uint16_t(length);
         ++seen;
@@ -246,14 +246,14 @@ HistoryCheck CheckHistory(const std::string& bytes, const std::wstring& key, His
         if (isFolder) {
             const size_t inside = Load<uint32_t>(values);
             if (inside > size_t(current.end - at))
-                return HISTORY_DAMAGED;
+                return HistoryCheck::DAMAGED;
             folders.push_back({at + inside, false, nullptr, 0});
         }
     }
     if (at != end || seen != count)
-        return HISTORY_DAMAGED;
+        return HistoryCheck::DAMAGED;
     top = HistoryCursor(entriesBegin, end);
-    return HISTORY_GOOD;
+    return HistoryCheck::GOOD;
 }
 
 HistoryCursor TopOfWritten(const std::string& bytes) {

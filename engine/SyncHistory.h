@@ -89,12 +89,12 @@ private:
     uint32_t count = 0;
 };
 
-// Why a stored history cannot be used, or HISTORY_GOOD.
-enum HistoryCheck : int32_t {
-    HISTORY_GOOD = 0,
-    HISTORY_DAMAGED,       // cut, wrong check sum, or entries that break the layout
-    HISTORY_OTHER_VERSION, // a format this program does not know
-    HISTORY_OTHER_KEY,     // the history of another pair of sides
+// Why a stored history cannot be used, or GOOD.
+enum class HistoryCheck : int32_t {
+    GOOD = 0,
+    DAMAGED,       // cut, wrong check sum, or entries that break the layout
+    OTHER_VERSION, // a format this program does not know
+    OTHER_KEY,     // the history of another pair of sides
 };
 
 // Checks every byte of a stored history against the layout and the key; on success the cursor

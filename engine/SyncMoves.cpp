@@ -16,7 +16,7 @@ namespace {
 
 // The side's entry of an old place, as the new place now holds it.
 void TakeSide(DiffRecord& to, const DiffRecord& from, bool left) {
-    to.flags |= left ? ON_LEFT : ON_RIGHT;
+    to.flags |= left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
     if (left) {
         to.sizeLeft = from.sizeLeft;
         to.timeLeft = from.timeLeft;
@@ -29,13 +29,13 @@ void TakeSide(DiffRecord& to, const DiffRecord& from, bool left) {
 // After a folder's rename: its new place holds, on that side, everything the old one held.
 void TakeRenamed(DiffRecord& created, const DiffRecord& renamed, bool left) {
     TakeSide(created, renamed, left);
-    created.state = FOLDER_BOTH;
+    created.state = DiffState::FOLDER_BOTH;
     for (DiffNode& file : created.files) {
         const auto old = renamed.files.find(file.first.name);
         if (old == renamed.files.end())
             continue;
         TakeSide(file.second, old->second, left);
-        file.second.state = FILE_EQUAL;
+        file.second.state = DiffState::FILE_EQUAL;
     }
     for (DiffNode& sub : created.folders) {
         const auto old = renamed.folders.find(sub.first.name);
@@ -83,14 +83,14 @@ bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bo
 bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
     DiffRecord& entry = target.second;
     const bool folder = entry.IsFolder();
-    const bool left = entry.state == (folder ? FOLDER_RENAME_LEFT : FILE_MOVE_TO_LEFT);
+    const bool left = entry.state == (folder ? DiffState::FOLDER_RENAME_LEFT : DiffState::FILE_MOVE_TO_LEFT);
     const MovePlan* plan = moves.Of(entry);
     if (plan && plan->caseOnly)
         return SyncCaseRename(target, *plan, job);
     DiffTree* sourceMap = nullptr;
     DiffNode* source = plan ? FindEntry(plan->from, folder, &sourceMap) : nullptr;
     // Excluded since the comparison: it takes no part in the sync.
-    if (source && source->second.Has(EXCLUDED))
+    if (source && source->second.Has(DiffFlag::EXCLUDED))
         return false;
     if (!source || !HasRoot(left) || !HasRoot(!left) || !PlacesAsSeen(*this, target, *source, left)) {
         ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
@@ -105,7 +105,7 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
         RecordChange(left, {RunChange::FolderRenamed, plan->to, plan->from, {}, {}});
     } else {
         TakeSide(entry, source->second, left);
-        entry.state = FILE_EQUAL;
+        entry.state = DiffState::FILE_EQUAL;
         RecordChange(left, {RunChange::Moved, plan->to, plan->from, SeenStamp(entry, left), {}});
     }
     moves.Forget(entry, source->second);
@@ -119,8 +119,8 @@ bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobContro
     bool there = false;
     const bool asSeen =
         entry.IsFolder() ? FolderThere(EntryPath(node, left), there) && there : AsSeen(*this, node, left);
-    if (!HasRoot(left) || entry.Has(EXCLUDED) || !asSeen) {
-        if (!entry.Has(EXCLUDED))
+    if (!HasRoot(left) || entry.Has(DiffFlag::EXCLUDED) || !asSeen) {
+        if (!entry.Has(DiffFlag::EXCLUDED))
             ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
@@ -145,8 +145,8 @@ bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobContro
         own.replace(own.size() - name.size(), name.size(), name);
     }
     rightNames.erase(&entry);
-    entry.flags &= ~NAME_CASE_DIFFERS;
-    entry.state = entry.IsFolder() ? FOLDER_BOTH : FILE_EQUAL;
+    entry.flags &= ~DiffFlag::NAME_CASE_DIFFERS;
+    entry.state = entry.IsFolder() ? DiffState::FOLDER_BOTH : DiffState::FILE_EQUAL;
     moves.Forget(entry, entry);
     return true;
 }

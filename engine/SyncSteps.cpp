@@ -24,7 +24,7 @@ namespace {
 bool HoldsExcluded(const DiffRecord& folder) {
     for (const DiffTree* map : {&folder.files, &folder.folders})
         for (const DiffNode& node : *map)
-            if (node.second.Has(EXCLUDED) || HoldsExcluded(node.second))
+            if (node.second.Has(DiffFlag::EXCLUDED) || HoldsExcluded(node.second))
                 return true;
     return false;
 }
@@ -33,7 +33,7 @@ bool HoldsExcluded(const DiffRecord& folder) {
 
 FileStamp SeenStamp(const DiffRecord& file, bool left) {
     FileStamp stamp;
-    stamp.exists = file.Has(left ? ON_LEFT : ON_RIGHT);
+    stamp.exists = file.Has(left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT);
     if (stamp.exists) {
         stamp.size = left ? file.sizeLeft : file.sizeRight;
         stamp.time = left ? file.timeLeft : file.timeRight;
@@ -124,20 +124,20 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     // A large file is stopped between its blocks, so that Stop does not wait for its end.
     const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
     switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held)) {
-    case COPY_DONE:
+    case CopyResult::DONE:
         RecordChange(toLeft, {check.destination.exists ? RunChange::Replaced : RunChange::Added,
                               RelativePath(node),
                               {},
                               check.source,
                               check.destination});
         return true;
-    case COPY_STOPPED:
+    case CopyResult::STOPPED:
         // Not a failure: the file stays planned for the next sync.
         return false;
-    case COPY_FAILED:
+    case CopyResult::FAILED:
         ReportFailure(node, toLeft, job);
         return false;
-    case COPY_CHANGED:
+    case CopyResult::CHANGED:
         ReportFailure(node, toLeft, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
@@ -180,14 +180,14 @@ std::wstring KeptFolderNote(bool left, const std::wstring& relativePath) {
 
 bool DiffEngine::KeptForUnlisted(const DiffRecord& folder, bool& left) const {
     // A folder not listed is told of as such.
-    if (!folder.IsFolder() || folder.state != FOLDER_NONE || !folder.Has(HOLDS_UNLISTED) ||
-        folder.Has(EXCLUDED | UNREAD))
+    if (!folder.IsFolder() || folder.state != DiffState::FOLDER_NONE ||
+        !folder.Has(DiffFlag::HOLDS_UNLISTED) || folder.Has(DiffFlag::EXCLUDED | DiffFlag::UNREAD))
         return false;
-    const bool onLeft = folder.Has(ON_LEFT);
-    const bool onRight = folder.Has(ON_RIGHT);
-    if (onLeft && !onRight && syncDirection == LEFT_LIKE_RIGHT)
+    const bool onLeft = folder.Has(DiffFlag::ON_LEFT);
+    const bool onRight = folder.Has(DiffFlag::ON_RIGHT);
+    if (onLeft && !onRight && syncDirection == SyncDirection::LEFT_LIKE_RIGHT)
         left = true;
-    else if (onRight && !onLeft && syncDirection == RIGHT_LIKE_LEFT)
+    else if (onRight && !onLeft && syncDirection == SyncDirection::RIGHT_LIKE_LEFT)
         left = false;
     else
         return false;

@@ -15,8 +15,10 @@
 namespace {
 
 bool CopiesTo(const DiffRecord& file, bool toLeft) {
-    return toLeft ? file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT
-                  : file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
+    return toLeft ? file.state == DiffState::FILE_COPY_TO_LEFT ||
+                        file.state == DiffState::FILE_OVERWRITE_NEWER_LEFT
+                  : file.state == DiffState::FILE_COPY_TO_RIGHT ||
+                        file.state == DiffState::FILE_OVERWRITE_NEWER_RIGHT;
 }
 
 // The entry of the other kind under the same name in the folder, when the plan removes it from the
@@ -25,18 +27,19 @@ bool CopiesTo(const DiffRecord& file, bool toLeft) {
 const DiffRecord* InTheWay(const DiffRecord& folder, const DiffNode& node, bool side) {
     const DiffTree& others = node.second.IsFolder() ? folder.files : folder.folders;
     const auto it = others.find(DiffNameKey(node.first.name));
-    if (it == others.end() || it->second.Has(EXCLUDED))
+    if (it == others.end() || it->second.Has(DiffFlag::EXCLUDED))
         return nullptr;
-    const int8_t removal = node.second.IsFolder() ? (side ? FILE_DELETE_LEFT : FILE_DELETE_RIGHT)
-                                                  : (side ? FOLDER_DELETE_LEFT : FOLDER_DELETE_RIGHT);
+    const int8_t removal = node.second.IsFolder()
+                               ? (side ? DiffState::FILE_DELETE_LEFT : DiffState::FILE_DELETE_RIGHT)
+                               : (side ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT);
     return it->second.state == removal ? &it->second : nullptr;
 }
 
 // A folder to create that waits for the file of its name to be deleted first.
 bool WaitsForItsFile(const DiffRecord& folder, const DiffNode& node) {
     const int8_t state = node.second.state;
-    return (state == FOLDER_CREATE_LEFT && InTheWay(folder, node, true)) ||
-           (state == FOLDER_CREATE_RIGHT && InTheWay(folder, node, false));
+    return (state == DiffState::FOLDER_CREATE_LEFT && InTheWay(folder, node, true)) ||
+           (state == DiffState::FOLDER_CREATE_RIGHT && InTheWay(folder, node, false));
 }
 
 } // namespace
@@ -74,15 +77,15 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& sub = node.second;
-        if (sub.Has(EXCLUDED))
+        if (sub.Has(DiffFlag::EXCLUDED))
             continue;
-        if (sub.state == FOLDER_RENAME_LEFT || sub.state == FOLDER_RENAME_RIGHT) {
+        if (sub.state == DiffState::FOLDER_RENAME_LEFT || sub.state == DiffState::FOLDER_RENAME_RIGHT) {
             SyncMove(node, job);
             ++itemDone;
             continue;
         }
-        bool toLeft = sub.state == FOLDER_CREATE_LEFT;
-        if (!toLeft && sub.state != FOLDER_CREATE_RIGHT)
+        bool toLeft = sub.state == DiffState::FOLDER_CREATE_LEFT;
+        if (!toLeft && sub.state != DiffState::FOLDER_CREATE_RIGHT)
             continue;
         // Made after the file of its name is deleted (ProcessFiles).
         if (WaitsForItsFile(folder, node))
@@ -94,11 +97,11 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
             return;
         DiffRecord& sub = node.second;
         // A renamed folder's content comes with it; one not renamed stays as it is.
-        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub) || WaitsForItsFile(folder, node))
+        if (sub.Has(DiffFlag::EXCLUDED) || IsRenamedFolder(sub) || WaitsForItsFile(folder, node))
             continue;
         // A folder still to create could not be made: what it holds is not tried.
-        if (sub.state == FOLDER_CREATE_LEFT || sub.state == FOLDER_CREATE_RIGHT)
-            ReportUnmadeFolders(sub, sub.state == FOLDER_CREATE_LEFT, job);
+        if (sub.state == DiffState::FOLDER_CREATE_LEFT || sub.state == DiffState::FOLDER_CREATE_RIGHT)
+            ReportUnmadeFolders(sub, sub.state == DiffState::FOLDER_CREATE_LEFT, job);
         else
             CreateFolders(sub, job);
     }
@@ -116,7 +119,7 @@ bool DiffEngine::CreateOneFolder(DiffNode& node, bool toLeft, IJobControl& job) 
         if (!there)
             RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
         sub.TakeOtherSide(toLeft);
-        sub.state = FOLDER_BOTH;
+        sub.state = DiffState::FOLDER_BOTH;
         return true;
     }
     ReportFailure(node, toLeft, job);
@@ -126,8 +129,8 @@ bool DiffEngine::CreateOneFolder(DiffNode& node, bool toLeft, IJobControl& job) 
 void DiffEngine::CreateFolderInPlaceOfFile(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
                                            IJobControl& job) {
     const auto it = folder.folders.find(DiffNameKey(deleted.first.name));
-    if (it == folder.folders.end() || it->second.Has(EXCLUDED) ||
-        it->second.state != (fromLeft ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT))
+    if (it == folder.folders.end() || it->second.Has(DiffFlag::EXCLUDED) ||
+        it->second.state != (fromLeft ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT))
         return;
     if (CreateOneFolder(*it, fromLeft, job))
         CreateFolders(it->second, job);
@@ -138,22 +141,22 @@ void DiffEngine::CreateFolderInPlaceOfFile(DiffRecord& folder, const DiffNode& d
 void DiffEngine::CopyFileInPlaceOfFolder(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,
                                          IJobControl& job) {
     const auto it = folder.files.find(DiffNameKey(deleted.first.name));
-    if (it == folder.files.end() || it->second.Has(EXCLUDED) || !CopiesTo(it->second, fromLeft))
+    if (it == folder.files.end() || it->second.Has(DiffFlag::EXCLUDED) || !CopiesTo(it->second, fromLeft))
         return;
     ++itemDone;
     int64_t held = 0;
     if (SyncCopyFile(*it, fromLeft, job, held)) {
-        it->second.state = FILE_EQUAL;
+        it->second.state = DiffState::FILE_EQUAL;
         it->second.TakeOtherSide(fromLeft);
         (fromLeft ? it->second.timeLeft : it->second.timeRight) = held;
     }
 }
 
 void DiffEngine::ReportUnmadeFolders(DiffRecord& folder, bool left, IJobControl& job) {
-    const int8_t create = left ? FOLDER_CREATE_LEFT : FOLDER_CREATE_RIGHT;
+    const int8_t create = left ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT;
     for (DiffNode& node : folder.folders) {
         DiffRecord& sub = node.second;
-        if (sub.Has(EXCLUDED) || sub.state != create)
+        if (sub.Has(DiffFlag::EXCLUDED) || sub.state != create)
             continue;
         ReportFailure(node, left, job, PARENT_NOT_MADE);
         ++itemDone;
@@ -167,15 +170,15 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& file = it->second;
-        bool fromLeft = file.state == FILE_DELETE_LEFT;
-        if (file.Has(EXCLUDED) || (!fromLeft && file.state != FILE_DELETE_RIGHT)) {
+        bool fromLeft = file.state == DiffState::FILE_DELETE_LEFT;
+        if (file.Has(DiffFlag::EXCLUDED) || (!fromLeft && file.state != DiffState::FILE_DELETE_RIGHT)) {
             ++it;
             continue;
         }
         ++itemDone;
         if (SyncDeleteFile(*it, fromLeft, job)) {
             CreateFolderInPlaceOfFile(folder, *it, fromLeft, job);
-            uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
+            uint16_t other = fromLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT;
             file.flags &= other;
             if (!file.Has(other)) {
                 it = folder.files.erase(it);
@@ -190,19 +193,21 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& file = node.second;
-        if (file.Has(EXCLUDED))
+        if (file.Has(DiffFlag::EXCLUDED))
             continue;
-        if (file.state == FILE_MOVE_TO_LEFT || file.state == FILE_MOVE_TO_RIGHT) {
+        if (file.state == DiffState::FILE_MOVE_TO_LEFT || file.state == DiffState::FILE_MOVE_TO_RIGHT) {
             ++itemDone;
-            const bool moveLeft = file.state == FILE_MOVE_TO_LEFT;
+            const bool moveLeft = file.state == DiffState::FILE_MOVE_TO_LEFT;
             if (moveLeft ? blockedLeft : blockedRight)
                 ReportFailure(node, moveLeft, job, FOLDER_NOT_MADE);
             else
                 SyncMove(node, job);
             continue;
         }
-        bool toLeft = file.state == FILE_COPY_TO_LEFT || file.state == FILE_OVERWRITE_NEWER_LEFT;
-        bool toRight = file.state == FILE_COPY_TO_RIGHT || file.state == FILE_OVERWRITE_NEWER_RIGHT;
+        bool toLeft =
+            file.state == DiffState::FILE_COPY_TO_LEFT || file.state == DiffState::FILE_OVERWRITE_NEWER_LEFT;
+        bool toRight = file.state == DiffState::FILE_COPY_TO_RIGHT ||
+                       file.state == DiffState::FILE_OVERWRITE_NEWER_RIGHT;
         if (!toLeft && !toRight)
             continue;
         // Copied once the folder of its name is deleted (DeleteFolders).
@@ -216,7 +221,7 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         int64_t held = 0;
         if (!SyncCopyFile(node, toLeft, job, held))
             continue;
-        file.state = FILE_EQUAL;
+        file.state = DiffState::FILE_EQUAL;
         file.TakeOtherSide(toLeft);
         // The history keeps what the side holds: a FAT side rounds the time to its steps.
         (toLeft ? file.timeLeft : file.timeRight) = held;
@@ -226,9 +231,9 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         if (!job.KeepRunning())
             return;
         const DiffRecord& sub = node.second;
-        if (!sub.Has(EXCLUDED) && !IsRenamedFolder(sub))
-            ProcessFiles(node.second, job, blockedLeft || sub.state == FOLDER_CREATE_LEFT,
-                         blockedRight || sub.state == FOLDER_CREATE_RIGHT);
+        if (!sub.Has(DiffFlag::EXCLUDED) && !IsRenamedFolder(sub))
+            ProcessFiles(node.second, job, blockedLeft || sub.state == DiffState::FOLDER_CREATE_LEFT,
+                         blockedRight || sub.state == DiffState::FOLDER_CREATE_RIGHT);
     }
 }
 
@@ -238,7 +243,7 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             return;
         job.PublishProgress(itemDone, itemTotal);
         DiffRecord& sub = it->second;
-        if (sub.Has(EXCLUDED) || IsRenamedFolder(sub)) {
+        if (sub.Has(DiffFlag::EXCLUDED) || IsRenamedFolder(sub)) {
             ++it;
             continue;
         }
@@ -246,8 +251,8 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
         // A stop inside the subtree ends this loop too, before its own deletion.
         if (!job.KeepRunning())
             return;
-        bool fromLeft = sub.state == FOLDER_DELETE_LEFT;
-        if (!fromLeft && sub.state != FOLDER_DELETE_RIGHT) {
+        bool fromLeft = sub.state == DiffState::FOLDER_DELETE_LEFT;
+        if (!fromLeft && sub.state != DiffState::FOLDER_DELETE_RIGHT) {
             bool keptLeft = false;
             if (KeptForUnlisted(sub, keptLeft))
                 job.JobNote(KeptFolderNote(keptLeft, RelativePath(*it)));
@@ -256,14 +261,14 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
         }
         ++itemDone;
         if (SyncDeleteFolder(*it, fromLeft, job)) {
-            uint16_t other = fromLeft ? ON_RIGHT : ON_LEFT;
-            sub.flags &= other | IS_FOLDER;
+            uint16_t other = fromLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT;
+            sub.flags &= other | DiffFlag::IS_FOLDER;
             CopyFileInPlaceOfFolder(folder, *it, fromLeft, job);
             if (!sub.Has(other)) {
                 it = folder.folders.erase(it);
                 continue;
             }
-            sub.state = FOLDER_BOTH;
+            sub.state = DiffState::FOLDER_BOTH;
         }
         ++it;
     }

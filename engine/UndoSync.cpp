@@ -274,7 +274,7 @@ bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::str
         std::wstring why;
         HistoryCursor top;
         if (ReadHistoryFile(RunHistoryPath(run->folder), history, why) &&
-            CheckHistory(history, engine.historyKey, top) == HISTORY_GOOD)
+            CheckHistory(history, engine.historyKey, top) == HistoryCheck::GOOD)
             return true;
         refusal =
             L"The last sync (" + run->record.stamp +

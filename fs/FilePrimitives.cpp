@@ -118,7 +118,7 @@ public:
 
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
     // target that cannot be replaced keeps its content and its attributes. Without replace, a
-    // target that is there stays as it is and the result is COPY_CHANGED.
+    // target that is there stays as it is and the result is CopyResult::CHANGED.
     CopyResult Replace(const wchar_t* target, bool replace) {
         // Renaming the open file costs the system one call where a move by name costs several
         // opens; whatever that refuses (a read-only target, another file system) goes the long way.
@@ -127,13 +127,13 @@ public:
             timeMoved = !GetFileTime(file.get(), nullptr, nullptr, &now) || CompareFileTime(&now, &held) != 0;
             file.reset();
             path.clear();
-            return COPY_DONE;
+            return CopyResult::DONE;
         }
         file.reset();
         timeMoved = true;
         if (MoveFileExW(path.c_str(), target, replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
             path.clear();
-            return COPY_DONE;
+            return CopyResult::DONE;
         }
         const DWORD error = GetLastError();
         if (!replace) {
@@ -142,27 +142,27 @@ public:
             const bool file =
                 attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
             SetLastError(error);
-            return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && file ? COPY_CHANGED
-                                                                                         : COPY_FAILED;
+            return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && file ? CopyResult::CHANGED
+                                                                                         : CopyResult::FAILED;
         }
         // A read-only target refuses to be replaced: clear its attributes for a second try.
         if (error != ERROR_ACCESS_DENIED)
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         const std::wstring longTarget = LongPath(target);
         const DWORD attributes = GetFileAttributesW(longTarget.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
             SetLastError(error);
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         }
         ClearAttributes(longTarget);
         if (!MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
             const DWORD moveError = GetLastError();
             SetFileAttributesW(longTarget.c_str(), attributes);
             SetLastError(moveError);
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         }
         path.clear();
-        return COPY_DONE;
+        return CopyResult::DONE;
     }
 
 private:
@@ -225,10 +225,10 @@ CopyResult PutInPlace(TemporaryFile& to, const wchar_t* destination, const CopyC
         const DWORD attributes = GetFileAttributesW(LongPath(destination).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             if (!keeper->MoveAside())
-                return COPY_FAILED;
+                return CopyResult::FAILED;
             // The old file's place is free now; whatever comes into it meanwhile is not replaced.
             const CopyResult result = to.Replace(destination, false);
-            if (result != COPY_DONE) {
+            if (result != CopyResult::DONE) {
                 const DWORD error = GetLastError();
                 keeper->PutBack();
                 SetLastError(error);
@@ -270,34 +270,34 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     if (!from) {
         // The file the comparison saw is gone.
         const DWORD error = GetLastError();
-        return check && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? COPY_CHANGED
-                                                                                         : COPY_FAILED;
+        return check && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? CopyResult::CHANGED
+                                                                                         : CopyResult::FAILED;
     }
     if (check) {
         FileStamp now;
         if (!ReadFileStamp(from.get(), now))
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         if (now != check->source || !DestinationAsSeen(destination, check)) {
             SetLastError(ERROR_SUCCESS);
-            return COPY_CHANGED;
+            return CopyResult::CHANGED;
         }
     }
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
     TemporaryFile to(destination, check && check->token ? check->token : UnlistedCopyToken());
     if (!to.IsOpen())
-        return COPY_FAILED;
+        return CopyResult::FAILED;
 
     const KeptBlock kept(BLOCK_SIZE);
     char* block = kept.Get();
     if (!block)
-        return COPY_FAILED;
+        return CopyResult::FAILED;
     for (bool first = true;; first = false) {
         if (StopAsked(keepGoing, first))
-            return COPY_STOPPED;
+            return CopyResult::STOPPED;
         DWORD read = 0;
         if (!ReadFile(from.get(), block, BLOCK_SIZE, &read, nullptr))
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         if (read == 0)
             break;
         // A file that fills its first block is large: pre-sizing lets the file system allocate
@@ -305,21 +305,21 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
         if (first && read == BLOCK_SIZE) {
             LARGE_INTEGER size, zero = {};
             if (!GetFileSizeEx(from.get(), &size))
-                return COPY_FAILED;
+                return CopyResult::FAILED;
             if (size.QuadPart > LONGLONG(BLOCK_SIZE)) {
                 if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
                     SetEndOfFile(to.Get());
                 if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
-                    return COPY_FAILED;
+                    return CopyResult::FAILED;
             }
         }
         DWORD written = 0;
         if (!WriteFile(to.Get(), block, read, &written, nullptr))
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         // A short write leaves no error of its own: the disk took what it had room for.
         if (written != read) {
             SetLastError(ERROR_DISK_FULL);
-            return COPY_FAILED;
+            return CopyResult::FAILED;
         }
         // A short read of a disk file is its end.
         if (read < BLOCK_SIZE)
@@ -329,20 +329,20 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     // The times are read after the content: reading may have moved the last-access time.
     FILETIME times[3];
     if (!GetFileTime(from.get(), &times[0], &times[1], &times[2]))
-        return COPY_FAILED;
+        return CopyResult::FAILED;
     // Without the source's times the next comparison would see the copy as a different file.
     // Read back, they tell what the volume keeps of them.
     FILETIME& held = to.held;
     if (!SetFileTime(to.Get(), &times[0], &times[1], &times[2]) ||
         !GetFileTime(to.Get(), nullptr, nullptr, &held))
-        return COPY_FAILED;
+        return CopyResult::FAILED;
     // Edited while the copy ran: the edit stays.
     if (!DestinationAsSeen(destination, check)) {
         SetLastError(ERROR_SUCCESS);
-        return COPY_CHANGED;
+        return CopyResult::CHANGED;
     }
     const CopyResult result = PutInPlace(to, destination, check, keeper);
-    if (result == COPY_DONE) {
+    if (result == CopyResult::DONE) {
         const int64_t kept =
             to.timeMoved ? SettleMovedTimes(destination, times, held) : UnixSecondsOf(FileTimeTicks(held));
         if (heldTime)
@@ -354,7 +354,7 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
 } // namespace
 
 bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing(), nullptr) == COPY_DONE;
+    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing(), nullptr) == CopyResult::DONE;
 }
 
 CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,

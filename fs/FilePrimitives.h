@@ -37,11 +37,11 @@ struct CopyCheck {
     FileStamp destination;
     uint64_t token = 0; // carried by the temporary file's name (BeginCopies); 0: unlisted
 };
-enum CopyResult : int {
-    COPY_DONE,
-    COPY_FAILED,  // the system's error is left for GetLastError
-    COPY_CHANGED, // the source or the destination is not what the check says; nothing was written
-    COPY_STOPPED, // keepGoing said no: the destination is as it was, the temporary file is gone
+enum class CopyResult : int {
+    DONE,
+    FAILED,  // the system's error is left for GetLastError
+    CHANGED, // the source or the destination is not what the check says; nothing was written
+    STOPPED, // keepGoing said no: the destination is as it was, the temporary file is gone
 };
 // Asked between the blocks of a long copy or comparison; false ends it at once (a job told to
 // stop). Empty: it goes on to the end.

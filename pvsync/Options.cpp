@@ -11,11 +11,11 @@ namespace {
 
 bool ReadDirection(const std::wstring& value, SyncDirection& direction) {
     if (value == L"both")
-        direction = BOTH_EQUAL;
+        direction = SyncDirection::BOTH_EQUAL;
     else if (value == L"right")
-        direction = RIGHT_LIKE_LEFT;
+        direction = SyncDirection::RIGHT_LIKE_LEFT;
     else if (value == L"left")
-        direction = LEFT_LIKE_RIGHT;
+        direction = SyncDirection::LEFT_LIKE_RIGHT;
     else
         return false;
     return true;
@@ -96,11 +96,11 @@ const wchar_t* UsageText() {
 
 const wchar_t* DirectionName(SyncDirection direction) {
     switch (direction) {
-    case BOTH_EQUAL:
+    case SyncDirection::BOTH_EQUAL:
         return L"both";
-    case RIGHT_LIKE_LEFT:
+    case SyncDirection::RIGHT_LIKE_LEFT:
         return L"right";
-    case LEFT_LIKE_RIGHT:
+    case SyncDirection::LEFT_LIKE_RIGHT:
         return L"left";
     }
     return L"both";

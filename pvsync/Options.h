@@ -9,7 +9,7 @@
 
 struct Options {
     std::wstring setup;                     // the .pvn file
-    SyncDirection direction = BOTH_EQUAL;   // --direction both|right|left
+    SyncDirection direction = SyncDirection::BOTH_EQUAL; // --direction both|right|left
     bool sync = false;                      // --sync: carry the plan out
     bool allowDelete = false;               // --allow-delete: also when it deletes or overwrites newer files
     int32_t maxDelete = DEFAULT_MAX_DELETE; // --max-delete PERCENT: most of a side's files a sync may delete

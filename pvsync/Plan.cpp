@@ -37,14 +37,14 @@ std::wstring RelativePath(const DiffEngine& engine, const DiffNode& node) {
     return path;
 }
 
-// Every entry below the folder that is not EXCLUDED: the folder's files, then each sub-folder
+// Every entry below the folder that is not DiffFlag::EXCLUDED: the folder's files, then each sub-folder
 // followed by its content, but for a renamed folder's, which goes with it.
 template <typename Visit> void Walk(const DiffRecord& folder, Visit& visit) {
     for (const DiffNode& file : folder.files)
-        if (!file.second.Has(EXCLUDED))
+        if (!file.second.Has(DiffFlag::EXCLUDED))
             visit(file);
     for (const DiffNode& sub : folder.folders) {
-        if (sub.second.Has(EXCLUDED))
+        if (sub.second.Has(DiffFlag::EXCLUDED))
             continue;
         visit(sub);
         if (!IsRenamedFolder(sub.second))
@@ -80,7 +80,8 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
 std::vector<std::wstring> CollectUnresolved(const DiffEngine& engine) {
     std::vector<std::wstring> paths;
     auto visit = [&](const DiffNode& node) {
-        if (node.second.IsFolder() ? node.second.Has(NAME_PROBLEM) : node.second.state == FILE_UNRESOLVED)
+        if (node.second.IsFolder() ? node.second.Has(DiffFlag::NAME_PROBLEM)
+                                   : node.second.state == DiffState::FILE_UNRESOLVED)
             paths.push_back(RelativePath(engine, node));
     };
     Walk(engine.root, visit);

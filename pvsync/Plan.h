@@ -22,7 +22,7 @@ struct PlannedAction {
 };
 
 // Every planned action of the tree, each folder's own action before its files, its files before
-// its sub-folders, in map order. EXCLUDED entries and subtrees plan nothing.
+// its sub-folders, in map order. DiffFlag::EXCLUDED entries and subtrees plan nothing.
 std::vector<PlannedAction> CollectActions(const DiffEngine& engine);
 // Relative paths of the files the comparison left unresolved, and of the folders whose names
 // cannot be acted on (the sync leaves them alone).

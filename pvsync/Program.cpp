@@ -114,7 +114,7 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     engine.versionDays = report.versionDays;
     const std::wstring problem =
         OpenSetup(engine, options.setup.c_str(), options.sync, options.anySerial, report.notes);
-    if (engine.historyFolder.empty() && engine.useHistory && options.direction == BOTH_EQUAL)
+    if (engine.historyFolder.empty() && engine.useHistory && options.direction == SyncDirection::BOTH_EQUAL)
         report.notes.push_back(
             L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written");
     report.compareContent = engine.settings.compareContent;
@@ -128,7 +128,7 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     }
 
     JobRunner runner(engine, err);
-    if (!runner.Run(JOB_COMPARE, L"Comparing") || JobRunner::StopRequested()) {
+    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested()) {
         report.result = L"Stopped during the comparison; nothing was changed";
         return EXIT_STOPPED;
     }
@@ -238,7 +238,7 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     }
 
     engine.rows.clear();
-    const bool ran = runner.Run(JOB_SYNC, L"Synchronizing");
+    const bool ran = runner.Run(JobMode::SYNC, L"Synchronizing");
     report.synchronized = ran;
     NoteHistory(engine, report, err);
     // A copy may have found a side keeping 2-second times.

@@ -56,7 +56,7 @@ void JsonActions(JsonWriter& json, const wchar_t* key, const std::vector<Planned
     for (const PlannedAction& action : actions) {
         json.BeginObject();
         const bool moved = !action.from.empty();
-        const bool folder = action.state < FILE_UNRESOLVED;
+        const bool folder = action.state < DiffState::FILE_UNRESOLVED;
         json.String(L"action", moved ? (folder ? L"rename" : L"move") : ActionText(action.state));
         json.String(L"side", SideText(action.left));
         json.String(L"path", action.path);

@@ -41,7 +41,7 @@ struct NoticeItem {
 struct RunReport {
     std::wstring setup; // the setup file as given
     std::wstring leftRoot, rightRoot;
-    SyncDirection direction = BOTH_EQUAL;
+    SyncDirection direction = SyncDirection::BOTH_EQUAL;
     bool compareContent = false;
     bool fatTimes = false;
     bool dstHour = false;       // times an hour apart counted as equal on this pair

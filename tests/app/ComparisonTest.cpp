@@ -137,11 +137,15 @@ TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
         SyncDirection direction;
         std::vector<int> states; // of sub, new.txt, old.txt
     } cases[] = {
-        {ID_BOTH_EQUAL, BOTH_EQUAL, {FOLDER_CREATE_LEFT, FILE_COPY_TO_RIGHT, FILE_COPY_TO_RIGHT}},
+        {ID_BOTH_EQUAL,
+         SyncDirection::BOTH_EQUAL,
+         {DiffState::FOLDER_CREATE_LEFT, DiffState::FILE_COPY_TO_RIGHT, DiffState::FILE_COPY_TO_RIGHT}},
         {ID_LEFT_LIKE_RIGHT,
-         LEFT_LIKE_RIGHT,
-         {FOLDER_CREATE_LEFT, FILE_DELETE_LEFT, FILE_OVERWRITE_NEWER_LEFT}},
-        {ID_RIGHT_LIKE_LEFT, RIGHT_LIKE_LEFT, {FOLDER_DELETE_RIGHT, FILE_COPY_TO_RIGHT, FILE_COPY_TO_RIGHT}},
+         SyncDirection::LEFT_LIKE_RIGHT,
+         {DiffState::FOLDER_CREATE_LEFT, DiffState::FILE_DELETE_LEFT, DiffState::FILE_OVERWRITE_NEWER_LEFT}},
+        {ID_RIGHT_LIKE_LEFT,
+         SyncDirection::RIGHT_LIKE_LEFT,
+         {DiffState::FOLDER_DELETE_RIGHT, DiffState::FILE_COPY_TO_RIGHT, DiffState::FILE_COPY_TO_RIGHT}},
     };
     UseMadeSides();
     for (const Case& c : cases) {
@@ -418,7 +422,7 @@ TEST_F(ComparisonTest, ShowWarningsOnlyLastsWhileThereAreWarnings) {
     ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     Command(ID_SHOW_WARNINGS);
-    EXPECT_EQ(window.difference.showMode, SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"new.txt", L"old.txt"}));
@@ -426,14 +430,14 @@ TEST_F(ComparisonTest, ShowWarningsOnlyLastsWhileThereAreWarnings) {
     // Settling both files one at a time: the mode holds until the last warning is gone.
     ASSERT_TRUE(window.difference.CopyFileToRight(0));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.showMode, SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     window.difference.RebuildRows(false);
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"old.txt"}));
 
     ASSERT_TRUE(window.difference.CopyFileToLeft(0));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.showMode, SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_DIFFERENCES);
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
@@ -446,8 +450,8 @@ TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
     // Alt+S and friends reach the window although their buttons are disabled.
     Command(ID_SHOW_ALL);
     Command(ID_LEFT_LIKE_RIGHT);
-    EXPECT_EQ(window.difference.showMode, SHOW_DIFFERENCES);
-    EXPECT_EQ(window.difference.syncDirection, BOTH_EQUAL);
+    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.syncDirection, SyncDirection::BOTH_EQUAL);
     EXPECT_TRUE(window.difference.rows.empty());
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));

@@ -116,7 +116,7 @@ protected:
     }
 
     DiffNode& Node(const wchar_t* name, uint16_t flags, int8_t state, uint8_t icon) {
-        DiffTree& map = (flags & IS_FOLDER) ? tree.folders : tree.files;
+        DiffTree& map = (flags & DiffFlag::IS_FOLDER) ? tree.folders : tree.files;
         DiffNode& node = *map.emplace(DiffNameKey(name), DiffRecord()).first;
         node.second.flags = flags;
         node.second.state = state;
@@ -336,7 +336,8 @@ TEST_F(DifferencePaint, FieldsOfTheWidestDatesTimesAndSizesStayApartInEveryFont)
                 SCOPED_TRACE(testing::Message()
                              << pixels << " pixels, " << std::string(date, date + wcslen(date)) << " "
                              << size.left);
-                DiffNode& node = Node(longName.c_str(), ON_LEFT | ON_RIGHT, FILE_COPY_TO_RIGHT, TXT_ICON);
+                DiffNode& node = Node(longName.c_str(), DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+                                      DiffState::FILE_COPY_TO_RIGHT, TXT_ICON);
                 node.second.sizeLeft = size.left;
                 node.second.sizeRight = size.right;
                 node.second.timeLeft = node.second.timeRight = when.time;
@@ -384,8 +385,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
     const RowCase cases[] = {
         {"equal file",
          L"same.txt",
-         ON_LEFT | ON_RIGHT,
-         FILE_EQUAL,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+         DiffState::FILE_EQUAL,
          TXT_ICON,
          1,
          10,
@@ -396,8 +397,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, GRAY_TXT, GREY, NO_ICON}},
         {"same size, newer on the left",
          L"newer.txt",
-         ON_LEFT | ON_RIGHT,
-         FILE_COPY_TO_RIGHT,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+         DiffState::FILE_COPY_TO_RIGHT,
          TXT_ICON,
          1,
          500,
@@ -408,8 +409,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Jan 02/80", L"2:03:55", nullptr, TXT_ICON, BLACK, 58}},
         {"only on the left",
          L"new.txt",
-         ON_LEFT,
-         FILE_COPY_TO_RIGHT,
+         DiffFlag::ON_LEFT,
+         DiffState::FILE_COPY_TO_RIGHT,
          TXT_ICON,
          1,
          1234,
@@ -420,8 +421,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 58}},
         {"only on the right, deleted there",
          L"gone.txt",
-         ON_RIGHT,
-         FILE_DELETE_RIGHT,
+         DiffFlag::ON_RIGHT,
+         DiffState::FILE_DELETE_RIGHT,
          0,
          1,
          0,
@@ -432,8 +433,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Jan 02/80", L"2:03:55", L"77", 0, RED, 62}},
         {"excluded copy to the left",
          L"skip.txt",
-         ON_LEFT | ON_RIGHT | EXCLUDED,
-         FILE_COPY_TO_LEFT,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED,
+         DiffState::FILE_COPY_TO_LEFT,
          TXT_ICON,
          1,
          1,
@@ -444,8 +445,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Today", L"14:05:09", L"2", GRAY_TXT, GREEN, 66}},
         {"excluded unresolved keeps its colour",
          L"odd.txt",
-         ON_LEFT | ON_RIGHT | EXCLUDED,
-         FILE_UNRESOLVED,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED,
+         DiffState::FILE_UNRESOLVED,
          TXT_ICON,
          1,
          5,
@@ -456,8 +457,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Today", L"14:05:09", nullptr, GRAY_TXT, UNRESOLVED_RED, 66}},
         {"sizes past 999,999,999 and past 2 GiB, overwriting newer",
          L"big.bin",
-         ON_LEFT | ON_RIGHT,
-         FILE_OVERWRITE_NEWER_RIGHT,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+         DiffState::FILE_OVERWRITE_NEWER_RIGHT,
          3,
          1,
          1000000000u,
@@ -468,8 +469,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Today", L"14:05:09", L"3000000000", 3, RED, 54}},
         {"overwriting newer on the left, nested",
          L"both.txt",
-         ON_LEFT | ON_RIGHT,
-         FILE_OVERWRITE_NEWER_LEFT,
+         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+         DiffState::FILE_OVERWRITE_NEWER_LEFT,
          TXT_ICON,
          2,
          999999999u,
@@ -480,8 +481,9 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {L"Jan 02/80", L"2:03:55", L"12", TXT_ICON, RED, 56}},
         {"open folder holding warnings, nested",
          L"Photos",
-         IS_FOLDER | ON_LEFT | ON_RIGHT | EXPANDED | HAS_WARNING | HAS_COPY,
-         FOLDER_BOTH,
+         DiffFlag::IS_FOLDER | DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED |
+             DiffFlag::HAS_WARNING | DiffFlag::HAS_COPY,
+         DiffState::FOLDER_BOTH,
          51,
          3,
          0,
@@ -492,8 +494,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, 51, RED, NO_ICON}},
         {"folder to create on the left",
          L"Music",
-         IS_FOLDER | ON_RIGHT | HAS_COPY,
-         FOLDER_CREATE_LEFT,
+         DiffFlag::IS_FOLDER | DiffFlag::ON_RIGHT | DiffFlag::HAS_COPY,
+         DiffState::FOLDER_CREATE_LEFT,
          45,
          1,
          0,
@@ -504,8 +506,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, 45, BLACK, 60}},
         {"folder to create on the right, empty",
          L"Empty",
-         IS_FOLDER | ON_LEFT | EMPTY_FOLDER,
-         FOLDER_CREATE_RIGHT,
+         DiffFlag::IS_FOLDER | DiffFlag::ON_LEFT | DiffFlag::EMPTY_FOLDER,
+         DiffState::FOLDER_CREATE_RIGHT,
          45,
          1,
          0,
@@ -516,8 +518,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, NO_ICON, NO_TEXT, 58}},
         {"folder on neither side",
          L"Lost",
-         IS_FOLDER | ON_LEFT | ON_RIGHT,
-         FOLDER_NONE,
+         DiffFlag::IS_FOLDER | DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+         DiffState::FOLDER_NONE,
          46,
          1,
          0,
@@ -528,8 +530,8 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
          {nullptr, nullptr, nullptr, 46, UNRESOLVED_RED, 64}},
         {"folder deleted on the left, excluded",
          L"Old",
-         IS_FOLDER | ON_LEFT | EXCLUDED | HAS_WARNING,
-         FOLDER_DELETE_LEFT,
+         DiffFlag::IS_FOLDER | DiffFlag::ON_LEFT | DiffFlag::EXCLUDED | DiffFlag::HAS_WARNING,
+         DiffState::FOLDER_DELETE_LEFT,
          47,
          1,
          0,
@@ -620,7 +622,7 @@ TEST_F(DifferencePaint, ADeeplyNestedNameKeepsItsFirstLetter) {
     PaintRow(painted); // measures the fields
     // Deep enough that the space for the name falls to 4 pixels or less.
     const int depth = (view.nameWidth - view.iconSize / 2 - view.iconSize - 4) / 10 + 1;
-    DiffNode& node = Node(L"Longer name than fits.txt", ON_LEFT, FILE_EQUAL, TXT_ICON);
+    DiffNode& node = Node(L"Longer name than fits.txt", DiffFlag::ON_LEFT, DiffState::FILE_EQUAL, TXT_ICON);
     node.second.depth = depth;
     view.rows = {&node};
     Picture deep = NewPicture();
@@ -641,29 +643,30 @@ TEST_F(DifferencePaint, StatusHalvesByStateAndSide) {
         int right;
     };
     const Case cases[] = {
-        {false, FILE_UNRESOLVED, false, 63, 64},
-        {false, FILE_DELETE_LEFT, false, 61, 62},
-        {false, FILE_DELETE_RIGHT, false, 61, 62},
-        {false, FILE_COPY_TO_LEFT, false, 59, 60},
-        {false, FILE_OVERWRITE_NEWER_LEFT, false, 55, 56},
-        {false, FILE_COPY_TO_RIGHT, false, 57, 58},
-        {false, FILE_OVERWRITE_NEWER_RIGHT, false, 53, 54},
-        {false, FILE_EQUAL, false, -1, -1},
-        {false, FILE_EQUAL, true, 65, 66},
-        {false, FILE_UNRESOLVED, true, 65, 66},
-        {true, FOLDER_NONE, false, 63, 64},
-        {true, FOLDER_CREATE_LEFT, false, 59, 60},
-        {true, FOLDER_CREATE_RIGHT, false, 57, 58},
-        {true, FOLDER_DELETE_LEFT, false, 61, 62},
-        {true, FOLDER_DELETE_RIGHT, false, 61, 62},
-        {true, FOLDER_BOTH, false, -1, -1},
-        {true, FOLDER_MARK_LEFT, false, -1, -1},
-        {true, FOLDER_BOTH, true, 65, 66},
+        {false, DiffState::FILE_UNRESOLVED, false, 63, 64},
+        {false, DiffState::FILE_DELETE_LEFT, false, 61, 62},
+        {false, DiffState::FILE_DELETE_RIGHT, false, 61, 62},
+        {false, DiffState::FILE_COPY_TO_LEFT, false, 59, 60},
+        {false, DiffState::FILE_OVERWRITE_NEWER_LEFT, false, 55, 56},
+        {false, DiffState::FILE_COPY_TO_RIGHT, false, 57, 58},
+        {false, DiffState::FILE_OVERWRITE_NEWER_RIGHT, false, 53, 54},
+        {false, DiffState::FILE_EQUAL, false, -1, -1},
+        {false, DiffState::FILE_EQUAL, true, 65, 66},
+        {false, DiffState::FILE_UNRESOLVED, true, 65, 66},
+        {true, DiffState::FOLDER_NONE, false, 63, 64},
+        {true, DiffState::FOLDER_CREATE_LEFT, false, 59, 60},
+        {true, DiffState::FOLDER_CREATE_RIGHT, false, 57, 58},
+        {true, DiffState::FOLDER_DELETE_LEFT, false, 61, 62},
+        {true, DiffState::FOLDER_DELETE_RIGHT, false, 61, 62},
+        {true, DiffState::FOLDER_BOTH, false, -1, -1},
+        {true, DiffState::FOLDER_MARK_LEFT, false, -1, -1},
+        {true, DiffState::FOLDER_BOTH, true, 65, 66},
     };
     for (const Case& c : cases) {
         DiffNode node(DiffNameKey(L"x"), DiffRecord());
         node.second.state = c.state;
-        node.second.flags = uint16_t((c.folder ? IS_FOLDER : 0) | (c.excluded ? EXCLUDED : 0));
+        node.second.flags =
+            uint16_t((c.folder ? DiffFlag::IS_FOLDER : 0) | (c.excluded ? DiffFlag::EXCLUDED : 0));
         EXPECT_EQ(view.StatusIcon(1, node), c.left) << "folder " << c.folder << " state " << int(c.state);
         EXPECT_EQ(view.StatusIcon(0, node), c.right) << "folder " << c.folder << " state " << int(c.state);
     }
@@ -676,23 +679,26 @@ TEST_F(DifferencePaint, RowColoursByStateAndFlags) {
         COLORREF color;
     };
     const Case cases[] = {
-        {0, FILE_UNRESOLVED, UNRESOLVED_RED},
-        {EXCLUDED, FILE_UNRESOLVED, UNRESOLVED_RED},
-        {0, FILE_DELETE_LEFT, RED},
-        {0, FILE_DELETE_RIGHT, RED},
-        {0, FILE_OVERWRITE_NEWER_LEFT, RED},
-        {0, FILE_OVERWRITE_NEWER_RIGHT, RED},
-        {0, FILE_COPY_TO_LEFT, BLACK},
-        {0, FILE_COPY_TO_RIGHT, BLACK},
-        {0, FILE_EQUAL, GREY},
-        {EXCLUDED, FILE_DELETE_LEFT, GREEN},
-        {EXCLUDED, FILE_EQUAL, GREEN},
-        {IS_FOLDER | EXCLUDED | HAS_WARNING, FOLDER_NONE, UNRESOLVED_RED},
-        {IS_FOLDER | EXCLUDED | HAS_WARNING, FOLDER_BOTH, GREEN},
-        {IS_FOLDER | HAS_WARNING | HAS_COPY, FOLDER_BOTH, RED},
-        {IS_FOLDER | HAS_COPY | EMPTY_FOLDER, FOLDER_CREATE_LEFT, BLACK},
-        {IS_FOLDER | EMPTY_FOLDER | HAS_UNRESOLVED, FOLDER_BOTH, EMPTY_GREY},
-        {IS_FOLDER, FOLDER_BOTH, GREY},
+        {0, DiffState::FILE_UNRESOLVED, UNRESOLVED_RED},
+        {DiffFlag::EXCLUDED, DiffState::FILE_UNRESOLVED, UNRESOLVED_RED},
+        {0, DiffState::FILE_DELETE_LEFT, RED},
+        {0, DiffState::FILE_DELETE_RIGHT, RED},
+        {0, DiffState::FILE_OVERWRITE_NEWER_LEFT, RED},
+        {0, DiffState::FILE_OVERWRITE_NEWER_RIGHT, RED},
+        {0, DiffState::FILE_COPY_TO_LEFT, BLACK},
+        {0, DiffState::FILE_COPY_TO_RIGHT, BLACK},
+        {0, DiffState::FILE_EQUAL, GREY},
+        {DiffFlag::EXCLUDED, DiffState::FILE_DELETE_LEFT, GREEN},
+        {DiffFlag::EXCLUDED, DiffState::FILE_EQUAL, GREEN},
+        {DiffFlag::IS_FOLDER | DiffFlag::EXCLUDED | DiffFlag::HAS_WARNING, DiffState::FOLDER_NONE,
+         UNRESOLVED_RED},
+        {DiffFlag::IS_FOLDER | DiffFlag::EXCLUDED | DiffFlag::HAS_WARNING, DiffState::FOLDER_BOTH, GREEN},
+        {DiffFlag::IS_FOLDER | DiffFlag::HAS_WARNING | DiffFlag::HAS_COPY, DiffState::FOLDER_BOTH, RED},
+        {DiffFlag::IS_FOLDER | DiffFlag::HAS_COPY | DiffFlag::EMPTY_FOLDER, DiffState::FOLDER_CREATE_LEFT,
+         BLACK},
+        {DiffFlag::IS_FOLDER | DiffFlag::EMPTY_FOLDER | DiffFlag::HAS_UNRESOLVED, DiffState::FOLDER_BOTH,
+         EMPTY_GREY},
+        {DiffFlag::IS_FOLDER, DiffState::FOLDER_BOTH, GREY},
     };
     for (const Case& c : cases) {
         DiffRecord record;
@@ -734,8 +740,9 @@ TEST_F(DifferencePaint, StampsAreTodayYesterdayOrAShortDate) {
 }
 
 TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
-    DiffNode& copy = Node(L"copy.txt", ON_LEFT, FILE_COPY_TO_RIGHT, TXT_ICON);
-    DiffNode& last = Node(L"last.txt", ON_LEFT | ON_RIGHT, FILE_DELETE_LEFT, TXT_ICON);
+    DiffNode& copy = Node(L"copy.txt", DiffFlag::ON_LEFT, DiffState::FILE_COPY_TO_RIGHT, TXT_ICON);
+    DiffNode& last =
+        Node(L"last.txt", DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT, DiffState::FILE_DELETE_LEFT, TXT_ICON);
     view.rows.assign(1000000, &copy);
     view.rows.back() = &last;
     view.rowCount = int(view.rows.size());

@@ -74,7 +74,7 @@ protected:
     std::set<std::pair<std::wstring, int>> PlannedRows() {
         std::set<std::pair<std::wstring, int>> planned;
         for (const DiffNode* node : window.difference.rows)
-            if (node->second.state != FILE_EQUAL && node->second.state != FOLDER_BOTH)
+            if (node->second.state != DiffState::FILE_EQUAL && node->second.state != DiffState::FOLDER_BOTH)
                 planned.insert({node->first.name, node->second.state});
         return planned;
     }
@@ -138,9 +138,10 @@ TEST_F(FailedActionsTest, ASyncOntoAFullDiskAndHeldFilesListsExactlyWhatFailed) 
         EXPECT_TRUE(seen.expected) << seen.caption;
 
     // What failed is still planned, and only that; the rest was done.
-    EXPECT_EQ(PlannedRows(), (std::set<std::pair<std::wstring, int>>{{L"big.bin", FILE_COPY_TO_RIGHT},
-                                                                     {L"held.txt", FILE_COPY_TO_RIGHT},
-                                                                     {L"gone.txt", FILE_DELETE_RIGHT}}));
+    EXPECT_EQ(PlannedRows(),
+              (std::set<std::pair<std::wstring, int>>{{L"big.bin", DiffState::FILE_COPY_TO_RIGHT},
+                                                      {L"held.txt", DiffState::FILE_COPY_TO_RIGHT},
+                                                      {L"gone.txt", DiffState::FILE_DELETE_RIGHT}}));
     EXPECT_EQ(ReadBytes(right + L"\\small.txt"), "fits");
     EXPECT_EQ(ReadBytes(right + L"\\sub\\deep.txt"), "deep");
     std::vector<std::wstring> names = EntryNames(right);

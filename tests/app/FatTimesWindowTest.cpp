@@ -31,7 +31,7 @@ TEST_F(FatTimesWindowTest, ASyncOntoFatIsFollowedByAComparisonThatPlansNothing) 
         L"Times within 2 seconds count as equal: the right side stores times in 2-second steps.";
 
     for (int direction : {ID_RIGHT_LIKE_LEFT, ID_BOTH_EQUAL}) {
-        SCOPED_TRACE(direction);
+        SCOPED_TRACE(static_cast<int>(direction));
         ASSERT_TRUE(Compare(direction));
         if (Planned() > 0) {
             Command(ID_SYNCHRONIZE);

@@ -130,14 +130,14 @@ TEST_F(HistoryWindow, RowsTheHistoryPlannedAreToldApartAndTheSyncLeavesBothSides
         int state;
         const wchar_t* tip; // over either half of the row; empty: none
     } expected[] = {
-        {L"deletedRight", FILE_DELETE_LEFT, L"Deleted on the right since the last sync"},
-        {L"deletedLeft", FILE_DELETE_RIGHT, L"Deleted on the left since the last sync"},
-        {L"editedLeft", FILE_COPY_TO_RIGHT, L"Changed on the left since the last sync"},
-        {L"olderOnRight", FILE_OVERWRITE_NEWER_LEFT, L"Changed on the right since the last sync"},
-        {L"editedBoth", FILE_UNRESOLVED, L"Changed on both sides since the last sync"},
-        {L"new", FILE_COPY_TO_RIGHT, L""},
-        {L"Gone", FOLDER_DELETE_LEFT, L"Deleted on the right since the last sync"},
-        {L"inside", FILE_DELETE_LEFT, L"Deleted on the right since the last sync"},
+        {L"deletedRight", DiffState::FILE_DELETE_LEFT, L"Deleted on the right since the last sync"},
+        {L"deletedLeft", DiffState::FILE_DELETE_RIGHT, L"Deleted on the left since the last sync"},
+        {L"editedLeft", DiffState::FILE_COPY_TO_RIGHT, L"Changed on the left since the last sync"},
+        {L"olderOnRight", DiffState::FILE_OVERWRITE_NEWER_LEFT, L"Changed on the right since the last sync"},
+        {L"editedBoth", DiffState::FILE_UNRESOLVED, L"Changed on both sides since the last sync"},
+        {L"new", DiffState::FILE_COPY_TO_RIGHT, L""},
+        {L"Gone", DiffState::FOLDER_DELETE_LEFT, L"Deleted on the right since the last sync"},
+        {L"inside", DiffState::FILE_DELETE_LEFT, L"Deleted on the right since the last sync"},
     };
     for (const Row& r : expected) {
         const int row = RowOf(r.name);
@@ -174,7 +174,7 @@ TEST_F(HistoryWindow, TurnedOffTheWindowPlansAsWithoutItAndTheChoiceClearsThePla
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     Remove(L"R\\a");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    ASSERT_EQ(std::vector<int>{FILE_DELETE_LEFT}, RowStates());
+    ASSERT_EQ(std::vector<int>{DiffState::FILE_DELETE_LEFT}, RowStates());
     EXPECT_TRUE(SyncEnabled());
 
     Command(ID_USE_HISTORY);
@@ -184,7 +184,7 @@ TEST_F(HistoryWindow, TurnedOffTheWindowPlansAsWithoutItAndTheChoiceClearsThePla
     EXPECT_EQ(window.leftStatus.GetText(), L"Compare again to use the new setting.");
     EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    EXPECT_EQ(std::vector<int>{FILE_COPY_TO_RIGHT}, RowStates());
+    EXPECT_EQ(std::vector<int>{DiffState::FILE_COPY_TO_RIGHT}, RowStates());
     EXPECT_EQ(L"", TipOfRow(0, 0));
     // While a job runs the toggle waits like the methods.
     Command(ID_BOTH_EQUAL);
@@ -220,7 +220,7 @@ TEST_F(HistoryWindow, ADamagedHistoryIsNotedAboveTheViewAndDeletesNothing) {
     ASSERT_TRUE(WriteBytes(window.difference.historyPath, "not a history"));
     Remove(L"R\\a");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    EXPECT_EQ(std::vector<int>{FILE_COPY_TO_RIGHT}, RowStates());
+    EXPECT_EQ(std::vector<int>{DiffState::FILE_COPY_TO_RIGHT}, RowStates());
     EXPECT_NE(std::wstring::npos, window.leftStatus.GetText().find(L"damaged")) << "no notice";
     EXPECT_TRUE(IsWindowVisible(window.leftStatus.hwnd));
 }

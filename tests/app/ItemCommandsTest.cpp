@@ -77,19 +77,19 @@ TEST_F(ItemCommandsTest, CopyToTheLeftCreatesTheMissingFoldersAndSelectsTheNextR
     EXPECT_EQ(WriteTimeOf(f.left / L"a\\b\\c\\deep.txt"), JAN_2020);
     const DiffRecord* file = Node(L"deep.txt");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->state, FILE_EQUAL);
-    EXPECT_TRUE(file->Has(ON_LEFT) && file->Has(ON_RIGHT));
+    EXPECT_EQ(file->state, DiffState::FILE_EQUAL);
+    EXPECT_TRUE(file->Has(DiffFlag::ON_LEFT) && file->Has(DiffFlag::ON_RIGHT));
     for (const wchar_t* folder : {L"a", L"b", L"c"}) {
         ASSERT_NE(Node(folder), nullptr) << folder;
-        EXPECT_EQ(Node(folder)->state, FOLDER_BOTH) << folder;
-        EXPECT_TRUE(Node(folder)->Has(ON_LEFT)) << folder;
+        EXPECT_EQ(Node(folder)->state, DiffState::FOLDER_BOTH) << folder;
+        EXPECT_TRUE(Node(folder)->Has(DiffFlag::ON_LEFT)) << folder;
     }
     // All rows are shown: the next one is selected, and the buttons follow it.
     ASSERT_LT(row + 1, int(window.difference.rows.size()));
     EXPECT_EQ(window.difference.selectedRow, row + 1);
     const DiffRecord& next = window.difference.rows[size_t(row + 1)]->second;
-    EXPECT_EQ(ItemEnabled(ID_OPEN_LEFT), next.Has(ON_LEFT));
-    EXPECT_EQ(ItemEnabled(ID_COPY_RIGHT_TO_LEFT), !next.IsFolder() && next.Has(ON_RIGHT));
+    EXPECT_EQ(ItemEnabled(ID_OPEN_LEFT), next.Has(DiffFlag::ON_LEFT));
+    EXPECT_EQ(ItemEnabled(ID_COPY_RIGHT_TO_LEFT), !next.IsFolder() && next.Has(DiffFlag::ON_RIGHT));
 }
 
 TEST_F(ItemCommandsTest, OverwritingANewerFileAsksFirstAndNoChangesNothing) {
@@ -125,7 +125,7 @@ TEST_F(ItemCommandsTest, OverwritingANewerFileAsksFirstAndNoChangesNothing) {
         const bool warning = c.question != nullptr;
         if (warning)
             Command(ID_SHOW_WARNINGS);
-        ASSERT_EQ(window.difference.showMode, warning ? SHOW_WARNINGS : SHOW_DIFFERENCES);
+        ASSERT_EQ(window.difference.showMode, warning ? ShowMode::SHOW_WARNINGS : ShowMode::SHOW_DIFFERENCES);
         Select(L"file.txt");
         const int stateBefore = Node(L"file.txt")->state;
 
@@ -153,7 +153,7 @@ TEST_F(ItemCommandsTest, OverwritingANewerFileAsksFirstAndNoChangesNothing) {
         EXPECT_EQ(leftNow, toLeft ? "right!" : "left");
         // The last warning is settled: the mode falls back to the differences.
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
-        EXPECT_EQ(window.difference.showMode, SHOW_DIFFERENCES);
+        EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_DIFFERENCES);
     }
 }
 
@@ -249,9 +249,9 @@ TEST_F(ItemCommandsTest, ExcludingAFolderTwiceRestoresItsWholeSubtree) {
         Command(ID_EXCLUDE_TEMPORARILY);
         for (const wchar_t* name : subtree) {
             ASSERT_NE(Node(name), nullptr) << name;
-            EXPECT_EQ(Node(name)->Has(EXCLUDED), excluded) << name;
+            EXPECT_EQ(Node(name)->Has(DiffFlag::EXCLUDED), excluded) << name;
         }
-        EXPECT_FALSE(Node(L"z.txt")->Has(EXCLUDED));
+        EXPECT_FALSE(Node(L"z.txt")->Has(DiffFlag::EXCLUDED));
         EXPECT_EQ(window.difference.selectedRow, row + 1);
         // Only z.txt is left to copy while proj is excluded.
         EXPECT_EQ(CountPlannedActions(window.difference.root)[SyncCounts::COPY_TO_RIGHT], excluded ? 1 : 3);

@@ -65,7 +65,7 @@ protected:
         view.TakeDayStamps();
         UnstoppableJob job;
         view.ScanAndCompare(job);
-        view.showMode = SHOW_ALL;
+        view.showMode = ShowMode::SHOW_ALL;
         view.RebuildRows(true);
     }
     void Paint() {
@@ -150,7 +150,7 @@ TEST_F(LargeSizeView, AFiveGigabyteFileShowsItsWholeSize) {
     ASSERT_TRUE(MakeSparseFile(dir / L"L\\video.mkv", 5 * GB, &STAMP));
     ASSERT_TRUE(MakeSparseFile(dir / L"R\\video.mkv", 1 * GB, &STAMP));
     CompareAndPaint();
-    EXPECT_EQ(view.rows[0]->second.state, FILE_UNRESOLVED);
+    EXPECT_EQ(view.rows[0]->second.state, DiffState::FILE_UNRESOLVED);
     const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
     EXPECT_EQ(SizeDifferences(L"5368709120", sizeEnd, view.dateWidth + view.timeWidth, sizeEnd), 0);
     EXPECT_EQ(SizeDifferences(L"1073741824", 2 * COLUMN - 8, 2 * COLUMN - 8 - view.sizeWidth, 2 * COLUMN), 0);

@@ -42,11 +42,11 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
         int state;
         const wchar_t* tip;
     } shown[] = {
-        {L"big.bin", FILE_MOVE_TO_RIGHT, L"Moved on the right from a\\big.bin"},
-        {L"big.bin", FILE_MOVED_AWAY_RIGHT, L"Moved on the right to b\\big.bin"},
-        {L"New", FOLDER_RENAME_RIGHT, L"Renamed on the right from Old"},
-        {L"Old", FOLDER_RENAMED_AWAY_RIGHT, L"Renamed on the right to New"},
-        {L"Notes.txt", FILE_MOVE_TO_RIGHT, L"Renamed on the right from notes.txt"},
+        {L"big.bin", DiffState::FILE_MOVE_TO_RIGHT, L"Moved on the right from a\\big.bin"},
+        {L"big.bin", DiffState::FILE_MOVED_AWAY_RIGHT, L"Moved on the right to b\\big.bin"},
+        {L"New", DiffState::FOLDER_RENAME_RIGHT, L"Renamed on the right from Old"},
+        {L"Old", DiffState::FOLDER_RENAMED_AWAY_RIGHT, L"Renamed on the right to New"},
+        {L"Notes.txt", DiffState::FILE_MOVE_TO_RIGHT, L"Renamed on the right from notes.txt"},
     };
     for (const Shown& s : shown) {
         SCOPED_TRACE(testing::PrintToString(s.tip));
@@ -59,7 +59,7 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
         view.EnsureSelectionVisible();
         const POINT point = {2, (row - view.GetVerticalPosition()) * view.rowHeight + view.rowHeight / 2};
         EXPECT_EQ(s.tip, view.HistoryTipAt(point));
-        if (s.state == FILE_MOVE_TO_RIGHT && std::wstring(s.name) == L"Notes.txt") {
+        if (s.state == DiffState::FILE_MOVE_TO_RIGHT && std::wstring(s.name) == L"Notes.txt") {
             // The row shows the case each side has, and what the right's name becomes.
             EXPECT_EQ(L"Notes.txt", view.ShownName(*view.rows[size_t(row)], true));
             EXPECT_EQ(L"renamed: notes.txt \u2192 Notes.txt", view.ShownName(*view.rows[size_t(row)], false));

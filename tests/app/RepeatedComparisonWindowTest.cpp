@@ -21,14 +21,18 @@ struct Planned {
 
 void Plan(const DiffRecord& folder, const DiffEngine& engine, Planned& planned) {
     for (const DiffNode& node : folder.folders) {
-        if (node.second.state == FOLDER_CREATE_LEFT || node.second.state == FOLDER_CREATE_RIGHT)
-            planned.folders.push_back(engine.EntryPath(node, node.second.state == FOLDER_CREATE_LEFT));
+        if (node.second.state == DiffState::FOLDER_CREATE_LEFT ||
+            node.second.state == DiffState::FOLDER_CREATE_RIGHT)
+            planned.folders.push_back(
+                engine.EntryPath(node, node.second.state == DiffState::FOLDER_CREATE_LEFT));
         Plan(node.second, engine, planned);
     }
     for (const DiffNode& node : folder.files) {
         const int8_t state = node.second.state;
-        const bool toLeft = state == FILE_COPY_TO_LEFT || state == FILE_OVERWRITE_NEWER_LEFT;
-        if (toLeft || state == FILE_COPY_TO_RIGHT || state == FILE_OVERWRITE_NEWER_RIGHT)
+        const bool toLeft =
+            state == DiffState::FILE_COPY_TO_LEFT || state == DiffState::FILE_OVERWRITE_NEWER_LEFT;
+        if (toLeft || state == DiffState::FILE_COPY_TO_RIGHT ||
+            state == DiffState::FILE_OVERWRITE_NEWER_RIGHT)
             planned.copies.push_back({engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft)});
     }
 }
@@ -54,7 +58,7 @@ std::vector<std::wstring> FreshRows(const DiffEngine& shown) {
     fresh.syncDirection = shown.syncDirection;
     fresh.showMode = shown.showMode;
     fresh.PrepareComparison();
-    if (!fresh.StartJob(nullptr, JOB_COMPARE))
+    if (!fresh.StartJob(nullptr, JobMode::COMPARE))
         return {};
     fresh.worker.Wait();
     fresh.OpenAllFolders();

@@ -79,8 +79,8 @@ TEST(Screenshots, DISABLED_ComparisonView) {
         view.settings.rightDrive.letter = FOLDER_LETTER;
         wcscpy(view.settings.leftPath, (dir / L"L").c_str());
         wcscpy(view.settings.rightPath, (dir / L"R").c_str());
-        view.syncDirection = RIGHT_LIKE_LEFT;
-        view.showMode = SHOW_ALL;
+        view.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
+        view.showMode = ShowMode::SHOW_ALL;
         view.PrepareComparison();
         view.TakeDayStamps();
         UnstoppableJob job;
@@ -88,7 +88,7 @@ TEST(Screenshots, DISABLED_ComparisonView) {
         view.OpenAllFolders();
         for (DiffNode* row : view.rows)
             if (wcscmp(row->first.name, L"song.mp3") == 0)
-                row->second.flags |= EXCLUDED;
+                row->second.flags |= DiffFlag::EXCLUDED;
         view.SelectRow(3);
         view.RebuildRows(false);
         EXPECT_TRUE(SaveWindowPicture(host, L"shot-view.bmp"));

@@ -61,7 +61,7 @@ TEST_F(StopLargeFileTest, StopInsideTheContentComparisonOfOneHugeFileLeavesItUnr
     StopWhen([start] { return GetTickCount() - start > 1000; });
     const DiffRecord* huge = Huge();
     ASSERT_NE(huge, nullptr);
-    EXPECT_EQ(huge->state, FILE_UNRESOLVED) << "compared to its end instead of stopping";
+    EXPECT_EQ(huge->state, DiffState::FILE_UNRESOLVED) << "compared to its end instead of stopping";
     EXPECT_FALSE(SyncEnabled());
 }
 
@@ -73,7 +73,7 @@ TEST_F(StopLargeFileTest, StopInsideTheCopyOfOneHugeFileKeepsTheOldDestination) 
     UseFolders(f.left.Path(), f.right.Path());
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
     ASSERT_NE(Huge(), nullptr);
-    ASSERT_EQ(Huge()->state, FILE_COPY_TO_RIGHT);
+    ASSERT_EQ(Huge()->state, DiffState::FILE_COPY_TO_RIGHT);
 
     ModalAnswers answers;
     Command(ID_SYNCHRONIZE);
@@ -84,7 +84,7 @@ TEST_F(StopLargeFileTest, StopInsideTheCopyOfOneHugeFileKeepsTheOldDestination) 
     EXPECT_TRUE(HoldsContent(f.right / L"huge.bin", "the old one"));
     EXPECT_EQ(EntryNames(f.right.Path()), std::vector<std::wstring>{L"huge.bin"});
     ASSERT_NE(Huge(), nullptr);
-    EXPECT_EQ(Huge()->state, FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(Huge()->state, DiffState::FILE_COPY_TO_RIGHT);
     EXPECT_TRUE(window.difference.failedActions.Empty());
     EXPECT_TRUE(answers.seen.empty()) << "a stopped copy is not a failed action";
     // The line above the tree says what the stop left and what to do next, which can be done.

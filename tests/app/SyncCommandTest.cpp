@@ -106,7 +106,7 @@ TEST_F(SyncCommandTest, StopWhileCopyingLeavesEveryRowAgreeingWithTheDisk) {
         for (const DiffNode* row : window.difference.rows) {
             const std::wstring name = row->first.name;
             listed.insert(name);
-            EXPECT_EQ(row->second.state, FILE_COPY_TO_RIGHT)
+            EXPECT_EQ(row->second.state, DiffState::FILE_COPY_TO_RIGHT)
                 << "row " << std::string(name.begin(), name.end());
             EXPECT_FALSE(f.right.Exists(name)) << "listed as a copy but on the right";
         }
@@ -123,7 +123,7 @@ TEST_F(SyncCommandTest, StopWhileCopyingLeavesEveryRowAgreeingWithTheDisk) {
         const std::vector<std::wstring> again = RowNames();
         EXPECT_EQ(std::set<std::wstring>(again.begin(), again.end()), listed);
         for (int state : RowStates())
-            EXPECT_EQ(state, FILE_COPY_TO_RIGHT);
+            EXPECT_EQ(state, DiffState::FILE_COPY_TO_RIGHT);
     }
     EXPECT_TRUE(stoppedMidway) << "every sync ended before Stop reached it";
 }

@@ -24,8 +24,9 @@ void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<
     for (const DiffTree* map : {&folder.folders, &folder.files})
         for (const DiffNode& node : *map) {
             const std::wstring path = prefix + node.first.name + (node.second.IsFolder() ? L"\\" : L"");
-            out.push_back(path + L"|" + std::to_wstring(node.second.flags & (ON_LEFT | ON_RIGHT)) + L"|" +
-                          std::to_wstring(node.second.state));
+            out.push_back(path + L"|" +
+                          std::to_wstring(node.second.flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT)) +
+                          L"|" + std::to_wstring(node.second.state));
             Describe(node.second, path, out);
         }
 }
@@ -143,7 +144,7 @@ TEST(CompactTree, AScanStoppedHalfWayLeavesATreeTheRowsCanShow) {
     const int32_t count = engine.ScanFolder(engine.root, 0, true, true, stop);
     EXPECT_GT(count, 6);
     EXPECT_LT(count, 36);
-    engine.showMode = SHOW_ALL;
+    engine.showMode = ShowMode::SHOW_ALL;
     engine.OpenAllFolders();
     std::vector<std::wstring> tree;
     Describe(engine.root, L"", tree);

@@ -43,7 +43,8 @@ struct Side {
 struct FileCase {
     const wchar_t* name;
     Side left, right;
-    int8_t states[3]; // BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT
+    int8_t states[3]; // SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT,
+                      // SyncDirection::RIGHT_LIKE_LEFT
 };
 
 class Compare : public testing::Test {
@@ -76,10 +77,12 @@ protected:
         return found == engine.root.files.end() ? -1 : found->second.state;
     }
     void ExpectStates(const std::vector<FileCase>& cases) {
-        for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
+        for (SyncDirection direction :
+             {SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT, SyncDirection::RIGHT_LIKE_LEFT}) {
             Run(direction);
             for (const FileCase& c : cases)
-                EXPECT_EQ(StateOf(c.name), c.states[direction]) << "direction " << direction << " " << c.name;
+                EXPECT_EQ(StateOf(c.name), c.states[static_cast<int>(direction)])
+                    << "direction " << static_cast<int>(direction) << " " << c.name;
         }
     }
 };
@@ -137,7 +140,8 @@ TEST_F(Compare, ByContentTheLastByteOfAFullLastBlockCounts) {
         size_t size;
         bool lastByteDiffers;
         int64_t rightTime;
-        int8_t states[3]; // BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT
+        int8_t states[3]; // SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT,
+                          // SyncDirection::RIGHT_LIKE_LEFT
     };
     const Pair pairs[] = {
         {L"oneBlockDiffers", 65536, true, T, {16, 20, 22}},
@@ -158,11 +162,12 @@ TEST_F(Compare, ByContentTheLastByteOfAFullLastBlockCounts) {
         ASSERT_TRUE(dir.WriteFile(std::wstring(L"R\\") + pair.name, right));
         ASSERT_TRUE(dir.SetWriteTime(std::wstring(L"R\\") + pair.name, pair.rightTime));
     }
-    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
+    for (SyncDirection direction :
+         {SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT, SyncDirection::RIGHT_LIKE_LEFT}) {
         Run(direction);
         for (const Pair& pair : pairs)
-            EXPECT_EQ(StateOf(pair.name), pair.states[direction])
-                << "direction " << direction << " " << pair.name;
+            EXPECT_EQ(StateOf(pair.name), pair.states[static_cast<int>(direction)])
+                << "direction " << static_cast<int>(direction) << " " << pair.name;
     }
 }
 
@@ -197,9 +202,9 @@ TEST_F(Compare, FoldersAndTheirFilesByDirection) {
         SyncDirection direction;
         int8_t leftDir, leftFiles, rightDir, rightFiles;
     } cases[] = {
-        {BOTH_EQUAL, 3, 21, 2, 19},
-        {LEFT_LIKE_RIGHT, 4, 17, 2, 19},
-        {RIGHT_LIKE_LEFT, 3, 21, 5, 18},
+        {SyncDirection::BOTH_EQUAL, 3, 21, 2, 19},
+        {SyncDirection::LEFT_LIKE_RIGHT, 4, 17, 2, 19},
+        {SyncDirection::RIGHT_LIKE_LEFT, 3, 21, 5, 18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.direction));
@@ -213,7 +218,7 @@ TEST_F(Compare, FoldersAndTheirFilesByDirection) {
         EXPECT_EQ(sub.files.at(DiffNameKey(L"f2")).state, c.leftFiles);
         EXPECT_EQ(rightDir.state, c.rightDir);
         EXPECT_EQ(rightDir.files.at(DiffNameKey(L"f3")).state, c.rightFiles);
-        EXPECT_EQ(engine.root.folders.at(DiffNameKey(L"both")).state, FOLDER_BOTH);
+        EXPECT_EQ(engine.root.folders.at(DiffNameKey(L"both")).state, DiffState::FOLDER_BOTH);
         EXPECT_EQ(engine.itemDone, engine.itemTotal);
         EXPECT_EQ(engine.itemTotal, 7);
     }
@@ -221,17 +226,17 @@ TEST_F(Compare, FoldersAndTheirFilesByDirection) {
 
 TEST_F(Compare, TheWalkClosesFoldersAndClearsTheirMarks) {
     ASSERT_TRUE(dir.WriteFile(L"L\\a\\b\\f", "x"));
-    Run(BOTH_EQUAL);
+    Run(SyncDirection::BOTH_EQUAL);
     DiffRecord& a = engine.root.folders.at(DiffNameKey(L"a"));
     DiffRecord& b = a.folders.at(DiffNameKey(L"b"));
-    a.flags |= EXPANDED | AGGREGATE_FLAGS;
-    b.flags |= EXPANDED | HAS_WARNING;
+    a.flags |= DiffFlag::EXPANDED | DiffFlag::AGGREGATE_FLAGS;
+    b.flags |= DiffFlag::EXPANDED | DiffFlag::HAS_WARNING;
     engine.itemDone = 0;
     UnstoppableJob job;
     engine.CompareFolder(engine.root, job);
-    EXPECT_EQ(a.flags & (EXPANDED | AGGREGATE_FLAGS), 0);
-    EXPECT_EQ(b.flags & (EXPANDED | AGGREGATE_FLAGS), 0);
-    EXPECT_EQ(a.flags & ON_LEFT, ON_LEFT);
+    EXPECT_EQ(a.flags & (DiffFlag::EXPANDED | DiffFlag::AGGREGATE_FLAGS), 0);
+    EXPECT_EQ(b.flags & (DiffFlag::EXPANDED | DiffFlag::AGGREGATE_FLAGS), 0);
+    EXPECT_EQ(a.flags & DiffFlag::ON_LEFT, DiffFlag::ON_LEFT);
 }
 
 TEST_F(Compare, ProgressIsPublishedOnEntryToEveryFolder) {
@@ -258,9 +263,9 @@ TEST_F(Compare, StopLeavesTheFolderBeingEnteredUndecided) {
     RecordingJob job(2); // the root is compared, folder "a" is told to stop
     engine.CompareFolder(engine.root, job);
     const DiffRecord& a = engine.root.folders.at(DiffNameKey(L"a"));
-    EXPECT_EQ(StateOf(L"top"), FILE_COPY_TO_RIGHT);
-    EXPECT_EQ(a.state, FOLDER_CREATE_RIGHT);
-    EXPECT_EQ(a.files.at(DiffNameKey(L"inner")).state, FILE_UNRESOLVED);
+    EXPECT_EQ(StateOf(L"top"), DiffState::FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(a.state, DiffState::FOLDER_CREATE_RIGHT);
+    EXPECT_EQ(a.files.at(DiffNameKey(L"inner")).state, DiffState::FILE_UNRESOLVED);
     EXPECT_EQ(job.published.size(), 1u);
 }
 

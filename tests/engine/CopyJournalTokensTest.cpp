@@ -106,8 +106,8 @@ TEST(CopyJournalTokens, AReusedProcessIdIsAnEndedCopy) {
             CopyJournalLine(token, c.process, c.started, sides.dir / L"L", sides.dir / L"R")));
         sides.File(L"R\\" + TemporaryOf(token), "half a copy");
         sides.File(L"L\\f.txt", "f");
-        sides.engine.showMode = SHOW_ALL;
-        sides.Compare(BOTH_EQUAL);
+        sides.engine.showMode = ShowMode::SHOW_ALL;
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(!c.ended, sides.dir.Exists(L"R\\" + TemporaryOf(token)));
         EXPECT_EQ(nullptr, sides.Node(TemporaryOf(token)));
         EXPECT_EQ(!c.ended, ListedTokens().count(token) == 1);
@@ -144,7 +144,7 @@ TEST(CopyJournalTokens, AComparisonStrikesOnlyItsOwnPairsTokens) {
         journal += EndedCopyLine(++token, c.left, c.right);
     ASSERT_TRUE(WriteCopyJournal(journal));
     sides.File(L"L\\f.txt", "f");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     token = 0x0ad0000000000000ull;
     const std::set<uint64_t> listed = ListedTokens();
     for (const auto& c : cases)

@@ -23,15 +23,16 @@ struct CaseCase {
 };
 
 const CaseCase CASE_CASES[] = {
-    {BOTH_EQUAL, false},
-    {BOTH_EQUAL, true},
-    {LEFT_LIKE_RIGHT, false},
-    {RIGHT_LIKE_LEFT, true},
+    {SyncDirection::BOTH_EQUAL, false},
+    {SyncDirection::BOTH_EQUAL, true},
+    {SyncDirection::LEFT_LIKE_RIGHT, false},
+    {SyncDirection::RIGHT_LIKE_LEFT, true},
 };
 
 std::string DirectionName(SyncDirection direction, bool newerOnLeft) {
     const char* names[] = {"both sides equal", "left like right", "right like left"};
-    return std::string(names[direction]) + (newerOnLeft ? ", newer on the left" : ", newer on the right");
+    return std::string(names[static_cast<int>(direction)]) +
+           (newerOnLeft ? ", newer on the left" : ", newer on the right");
 }
 
 // A file on both sides whose names differ only in "Ä" and "ä": one entry, and the newer content
@@ -45,9 +46,9 @@ TEST(NonAsciiCase, AFileNamedWithOtherCapitalsIsOneEntryAndKeepsTheNewerContent)
         sides.Compare(c.direction);
         ASSERT_EQ(sides.engine.root.files.size(), 1u);
         const DiffRecord& file = sides.engine.root.files.begin()->second;
-        EXPECT_TRUE(file.Has(ON_LEFT) && file.Has(ON_RIGHT));
+        EXPECT_TRUE(file.Has(DiffFlag::ON_LEFT) && file.Has(DiffFlag::ON_RIGHT));
         sides.Sync();
-        EXPECT_EQ(sides.State(L"\u00e4rger.txt"), FILE_EQUAL);
+        EXPECT_EQ(sides.State(L"\u00e4rger.txt"), DiffState::FILE_EQUAL);
         EXPECT_EQ(sides.dir.ReadFile(L"L\\\u00c4rger.txt"), "newer");
         EXPECT_EQ(sides.dir.ReadFile(L"R\\\u00e4rger.txt"), "newer");
     }
@@ -69,9 +70,9 @@ TEST(NonAsciiCase, AFolderNamedWithOtherCapitalsIsNeverDeletedAsAWhole) {
         sides.Compare(c.direction);
         ASSERT_EQ(sides.engine.root.folders.size(), 1u);
         // One way, the target's folder takes the source's case: a rename, never a creation.
-        const int one = c.direction == LEFT_LIKE_RIGHT   ? FOLDER_RENAME_LEFT
-                        : c.direction == RIGHT_LIKE_LEFT ? FOLDER_RENAME_RIGHT
-                                                         : FOLDER_BOTH;
+        const int one = c.direction == SyncDirection::LEFT_LIKE_RIGHT   ? DiffState::FOLDER_RENAME_LEFT
+                        : c.direction == SyncDirection::RIGHT_LIKE_LEFT ? DiffState::FOLDER_RENAME_RIGHT
+                                                                        : DiffState::FOLDER_BOTH;
         EXPECT_EQ(sides.State(L"\u00fcbung", true), one);
         SyncCounts counts;
         CountPlannedActions(sides.engine.root, counts);
@@ -156,10 +157,10 @@ TEST(TypedRootPath, AFolderSideTypedWithSlashesIsWrittenAsAPlainOne) {
     EngineSides sides;
     PutWork(sides.dir / L"L", sides.dir / L"R");
     wcscpy(sides.engine.settings.leftPath, (WithSlashes(sides.dir / L"L") + L"/").c_str());
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     EXPECT_EQ(std::wstring(sides.engine.leftRoot), sides.dir / L"L");
     sides.Sync();
-    ExpectWorkDone(sides, LEFT_LIKE_RIGHT, sides.dir / L"L");
+    ExpectWorkDone(sides, SyncDirection::LEFT_LIKE_RIGHT, sides.dir / L"L");
 }
 
 TEST(TypedRootPath, ADriveSideWhosePathStartsWithASeparatorIsWrittenAsAPlainOne) {
@@ -171,10 +172,10 @@ TEST(TypedRootPath, ADriveSideWhosePathStartsWithASeparatorIsWrittenAsAPlainOne)
     sides.engine.settings.rightDrive.letter = L'P';
     // As typed in the path box: "P:" and "\pvtyped_n\\R".
     wcscpy(sides.engine.settings.rightPath, (L"\\" + sub + L"\\\\R").c_str());
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     EXPECT_EQ(std::wstring(sides.engine.rightRoot), onDrive + L"\\R");
     sides.Sync();
-    ExpectWorkDone(sides, RIGHT_LIKE_LEFT, onDrive + L"\\R");
+    ExpectWorkDone(sides, SyncDirection::RIGHT_LIKE_LEFT, onDrive + L"\\R");
     RemoveTree(onDrive);
 }
 
@@ -188,14 +189,15 @@ TEST(LargeSizes, FilesWhoseSizesDifferByFourGigabytesAreDifferent) {
     ASSERT_TRUE(MakeSparseFile(sides.dir / L"R\\video.mkv", int64_t(1 * GB)));
     ASSERT_TRUE(sides.dir.SetWriteTime(L"L\\video.mkv", OLDER));
     ASSERT_TRUE(sides.dir.SetWriteTime(L"R\\video.mkv", OLDER));
-    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
-        SCOPED_TRACE(direction);
+    for (SyncDirection direction :
+         {SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT, SyncDirection::RIGHT_LIKE_LEFT}) {
+        SCOPED_TRACE(static_cast<int>(direction));
         sides.Compare(direction);
         const DiffRecord* file = sides.Node(L"video.mkv");
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->sizeLeft, 5 * GB);
         EXPECT_EQ(file->sizeRight, 1 * GB);
-        EXPECT_EQ(file->state, FILE_UNRESOLVED);
+        EXPECT_EQ(file->state, DiffState::FILE_UNRESOLVED);
         EXPECT_EQ(sides.engine.largestSize, 5 * GB);
     }
 }

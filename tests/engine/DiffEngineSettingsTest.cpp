@@ -22,7 +22,7 @@ protected:
         engine.settings.leftDrive.serialNumber = 0x1234;
         engine.settings.excludeFolder = L"bin";
         DiffRecord& folder = engine.root.folders[DiffNameKey(L"Docs")];
-        folder.flags = ON_LEFT | IS_FOLDER;
+        folder.flags = DiffFlag::ON_LEFT | DiffFlag::IS_FOLDER;
         engine.folderPaths.push_back(L"Docs");
         engine.rows.push_back(&*engine.root.folders.begin());
         wcscpy(engine.leftRoot, L"P:\\Photos");

@@ -23,9 +23,9 @@ public:
     }
 
     DiffRecord& Folder(DiffRecord& parent, const wchar_t* name, int8_t state,
-                       uint16_t flags = ON_LEFT | ON_RIGHT) {
+                       uint16_t flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) {
         DiffRecord& node = parent.folders[DiffNameKey(name)];
-        node.flags = uint16_t(flags | IS_FOLDER);
+        node.flags = uint16_t(flags | DiffFlag::IS_FOLDER);
         node.state = state;
         node.depth = parent.depth + 1;
         folderPaths.push_back(parent.folderIndex < 0
@@ -35,7 +35,7 @@ public:
         return node;
     }
     DiffRecord& File(DiffRecord& parent, const wchar_t* name, int8_t state,
-                     uint16_t flags = ON_LEFT | ON_RIGHT) {
+                     uint16_t flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) {
         DiffRecord& node = parent.files[DiffNameKey(name)];
         node.flags = flags;
         node.state = state;
@@ -124,44 +124,45 @@ TEST(AggregateMarking, FileStatesMarkEveryFolderAbove) {
         int8_t state;
         uint16_t marks;
     } cases[] = {
-        {FILE_UNRESOLVED, HAS_UNRESOLVED},
-        {FILE_DELETE_LEFT, HAS_COPY | HAS_WARNING},
-        {FILE_DELETE_RIGHT, HAS_COPY | HAS_WARNING},
-        {FILE_COPY_TO_LEFT, HAS_COPY},
-        {FILE_OVERWRITE_NEWER_LEFT, HAS_COPY | HAS_WARNING},
-        {FILE_COPY_TO_RIGHT, HAS_COPY},
-        {FILE_OVERWRITE_NEWER_RIGHT, HAS_COPY | HAS_WARNING},
-        {FILE_EQUAL, 0},
+        {DiffState::FILE_UNRESOLVED, DiffFlag::HAS_UNRESOLVED},
+        {DiffState::FILE_DELETE_LEFT, DiffFlag::HAS_COPY | DiffFlag::HAS_WARNING},
+        {DiffState::FILE_DELETE_RIGHT, DiffFlag::HAS_COPY | DiffFlag::HAS_WARNING},
+        {DiffState::FILE_COPY_TO_LEFT, DiffFlag::HAS_COPY},
+        {DiffState::FILE_OVERWRITE_NEWER_LEFT, DiffFlag::HAS_COPY | DiffFlag::HAS_WARNING},
+        {DiffState::FILE_COPY_TO_RIGHT, DiffFlag::HAS_COPY},
+        {DiffState::FILE_OVERWRITE_NEWER_RIGHT, DiffFlag::HAS_COPY | DiffFlag::HAS_WARNING},
+        {DiffState::FILE_EQUAL, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.state));
         TreeEngine engine;
-        DiffRecord& outer = engine.Folder(engine.root, L"outer", FOLDER_BOTH);
-        DiffRecord& inner = engine.Folder(outer, L"inner", FOLDER_BOTH);
+        DiffRecord& outer = engine.Folder(engine.root, L"outer", DiffState::FOLDER_BOTH);
+        DiffRecord& inner = engine.Folder(outer, L"inner", DiffState::FOLDER_BOTH);
         engine.File(inner, L"f", c.state);
         // Stale marks from an earlier layout are cleared first.
-        outer.flags |= AGGREGATE_FLAGS;
-        engine.root.flags |= AGGREGATE_FLAGS;
+        outer.flags |= DiffFlag::AGGREGATE_FLAGS;
+        engine.root.flags |= DiffFlag::AGGREGATE_FLAGS;
         engine.RebuildRows(true);
-        EXPECT_EQ(inner.flags & AGGREGATE_FLAGS, c.marks);
-        EXPECT_EQ(outer.flags & AGGREGATE_FLAGS, c.marks);
-        EXPECT_EQ(engine.root.flags & AGGREGATE_FLAGS, c.marks);
+        EXPECT_EQ(inner.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
+        EXPECT_EQ(outer.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
+        EXPECT_EQ(engine.root.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
     }
 }
 
 TEST(AggregateMarking, FolderDeletionsWarnTheParentAndExclusionDoesNotStopMarking) {
     TreeEngine engine;
-    DiffRecord& top = engine.Folder(engine.root, L"top", FOLDER_BOTH);
-    engine.Folder(top, L"gone", FOLDER_DELETE_RIGHT, ON_RIGHT);
-    DiffRecord& created = engine.Folder(engine.root, L"created", FOLDER_CREATE_RIGHT, ON_LEFT);
-    DiffRecord& excluded =
-        engine.Folder(engine.root, L"excluded", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXCLUDED);
-    engine.File(excluded, L"f", FILE_COPY_TO_LEFT, ON_RIGHT | EXCLUDED);
+    DiffRecord& top = engine.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
+    engine.Folder(top, L"gone", DiffState::FOLDER_DELETE_RIGHT, DiffFlag::ON_RIGHT);
+    DiffRecord& created =
+        engine.Folder(engine.root, L"created", DiffState::FOLDER_CREATE_RIGHT, DiffFlag::ON_LEFT);
+    DiffRecord& excluded = engine.Folder(engine.root, L"excluded", DiffState::FOLDER_BOTH,
+                                         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
+    engine.File(excluded, L"f", DiffState::FILE_COPY_TO_LEFT, DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
     engine.RebuildRows(false);
-    EXPECT_EQ(top.flags & AGGREGATE_FLAGS, HAS_WARNING);
-    EXPECT_EQ(created.flags & AGGREGATE_FLAGS, 0);
-    EXPECT_EQ(excluded.flags & AGGREGATE_FLAGS, HAS_COPY);
-    EXPECT_EQ(engine.root.flags & AGGREGATE_FLAGS, HAS_WARNING | HAS_COPY);
+    EXPECT_EQ(top.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_WARNING);
+    EXPECT_EQ(created.flags & DiffFlag::AGGREGATE_FLAGS, 0);
+    EXPECT_EQ(excluded.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_COPY);
+    EXPECT_EQ(engine.root.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_WARNING | DiffFlag::HAS_COPY);
 }
 
 TEST(RowLayout, FolderIconCodes) {
@@ -171,29 +172,29 @@ TEST(RowLayout, FolderIconCodes) {
         int8_t childState; // 0: no child file
         uint8_t icon;
     } cases[] = {
-        {FOLDER_BOTH, 0, FILE_UNRESOLVED, 46},
-        {FOLDER_BOTH, 0, FILE_DELETE_LEFT, 47},
-        {FOLDER_BOTH, 0, FILE_COPY_TO_RIGHT, 45},
-        {FOLDER_CREATE_LEFT, 0, FILE_OVERWRITE_NEWER_RIGHT, 47},
-        {FOLDER_NONE, 0, 0, 46},
-        {FOLDER_CREATE_LEFT, 0, 0, 45},
-        {FOLDER_CREATE_RIGHT, 0, 0, 45},
-        {FOLDER_DELETE_LEFT, 0, 0, 47},
-        {FOLDER_DELETE_RIGHT, 0, 0, 47},
-        {FOLDER_BOTH, 0, FILE_EQUAL, 112},
-        {FOLDER_BOTH, EMPTY_FOLDER, 0, 48},
-        {FOLDER_BOTH, EXPANDED, 0, 116},
-        {FOLDER_BOTH, EXPANDED | EMPTY_FOLDER, 0, 52},
-        {FOLDER_BOTH, EXPANDED, FILE_COPY_TO_LEFT, 49},
-        {FOLDER_NONE, EXPANDED, 0, 50},
-        {FOLDER_DELETE_LEFT, EXPANDED, 0, 51},
+        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_UNRESOLVED, 46},
+        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_DELETE_LEFT, 47},
+        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_COPY_TO_RIGHT, 45},
+        {DiffState::FOLDER_CREATE_LEFT, 0, DiffState::FILE_OVERWRITE_NEWER_RIGHT, 47},
+        {DiffState::FOLDER_NONE, 0, 0, 46},
+        {DiffState::FOLDER_CREATE_LEFT, 0, 0, 45},
+        {DiffState::FOLDER_CREATE_RIGHT, 0, 0, 45},
+        {DiffState::FOLDER_DELETE_LEFT, 0, 0, 47},
+        {DiffState::FOLDER_DELETE_RIGHT, 0, 0, 47},
+        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_EQUAL, 112},
+        {DiffState::FOLDER_BOTH, DiffFlag::EMPTY_FOLDER, 0, 48},
+        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED, 0, 116},
+        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED | DiffFlag::EMPTY_FOLDER, 0, 52},
+        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED, DiffState::FILE_COPY_TO_LEFT, 49},
+        {DiffState::FOLDER_NONE, DiffFlag::EXPANDED, 0, 50},
+        {DiffState::FOLDER_DELETE_LEFT, DiffFlag::EXPANDED, 0, 51},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.state) << " " << c.flags << " " << int(c.childState));
         TreeEngine engine;
-        engine.showMode = SHOW_ALL;
-        DiffRecord& folder =
-            engine.Folder(engine.root, L"d", c.state, uint16_t(ON_LEFT | ON_RIGHT | c.flags));
+        engine.showMode = ShowMode::SHOW_ALL;
+        DiffRecord& folder = engine.Folder(engine.root, L"d", c.state,
+                                           uint16_t(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | c.flags));
         if (c.childState)
             engine.File(folder, L"f", c.childState);
         engine.RebuildRows(false);
@@ -203,13 +204,14 @@ TEST(RowLayout, FolderIconCodes) {
 
 TEST(RowLayout, AMarkedFolderKeepsItsCodeAcrossLayouts) {
     TreeEngine engine;
-    engine.showMode = SHOW_ALL;
-    DiffRecord& folder = engine.Folder(engine.root, L"d", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXPANDED);
-    engine.File(folder, L"f", FILE_EQUAL);
+    engine.showMode = ShowMode::SHOW_ALL;
+    DiffRecord& folder = engine.Folder(engine.root, L"d", DiffState::FOLDER_BOTH,
+                                       DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
+    engine.File(folder, L"f", DiffState::FILE_EQUAL);
     engine.RebuildRows(false);
     ASSERT_EQ(folder.icon, 116);
     // A folder whose creation for a single copy failed keeps its mark state.
-    folder.state = FOLDER_MARK_LEFT;
+    folder.state = DiffState::FOLDER_MARK_LEFT;
     for (int layout = 0; layout < 3; ++layout) {
         engine.RebuildRows(false);
         EXPECT_EQ(folder.icon, 116);
@@ -220,16 +222,18 @@ TEST(RowLayout, AMarkedFolderKeepsItsCodeAcrossLayouts) {
 
 TEST(RowLayout, FoldersBeforeFilesByNameAndOnlyOpenFoldersShowTheirContent) {
     TreeEngine engine;
-    engine.showMode = SHOW_ALL;
-    DiffRecord& beta = engine.Folder(engine.root, L"beta", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXPANDED);
-    DiffRecord& alpha = engine.Folder(engine.root, L"Alpha", FOLDER_BOTH);
-    engine.File(alpha, L"hidden.txt", FILE_COPY_TO_RIGHT);
-    DiffRecord& inner = engine.Folder(beta, L"inner", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXPANDED);
-    engine.File(inner, L"deep.txt", FILE_EQUAL);
-    engine.File(beta, L"b2.txt", FILE_EQUAL);
-    engine.File(beta, L"B1.txt", FILE_EQUAL);
-    engine.File(engine.root, L"z.txt", FILE_EQUAL);
-    engine.File(engine.root, L"a.txt", FILE_EQUAL);
+    engine.showMode = ShowMode::SHOW_ALL;
+    DiffRecord& beta = engine.Folder(engine.root, L"beta", DiffState::FOLDER_BOTH,
+                                     DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
+    DiffRecord& alpha = engine.Folder(engine.root, L"Alpha", DiffState::FOLDER_BOTH);
+    engine.File(alpha, L"hidden.txt", DiffState::FILE_COPY_TO_RIGHT);
+    DiffRecord& inner = engine.Folder(beta, L"inner", DiffState::FOLDER_BOTH,
+                                      DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
+    engine.File(inner, L"deep.txt", DiffState::FILE_EQUAL);
+    engine.File(beta, L"b2.txt", DiffState::FILE_EQUAL);
+    engine.File(beta, L"B1.txt", DiffState::FILE_EQUAL);
+    engine.File(engine.root, L"z.txt", DiffState::FILE_EQUAL);
+    engine.File(engine.root, L"a.txt", DiffState::FILE_EQUAL);
     engine.RebuildRows(true);
     const std::vector<std::wstring> expected = {L"Alpha",  L"beta",   L"inner", L"deep.txt",
                                                 L"B1.txt", L"b2.txt", L"a.txt", L"z.txt"};
@@ -240,14 +244,18 @@ TEST(RowLayout, FoldersBeforeFilesByNameAndOnlyOpenFoldersShowTheirContent) {
 
 TEST(RowLayout, ShowModesChooseTheVisibleRows) {
     TreeEngine engine;
-    engine.Folder(engine.root, L"same", FOLDER_BOTH);
-    engine.File(engine.Folder(engine.root, L"sameFiles", FOLDER_BOTH), L"eq", FILE_EQUAL);
-    engine.Folder(engine.root, L"none", FOLDER_NONE, 0);
-    engine.Folder(engine.root, L"create", FOLDER_CREATE_RIGHT, ON_LEFT);
-    engine.Folder(engine.root, L"delete", FOLDER_DELETE_LEFT, ON_LEFT);
-    engine.File(engine.Folder(engine.root, L"unresolved", FOLDER_BOTH), L"u", FILE_UNRESOLVED);
-    engine.File(engine.Folder(engine.root, L"warning", FOLDER_BOTH), L"w", FILE_OVERWRITE_NEWER_LEFT);
-    engine.File(engine.Folder(engine.root, L"copy", FOLDER_BOTH), L"c", FILE_COPY_TO_LEFT);
+    engine.Folder(engine.root, L"same", DiffState::FOLDER_BOTH);
+    engine.File(engine.Folder(engine.root, L"sameFiles", DiffState::FOLDER_BOTH), L"eq",
+                DiffState::FILE_EQUAL);
+    engine.Folder(engine.root, L"none", DiffState::FOLDER_NONE, 0);
+    engine.Folder(engine.root, L"create", DiffState::FOLDER_CREATE_RIGHT, DiffFlag::ON_LEFT);
+    engine.Folder(engine.root, L"delete", DiffState::FOLDER_DELETE_LEFT, DiffFlag::ON_LEFT);
+    engine.File(engine.Folder(engine.root, L"unresolved", DiffState::FOLDER_BOTH), L"u",
+                DiffState::FILE_UNRESOLVED);
+    engine.File(engine.Folder(engine.root, L"warning", DiffState::FOLDER_BOTH), L"w",
+                DiffState::FILE_OVERWRITE_NEWER_LEFT);
+    engine.File(engine.Folder(engine.root, L"copy", DiffState::FOLDER_BOTH), L"c",
+                DiffState::FILE_COPY_TO_LEFT);
     const int8_t fileStates[] = {16, 17, 18, 19, 20, 21, 22, 23};
     for (int8_t state : fileStates)
         engine.File(engine.root, (L"f" + std::to_wstring(state)).c_str(), state);
@@ -256,13 +264,14 @@ TEST(RowLayout, ShowModesChooseTheVisibleRows) {
         ShowMode mode;
         std::vector<std::wstring> rows;
     } cases[] = {
-        {SHOW_ALL,
+        {ShowMode::SHOW_ALL,
          {L"copy", L"create", L"delete", L"none", L"same", L"sameFiles", L"unresolved", L"warning", L"f16",
           L"f17", L"f18", L"f19", L"f20", L"f21", L"f22", L"f23"}},
-        {SHOW_DIFFERENCES,
+        {ShowMode::SHOW_DIFFERENCES,
          {L"copy", L"create", L"delete", L"none", L"unresolved", L"warning", L"f16", L"f17", L"f18", L"f19",
           L"f20", L"f21", L"f22"}},
-        {SHOW_WARNINGS, {L"delete", L"none", L"unresolved", L"warning", L"f17", L"f18", L"f20", L"f22"}},
+        {ShowMode::SHOW_WARNINGS,
+         {L"delete", L"none", L"unresolved", L"warning", L"f17", L"f18", L"f20", L"f22"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -274,10 +283,12 @@ TEST(RowLayout, ShowModesChooseTheVisibleRows) {
 
 TEST(RowLayout, AHiddenFolderHidesItsOpenContent) {
     TreeEngine engine;
-    DiffRecord& same = engine.Folder(engine.root, L"same", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXPANDED);
-    engine.File(same, L"eq.txt", FILE_EQUAL);
-    DiffRecord& inner = engine.Folder(same, L"inner", FOLDER_BOTH, ON_LEFT | ON_RIGHT | EXPANDED);
-    engine.File(inner, L"eq2.txt", FILE_EQUAL);
+    DiffRecord& same = engine.Folder(engine.root, L"same", DiffState::FOLDER_BOTH,
+                                     DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
+    engine.File(same, L"eq.txt", DiffState::FILE_EQUAL);
+    DiffRecord& inner = engine.Folder(same, L"inner", DiffState::FOLDER_BOTH,
+                                      DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
+    engine.File(inner, L"eq2.txt", DiffState::FILE_EQUAL);
     engine.RebuildRows(false);
     EXPECT_TRUE(engine.rows.empty());
 }
@@ -293,18 +304,18 @@ TEST(RowLayout, AnEmptyTreeGivesNoRows) {
 
 TEST(TreeCommands, OpenAndCloseAllFoldersReachEveryLevel) {
     TreeEngine engine;
-    engine.showMode = SHOW_ALL;
-    DiffRecord& a = engine.Folder(engine.root, L"a", FOLDER_BOTH);
-    DiffRecord& b = engine.Folder(a, L"b", FOLDER_BOTH);
-    DiffRecord& c = engine.Folder(b, L"c", FOLDER_BOTH);
-    DiffRecord& file = engine.File(c, L"f.txt", FILE_EQUAL);
+    engine.showMode = ShowMode::SHOW_ALL;
+    DiffRecord& a = engine.Folder(engine.root, L"a", DiffState::FOLDER_BOTH);
+    DiffRecord& b = engine.Folder(a, L"b", DiffState::FOLDER_BOTH);
+    DiffRecord& c = engine.Folder(b, L"c", DiffState::FOLDER_BOTH);
+    DiffRecord& file = engine.File(c, L"f.txt", DiffState::FILE_EQUAL);
     engine.OpenAllFolders();
-    EXPECT_TRUE(a.Has(EXPANDED) && b.Has(EXPANDED) && c.Has(EXPANDED));
-    EXPECT_FALSE(file.Has(EXPANDED));
+    EXPECT_TRUE(a.Has(DiffFlag::EXPANDED) && b.Has(DiffFlag::EXPANDED) && c.Has(DiffFlag::EXPANDED));
+    EXPECT_FALSE(file.Has(DiffFlag::EXPANDED));
     EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a", L"b", L"c", L"f.txt"}));
     EXPECT_FALSE(engine.lastSelectFirst);
     engine.CloseAllFolders();
-    EXPECT_FALSE(a.Has(EXPANDED) || b.Has(EXPANDED) || c.Has(EXPANDED));
+    EXPECT_FALSE(a.Has(DiffFlag::EXPANDED) || b.Has(DiffFlag::EXPANDED) || c.Has(DiffFlag::EXPANDED));
     EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a"}));
     EXPECT_EQ(engine.rebuilds, 2);
     EXPECT_FALSE(engine.lastSelectFirst);
@@ -312,27 +323,29 @@ TEST(TreeCommands, OpenAndCloseAllFoldersReachEveryLevel) {
 
 TEST(TreeCommands, ExcludeMarksTheWholeSubtreeButNotTheFolder) {
     TreeEngine engine;
-    DiffRecord& top = engine.Folder(engine.root, L"top", FOLDER_BOTH);
-    DiffRecord& sub = engine.Folder(top, L"sub", FOLDER_BOTH);
-    DiffRecord& deep = engine.File(sub, L"deep", FILE_COPY_TO_LEFT);
-    DiffRecord& sibling = engine.File(top, L"near", FILE_COPY_TO_LEFT);
-    DiffRecord& outside = engine.File(engine.root, L"outside", FILE_COPY_TO_LEFT);
+    DiffRecord& top = engine.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
+    DiffRecord& sub = engine.Folder(top, L"sub", DiffState::FOLDER_BOTH);
+    DiffRecord& deep = engine.File(sub, L"deep", DiffState::FILE_COPY_TO_LEFT);
+    DiffRecord& sibling = engine.File(top, L"near", DiffState::FILE_COPY_TO_LEFT);
+    DiffRecord& outside = engine.File(engine.root, L"outside", DiffState::FILE_COPY_TO_LEFT);
     DiffEngine::SetExcludedBelow(top, true);
-    EXPECT_FALSE(top.Has(EXCLUDED));
-    EXPECT_TRUE(sub.Has(EXCLUDED) && deep.Has(EXCLUDED) && sibling.Has(EXCLUDED));
-    EXPECT_FALSE(outside.Has(EXCLUDED));
+    EXPECT_FALSE(top.Has(DiffFlag::EXCLUDED));
+    EXPECT_TRUE(sub.Has(DiffFlag::EXCLUDED) && deep.Has(DiffFlag::EXCLUDED) &&
+                sibling.Has(DiffFlag::EXCLUDED));
+    EXPECT_FALSE(outside.Has(DiffFlag::EXCLUDED));
     DiffEngine::SetExcludedBelow(top, false);
-    EXPECT_FALSE(sub.Has(EXCLUDED) || deep.Has(EXCLUDED) || sibling.Has(EXCLUDED));
+    EXPECT_FALSE(sub.Has(DiffFlag::EXCLUDED) || deep.Has(DiffFlag::EXCLUDED) ||
+                 sibling.Has(DiffFlag::EXCLUDED));
 }
 
 TEST(EntryPath, JoinsRootFolderPathAndName) {
     TreeEngine engine;
     wcscpy(engine.leftRoot, L"E:");
     wcscpy(engine.rightRoot, L"C:\\Users");
-    DiffRecord& photos = engine.Folder(engine.root, L"Photos", FOLDER_BOTH);
-    engine.Folder(photos, L"Trips", FOLDER_BOTH);
-    engine.File(photos, L"a.jpg", FILE_EQUAL);
-    engine.File(engine.root, L"top.txt", FILE_EQUAL);
+    DiffRecord& photos = engine.Folder(engine.root, L"Photos", DiffState::FOLDER_BOTH);
+    engine.Folder(photos, L"Trips", DiffState::FOLDER_BOTH);
+    engine.File(photos, L"a.jpg", DiffState::FILE_EQUAL);
+    engine.File(engine.root, L"top.txt", DiffState::FILE_EQUAL);
     const DiffNode& photosNode = *engine.root.folders.find(DiffNameKey(L"Photos"));
     const DiffNode& tripsNode = *photos.folders.begin();
     const DiffNode& fileNode = *photos.files.begin();

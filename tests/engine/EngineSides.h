@@ -83,11 +83,11 @@ public:
         engine.settings.compareContent = byContent;
         engine.syncDirection = direction;
         engine.PrepareComparison();
-        RunJob(JOB_COMPARE);
+        RunJob(JobMode::COMPARE);
     }
     void Sync() {
         engine.rows.clear();
-        RunJob(JOB_SYNC);
+        RunJob(JobMode::SYNC);
     }
 
     // The node at a relative path ("Sub\\file.txt"), the last part a folder when folder is set.

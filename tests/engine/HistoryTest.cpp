@@ -67,7 +67,7 @@ public:
     }
     bool ByHistory(const std::wstring& path, bool folder = false) {
         DiffRecord* record = Node(path, folder);
-        return record && record->Has(BY_HISTORY);
+        return record && record->Has(DiffFlag::BY_HISTORY);
     }
     std::string HistoryBytes() { return ReadBytes(engine.historyPath); }
 };
@@ -87,13 +87,13 @@ TEST_P(HistoryTable, DecidesAndSettles) {
     HistorySides sides;
     for (const wchar_t* path : c.synced)
         sides.Synced(path);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     ASSERT_TRUE(PlansNothing(sides.engine.root));
     ASSERT_TRUE(sides.engine.historyNote.empty()) << c.name;
 
     for (const Edit& edit : c.edits)
         sides.Apply(edit);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     for (const Expect& e : c.planned) {
         EXPECT_EQ(e.state, sides.State(e.path, e.folder))
             << c.name << " " << std::string(e.path, e.path + wcslen(e.path));
@@ -108,11 +108,11 @@ TEST_P(HistoryTable, DecidesAndSettles) {
             EXPECT_FALSE(sides.dir.Exists(d.path)) << c.name;
     }
     // A third comparison plans nothing; a file edited on both sides stays unresolved.
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_TRUE(PlansNothing(sides.engine.root)) << c.name;
     for (const Expect& e : c.planned) {
-        if (e.state == FILE_UNRESOLVED) {
-            EXPECT_EQ(FILE_UNRESOLVED, sides.State(e.path, e.folder)) << c.name;
+        if (e.state == DiffState::FILE_UNRESOLVED) {
+            EXPECT_EQ(DiffState::FILE_UNRESOLVED, sides.State(e.path, e.folder)) << c.name;
         }
     }
 }
@@ -123,60 +123,60 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"deleted on the right",
              {L"a", L"b"},
              {{L"R\\a", nullptr, 0}},
-             {{L"a", false, FILE_DELETE_LEFT, true}, {L"b", false, FILE_EQUAL, false}},
+             {{L"a", false, DiffState::FILE_DELETE_LEFT, true}, {L"b", false, DiffState::FILE_EQUAL, false}},
              {{L"L\\a", nullptr}, {L"R\\a", nullptr}, {L"L\\b", "base"}}},
         Case{"deleted on the left",
              {L"a"},
              {{L"L\\a", nullptr, 0}},
-             {{L"a", false, FILE_DELETE_RIGHT, true}},
+             {{L"a", false, DiffState::FILE_DELETE_RIGHT, true}},
              {{L"L\\a", nullptr}, {L"R\\a", nullptr}}},
         Case{"deleted on the right, edited on the left",
              {L"a"},
              {{L"R\\a", nullptr, 0}, {L"L\\a", "edit", T + 50}},
-             {{L"a", false, FILE_COPY_TO_RIGHT, true}},
+             {{L"a", false, DiffState::FILE_COPY_TO_RIGHT, true}},
              {{L"R\\a", "edit"}}},
         Case{"deleted on the left, edited on the right",
              {L"a"},
              {{L"L\\a", nullptr, 0}, {L"R\\a", "edited", T}},
-             {{L"a", false, FILE_COPY_TO_LEFT, true}},
+             {{L"a", false, DiffState::FILE_COPY_TO_LEFT, true}},
              {{L"L\\a", "edited"}}},
         Case{"edited on the left, newer",
              {L"a"},
              {{L"L\\a", "edit", T + 50}},
-             {{L"a", false, FILE_COPY_TO_RIGHT, true}},
+             {{L"a", false, DiffState::FILE_COPY_TO_RIGHT, true}},
              {{L"R\\a", "edit"}}},
         Case{"edited on the left to an older copy",
              {L"a"},
              {{L"L\\a", "older", T - 500}},
-             {{L"a", false, FILE_OVERWRITE_NEWER_RIGHT, true}},
+             {{L"a", false, DiffState::FILE_OVERWRITE_NEWER_RIGHT, true}},
              {{L"R\\a", "older"}}},
         Case{"edited on the right to an older copy",
              {L"a"},
              {{L"R\\a", "older", T - 500}},
-             {{L"a", false, FILE_OVERWRITE_NEWER_LEFT, true}},
+             {{L"a", false, DiffState::FILE_OVERWRITE_NEWER_LEFT, true}},
              {{L"L\\a", "older"}}},
         Case{"edited on the right, same time, other size",
              {L"a"},
              {{L"R\\a", "longer edit", T}},
-             {{L"a", false, FILE_OVERWRITE_NEWER_LEFT, true}},
+             {{L"a", false, DiffState::FILE_OVERWRITE_NEWER_LEFT, true}},
              {{L"L\\a", "longer edit"}}},
         Case{"edited on both sides",
              {L"a"},
              {{L"L\\a", "left edit", T + 10}, {L"R\\a", "right edit", T + 20}},
-             {{L"a", false, FILE_UNRESOLVED, true}},
+             {{L"a", false, DiffState::FILE_UNRESOLVED, true}},
              {{L"L\\a", "left edit"}, {L"R\\a", "right edit"}}},
         Case{"edited on both sides the same way",
              {L"a"},
              {{L"L\\a", "same", T + 10}, {L"R\\a", "same", T + 10}},
-             {{L"a", false, FILE_EQUAL, false}},
+             {{L"a", false, DiffState::FILE_EQUAL, false}},
              {{L"L\\a", "same"}, {L"R\\a", "same"}}},
         Case{"new files the history does not hold",
              {L"a"},
              {{L"L\\b", "new", T}, {L"R\\c", "new", T}, {L"L\\d", "newer", T + 9}, {L"R\\d", "new", T}},
-             {{L"a", false, FILE_EQUAL, false},
-              {L"b", false, FILE_COPY_TO_RIGHT, false},
-              {L"c", false, FILE_COPY_TO_LEFT, false},
-              {L"d", false, FILE_UNRESOLVED, true}},
+             {{L"a", false, DiffState::FILE_EQUAL, false},
+              {L"b", false, DiffState::FILE_COPY_TO_RIGHT, false},
+              {L"c", false, DiffState::FILE_COPY_TO_LEFT, false},
+              {L"d", false, DiffState::FILE_UNRESOLVED, true}},
              {{L"R\\b", "new"}, {L"L\\c", "new"}, {L"L\\d", "newer"}, {L"R\\d", "new"}}},
         // Made on both sides since the last sync: neither is older news of the other.
         Case{"new on both sides, other content or time",
@@ -189,52 +189,55 @@ INSTANTIATE_TEST_SUITE_P(
               {L"R\\e", "same", T},
               {L"L\\N\\f", "left", T},
               {L"R\\N\\f", "right!", T}},
-             {{L"b", false, FILE_UNRESOLVED, true},
-              {L"c", false, FILE_UNRESOLVED, true},
-              {L"e", false, FILE_EQUAL, false},
-              {L"N\\f", false, FILE_UNRESOLVED, true}},
+             {{L"b", false, DiffState::FILE_UNRESOLVED, true},
+              {L"c", false, DiffState::FILE_UNRESOLVED, true},
+              {L"e", false, DiffState::FILE_EQUAL, false},
+              {L"N\\f", false, DiffState::FILE_UNRESOLVED, true}},
              {{L"L\\b", "left"}, {L"R\\b", "right"}, {L"L\\N\\f", "left"}, {L"R\\N\\f", "right!"}}},
         // One kind of entry in the place of the other: the old one goes first, in one sync.
         Case{"file replaced by a folder on the right",
              {L"a", L"b"},
              {{L"R\\a", nullptr, 0}, {L"R\\a\\in", "in", T}, {L"R\\a\\Deep\\x", "x", T}},
-             {{L"a", false, FILE_DELETE_LEFT, true}, {L"a", true, FOLDER_CREATE_LEFT, false}},
+             {{L"a", false, DiffState::FILE_DELETE_LEFT, true},
+              {L"a", true, DiffState::FOLDER_CREATE_LEFT, false}},
              {{L"L\\a\\in", "in"}, {L"L\\a\\Deep\\x", "x"}, {L"L\\b", "base"}}},
         Case{"folder replaced by a file on the left",
              {L"F\\x", L"F\\G\\y"},
              {{L"L\\F", nullptr, 0}, {L"L\\F", "a file now", T}},
-             {{L"F", true, FOLDER_DELETE_RIGHT, true},
-              {L"F\\G\\y", false, FILE_DELETE_RIGHT, true},
-              {L"F", false, FILE_COPY_TO_RIGHT, false}},
+             {{L"F", true, DiffState::FOLDER_DELETE_RIGHT, true},
+              {L"F\\G\\y", false, DiffState::FILE_DELETE_RIGHT, true},
+              {L"F", false, DiffState::FILE_COPY_TO_RIGHT, false}},
              {{L"R\\F", "a file now"}}},
         Case{"folder deleted on the right",
              {L"F\\x", L"F\\G\\y", L"F\\E\\"},
              {{L"R\\F", nullptr, 0}},
-             {{L"F", true, FOLDER_DELETE_LEFT, true},
-              {L"F\\x", false, FILE_DELETE_LEFT, true},
-              {L"F\\G", true, FOLDER_DELETE_LEFT, true},
-              {L"F\\G\\y", false, FILE_DELETE_LEFT, true},
-              {L"F\\E", true, FOLDER_DELETE_LEFT, true}},
+             {{L"F", true, DiffState::FOLDER_DELETE_LEFT, true},
+              {L"F\\x", false, DiffState::FILE_DELETE_LEFT, true},
+              {L"F\\G", true, DiffState::FOLDER_DELETE_LEFT, true},
+              {L"F\\G\\y", false, DiffState::FILE_DELETE_LEFT, true},
+              {L"F\\E", true, DiffState::FOLDER_DELETE_LEFT, true}},
              {{L"L\\F", nullptr}, {L"R\\F", nullptr}}},
         Case{"folder deleted on the left",
              {L"F\\x"},
              {{L"L\\F", nullptr, 0}},
-             {{L"F", true, FOLDER_DELETE_RIGHT, true}, {L"F\\x", false, FILE_DELETE_RIGHT, true}},
+             {{L"F", true, DiffState::FOLDER_DELETE_RIGHT, true},
+              {L"F\\x", false, DiffState::FILE_DELETE_RIGHT, true}},
              {{L"L\\F", nullptr}, {L"R\\F", nullptr}}},
         Case{
             "folder deleted on the right while a file was added to it on the left",
             {L"F\\x", L"F\\G\\y"},
             {{L"R\\F", nullptr, 0}, {L"L\\F\\G\\new", "n", T}},
-            {{L"F", true, FOLDER_CREATE_RIGHT, true},
-             {L"F\\x", false, FILE_DELETE_LEFT, true},
-             {L"F\\G", true, FOLDER_CREATE_RIGHT, true},
-             {L"F\\G\\y", false, FILE_DELETE_LEFT, true},
-             {L"F\\G\\new", false, FILE_COPY_TO_RIGHT, false}},
+            {{L"F", true, DiffState::FOLDER_CREATE_RIGHT, true},
+             {L"F\\x", false, DiffState::FILE_DELETE_LEFT, true},
+             {L"F\\G", true, DiffState::FOLDER_CREATE_RIGHT, true},
+             {L"F\\G\\y", false, DiffState::FILE_DELETE_LEFT, true},
+             {L"F\\G\\new", false, DiffState::FILE_COPY_TO_RIGHT, false}},
             {{L"L\\F\\x", nullptr}, {L"L\\F\\G\\y", nullptr}, {L"R\\F\\G\\new", "n"}, {L"R\\F\\x", nullptr}}},
         Case{"folder deleted on the right still holding a file the filters leave out",
              {L"F\\x"},
              {{L"R\\F", nullptr, 0}, {L"L\\F\\Thumbs.db", "thumbs", T}},
-             {{L"F", true, FOLDER_CREATE_RIGHT, true}, {L"F\\x", false, FILE_DELETE_LEFT, true}},
+             {{L"F", true, DiffState::FOLDER_CREATE_RIGHT, true},
+              {L"F\\x", false, DiffState::FILE_DELETE_LEFT, true}},
              {{L"L\\F\\Thumbs.db", "thumbs"}, {L"L\\F\\x", nullptr}}}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
@@ -246,31 +249,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(History, FirstComparisonOtherDirectionsAndHistoryOffFollowThePlainRules) {
     HistorySides sides;
     sides.File(L"L\\a", "base", T);
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a")); // no history yet
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a")); // no history yet
     EXPECT_TRUE(sides.engine.historyNote.empty());
 
     // Recorded by a comparison in another direction, which does not use it.
     sides.File(L"R\\a", "base", T);
-    sides.Compare(RIGHT_LIKE_LEFT);
-    ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    ASSERT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
     DeleteFileW((sides.dir / L"R\\a").c_str());
-    sides.Compare(RIGHT_LIKE_LEFT);
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_FALSE(sides.ByHistory(L"a"));
-    sides.Compare(LEFT_LIKE_RIGHT);
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_FALSE(sides.ByHistory(L"a"));
 
     sides.engine.useHistory = false;
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_FALSE(sides.ByHistory(L"a"));
 
     // Comparisons that found a not equal did not forget what was equal before.
     sides.engine.useHistory = true;
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_TRUE(sides.ByHistory(L"a"));
 }
 
@@ -278,33 +281,33 @@ TEST(History, ByContentAnEditDecidesAndEqualContentIsEqual) {
     HistorySides sides;
     sides.Synced(L"a");
     sides.Synced(L"b");
-    sides.Compare(BOTH_EQUAL, true);
+    sides.Compare(SyncDirection::BOTH_EQUAL, true);
     sides.File(L"L\\a", "olde", T - 500); // an older edit of the same size
     sides.File(L"R\\b", "base", T + 100); // touched, content as it was
-    sides.Compare(BOTH_EQUAL, true);
-    EXPECT_EQ(FILE_OVERWRITE_NEWER_RIGHT, sides.State(L"a"));
+    sides.Compare(SyncDirection::BOTH_EQUAL, true);
+    EXPECT_EQ(DiffState::FILE_OVERWRITE_NEWER_RIGHT, sides.State(L"a"));
     EXPECT_TRUE(sides.ByHistory(L"a"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"b"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"b"));
     sides.Sync();
     EXPECT_EQ("olde", sides.dir.ReadFile(L"R\\a"));
     // Equal by content with two times: each side's time is what the history now holds.
-    sides.Compare(BOTH_EQUAL, true);
+    sides.Compare(SyncDirection::BOTH_EQUAL, true);
     EXPECT_TRUE(PlansNothing(sides.engine.root));
     DeleteFileW((sides.dir / L"L\\b").c_str());
-    sides.Compare(BOTH_EQUAL, true);
-    EXPECT_EQ(FILE_DELETE_RIGHT, sides.State(L"b"));
+    sides.Compare(SyncDirection::BOTH_EQUAL, true);
+    EXPECT_EQ(DiffState::FILE_DELETE_RIGHT, sides.State(L"b"));
 }
 
 TEST(History, EditedOnBothSidesIsAWarningInEveryShowMode) {
     HistorySides sides;
     sides.Synced(L"Sub\\a");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.File(L"L\\Sub\\a", "left", T + 1);
     sides.File(L"R\\Sub\\a", "right", T + 2);
-    sides.Compare(BOTH_EQUAL);
-    ASSERT_EQ(FILE_UNRESOLVED, sides.State(L"Sub\\a"));
-    EXPECT_TRUE(sides.Node(L"Sub", true)->Has(HAS_WARNING));
-    sides.engine.showMode = SHOW_WARNINGS;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_EQ(DiffState::FILE_UNRESOLVED, sides.State(L"Sub\\a"));
+    EXPECT_TRUE(sides.Node(L"Sub", true)->Has(DiffFlag::HAS_WARNING));
+    sides.engine.showMode = ShowMode::SHOW_WARNINGS;
     sides.engine.OpenAllFolders();
     EXPECT_NE(-1, sides.RowOf(sides.Node(L"Sub\\a")));
 }
@@ -344,7 +347,7 @@ TEST(History, ADamagedHistoryPlansNoDeletionAndIsReplacedByTheNextSync) {
         HistorySides sides;
         sides.Synced(L"a");
         sides.Synced(L"F\\b");
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         std::string bytes = sides.HistoryBytes();
         ASSERT_FALSE(bytes.empty());
         damage.apply(bytes);
@@ -352,19 +355,19 @@ TEST(History, ADamagedHistoryPlansNoDeletionAndIsReplacedByTheNextSync) {
 
         DeleteFileW((sides.dir / L"R\\a").c_str());
         RemoveTree(sides.dir / L"L\\F");
-        sides.Compare(BOTH_EQUAL);
-        EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a")) << damage.name;
-        EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"F", true)) << damage.name;
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a")) << damage.name;
+        EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"F", true)) << damage.name;
         EXPECT_FALSE(sides.engine.historyNote.empty()) << damage.name;
         sides.Sync();
 
         HistoryCursor top;
-        EXPECT_EQ(HISTORY_GOOD, CheckHistory(sides.HistoryBytes(), sides.engine.historyKey, top))
+        EXPECT_EQ(HistoryCheck::GOOD, CheckHistory(sides.HistoryBytes(), sides.engine.historyKey, top))
             << damage.name;
         DeleteFileW((sides.dir / L"R\\a").c_str());
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_TRUE(sides.engine.historyNote.empty()) << damage.name;
-        EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a")) << damage.name;
+        EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a")) << damage.name;
     }
 }
 
@@ -400,7 +403,7 @@ TEST(History, EntriesThatBreakTheLayoutAreRefused) {
         HistoryWriter writer(key);
         b.write(writer);
         HistoryCursor top;
-        EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(writer.Finish(), key, top)) << b.name;
+        EXPECT_EQ(HistoryCheck::DAMAGED, CheckHistory(writer.Finish(), key, top)) << b.name;
     }
 
     // A folder whose length reaches past its parent, and a count that does not match.
@@ -410,17 +413,17 @@ TEST(History, EntriesThatBreakTheLayoutAreRefused) {
     writer.EndFolder();
     const std::string good = writer.Finish();
     HistoryCursor top;
-    ASSERT_EQ(HISTORY_GOOD, CheckHistory(good, key, top));
-    EXPECT_EQ(HISTORY_OTHER_KEY, CheckHistory(good, L"another key", top));
+    ASSERT_EQ(HistoryCheck::GOOD, CheckHistory(good, key, top));
+    EXPECT_EQ(HistoryCheck::OTHER_KEY, CheckHistory(good, L"another key", top));
     const size_t entries = 4 + 4 + 4 + key.size() * 2 + 4;
     std::string longer = good;
     longer[entries + 4 + 2 + 0] = char(200); // the folder's content length
     Rechecksum(longer);
-    EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(longer, key, top));
+    EXPECT_EQ(HistoryCheck::DAMAGED, CheckHistory(longer, key, top));
     std::string counted = good;
     counted[entries - 4] = 3;
     Rechecksum(counted);
-    EXPECT_EQ(HISTORY_DAMAGED, CheckHistory(counted, key, top));
+    EXPECT_EQ(HistoryCheck::DAMAGED, CheckHistory(counted, key, top));
 }
 
 // Counts the stop checks and stops at one of them.
@@ -438,7 +441,7 @@ private:
 TEST(History, StoppedJobsUpdateNothingTheyDidNotFinish) {
     HistorySides sides;
     sides.Synced(L"kept");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const std::string before = sides.HistoryBytes();
 
     // A comparison stopped during its scan says nothing of what is equal.
@@ -450,9 +453,9 @@ TEST(History, StoppedJobsUpdateNothingTheyDidNotFinish) {
     EXPECT_EQ(before, sides.HistoryBytes());
 
     // A sync stopped after its first copy records that copy only.
-    sides.Compare(BOTH_EQUAL);
-    ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
-    ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"b"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    ASSERT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"b"));
     sides.engine.rows.clear();
     StoppingJob afterFirstCopy(7);
     sides.engine.SyncTree(afterFirstCopy);
@@ -461,17 +464,17 @@ TEST(History, StoppedJobsUpdateNothingTheyDidNotFinish) {
 
     DeleteFileW((sides.dir / L"R\\a").c_str());
     DeleteFileW((sides.dir / L"R\\kept").c_str());
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"kept"));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"b"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"kept"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"b"));
     EXPECT_FALSE(sides.ByHistory(L"b"));
 }
 
 TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     HistorySides sides;
     sides.Synced(L"a");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const std::wstring path = sides.engine.historyPath;
     ASSERT_EQ(0u, path.rfind(sides.engine.historyFolder + L"\\", 0));
     EXPECT_FALSE(ReadBytes(path).empty());
@@ -484,8 +487,8 @@ TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     // A history that cannot be written is a note, not a failure of the comparison.
     std::swap(sides.engine.settings.leftPath, sides.engine.settings.rightPath);
     sides.engine.historyFolder = sides.dir / L"L\\a\\cannot";
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"a"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
     EXPECT_NE(std::wstring::npos, sides.engine.historyNote.find(L"could not be saved"));
 }
 
@@ -520,20 +523,20 @@ TEST(History, ADriveKeepsItsHistoryUnderAnotherLetterButNotAnotherSerial) {
             wcscpy(settings.leftPath, path.c_str());
         };
         UseDrive(L'P');
-        sides.Compare(BOTH_EQUAL);
-        ASSERT_EQ(FILE_EQUAL, sides.State(L"a"));
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        ASSERT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
         const std::wstring historyOfP = sides.engine.historyPath;
 
         DeleteFileW((sides.dir / L"R\\a").c_str());
         UseDrive(L'U');
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(historyOfP, sides.engine.historyPath);
-        EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+        EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
 
         UseDrive(L'Q');
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_NE(historyOfP, sides.engine.historyPath);
-        EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+        EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
         EXPECT_FALSE(sides.ByHistory(L"a"));
     }
 }
@@ -562,9 +565,9 @@ TEST(History, AnEarlierHistoryOfFoldersOnAFixedDriveIsStillRead) {
     ASSERT_TRUE(WriteBytes(sides.engine.historyFolder + L"\\" + name, bytes));
 
     // "a" was on both sides at the last sync: gone on the right since.
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(L"", sides.engine.historyNote);
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"a"));
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_TRUE(sides.ByHistory(L"a"));
     EXPECT_NE(sides.engine.historyFolder + L"\\" + name, sides.engine.historyPath);
     EXPECT_FALSE(ReadBytes(sides.engine.historyPath).empty());

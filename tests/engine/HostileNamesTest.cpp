@@ -78,15 +78,15 @@ std::map<std::wstring, std::string> With(std::map<std::wstring, std::string> fil
 TEST(HostileNames, NamesThatMergeOrEndInADotOrASpaceAreUnresolvedReportedAndNeverWritten) {
     const Case cases[] = {
         {L"both",
-         BOTH_EQUAL,
+         SyncDirection::BOTH_EQUAL,
          With(LEFT_FIXTURE, {{L"only.txt", "right only"}}),
          {{L"Report.txt", "right 2021"}, {L"twin", "plain"}, {L"ok.txt", "ok"}, {L"only.txt", "right only"}}},
         {L"left",
-         LEFT_LIKE_RIGHT,
+         SyncDirection::LEFT_LIKE_RIGHT,
          With(LEFT_FIXTURE, {{L"twin", "old twin"}, {L"only.txt", "right only"}}, {L"ok.txt"}),
          {{L"Report.txt", "right 2021"}, {L"twin", "old twin"}, {L"only.txt", "right only"}}},
         {L"right",
-         RIGHT_LIKE_LEFT,
+         SyncDirection::RIGHT_LIKE_LEFT,
          LEFT_FIXTURE,
          {{L"Report.txt", "right 2021"}, {L"twin", "plain"}, {L"ok.txt", "ok"}}},
     };
@@ -108,11 +108,11 @@ TEST(HostileNames, NamesThatMergeOrEndInADotOrASpaceAreUnresolvedReportedAndNeve
                                              L"L\\report.txt: two names differ only in case",
                                              L"L\\twin : name ends in a dot or a space",
                                              L"L\\twin.: name ends in a dot or a space"}));
-        EXPECT_EQ(sides.State(L"Report.txt"), FILE_UNRESOLVED);
-        EXPECT_EQ(sides.State(L"twin."), FILE_UNRESOLVED);
-        EXPECT_EQ(sides.State(L"twin "), FILE_UNRESOLVED);
-        EXPECT_EQ(sides.State(L"dd.", true), FOLDER_NONE);
-        EXPECT_EQ(sides.State(L"Docs", true), FOLDER_NONE);
+        EXPECT_EQ(sides.State(L"Report.txt"), DiffState::FILE_UNRESOLVED);
+        EXPECT_EQ(sides.State(L"twin."), DiffState::FILE_UNRESOLVED);
+        EXPECT_EQ(sides.State(L"twin "), DiffState::FILE_UNRESOLVED);
+        EXPECT_EQ(sides.State(L"dd.", true), DiffState::FOLDER_NONE);
+        EXPECT_EQ(sides.State(L"Docs", true), DiffState::FOLDER_NONE);
         EXPECT_EQ(sides.Node(L"Docs\\a.txt"), nullptr);
 
         sides.Sync();
@@ -121,9 +121,9 @@ TEST(HostileNames, NamesThatMergeOrEndInADotOrASpaceAreUnresolvedReportedAndNeve
         EXPECT_EQ(Files(base + L"\\R"), c.rightAfter);
         // Nor are they equal afterwards: every later comparison still shows them.
         sides.Compare(c.direction);
-        EXPECT_EQ(sides.State(L"Report.txt"), FILE_UNRESOLVED);
-        EXPECT_EQ(sides.State(L"twin."), FILE_UNRESOLVED);
-        EXPECT_EQ(sides.State(L"twin"), FILE_EQUAL);
+        EXPECT_EQ(sides.State(L"Report.txt"), DiffState::FILE_UNRESOLVED);
+        EXPECT_EQ(sides.State(L"twin."), DiffState::FILE_UNRESOLVED);
+        EXPECT_EQ(sides.State(L"twin"), DiffState::FILE_EQUAL);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(InterruptedCopy, DISABLED_SyncInThisProcess) {
     EngineSides sides;
     wcscpy(sides.engine.settings.leftPath, (std::wstring(folder) + L"\\L").c_str());
     wcscpy(sides.engine.settings.rightPath, (std::wstring(folder) + L"\\R").c_str());
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.Sync();
 }
 
@@ -122,15 +122,15 @@ TEST(InterruptedCopy, AKilledSyncLeavesOldOrNewContentAndTheNextComparisonRemove
 
         // The next comparison removes the leftover at once and says so; the user's files that
         // only look like leftovers are listed like any other ...
-        sides.engine.showMode = SHOW_ALL;
-        sides.Compare(BOTH_EQUAL);
+        sides.engine.showMode = ShowMode::SHOW_ALL;
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_FALSE(sides.dir.Exists(L"R\\" + left[0]));
         EXPECT_EQ(sides.report.notes,
                   std::vector<std::wstring>{L"Removed the temporary file of a copy cut short on the right: " +
                                             left[0]});
         EXPECT_EQ(sides.engine.root.files.size(), files.size() + USERS_LOOKALIKES.size());
         for (const std::wstring& name : USERS_LOOKALIKES)
-            EXPECT_EQ(sides.State(name), FILE_COPY_TO_LEFT) << name.c_str();
+            EXPECT_EQ(sides.State(name), DiffState::FILE_COPY_TO_LEFT) << name.c_str();
         // ... and the journal no longer lists the killed sync.
         for (const CopyJournalEntry& entry : ReadCopyJournal())
             EXPECT_NE(entry.token, CopyTemporaryToken(left[0].c_str()));
@@ -144,7 +144,7 @@ TEST(InterruptedCopy, AKilledSyncLeavesOldOrNewContentAndTheNextComparisonRemove
             EXPECT_EQ(sides.dir.ReadFile(L"L\\" + name),
                       "the user's " + std::string(name.begin(), name.end()));
         }
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(CountSyncItems(sides.engine.root), 0);
         return;
     }
@@ -175,8 +175,8 @@ TEST(InterruptedCopy, OnlyTheJournalMakesAFileALeftover) {
         const std::wstring leftover = L"f.txt.~pv00c0ffee00c0ffee";
         sides.File(L"R\\" + leftover, "half");
         sides.File(L"L\\f.txt", "f");
-        sides.engine.showMode = SHOW_ALL;
-        sides.Compare(BOTH_EQUAL);
+        sides.engine.showMode = ShowMode::SHOW_ALL;
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(sides.dir.Exists(L"R\\" + leftover), !c.removed);
         EXPECT_EQ(sides.Node(leftover) != nullptr, !c.removed);
     }
@@ -189,8 +189,8 @@ TEST(InterruptedCopy, OnlyTheJournalMakesAFileALeftover) {
     ASSERT_NE(token, 0u);
     const std::wstring running = L"g.txt." + CopyTemporaryPath(L"g", token, 0, true);
     sides.File(L"R\\" + running, "being written");
-    sides.engine.showMode = SHOW_ALL;
-    sides.Compare(BOTH_EQUAL);
+    sides.engine.showMode = ShowMode::SHOW_ALL;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_TRUE(sides.dir.Exists(L"R\\" + running));
     EXPECT_EQ(sides.Node(running), nullptr);
     EXPECT_TRUE(sides.report.notes.empty());
@@ -208,8 +208,8 @@ TEST(InterruptedCopy, FilesOfTheUserNamedLikeTemporariesAreOrdinaryFiles) {
         sides.File(L"R\\Sub\\f.txt", "old", OLDER);
         for (const std::wstring& name : USERS_LOOKALIKES)
             sides.File(L"L\\Sub\\" + name, "mine", NEWER);
-        sides.engine.showMode = SHOW_ALL;
-        sides.Compare(RIGHT_LIKE_LEFT);
+        sides.engine.showMode = ShowMode::SHOW_ALL;
+        sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         ASSERT_EQ(sides.engine.root.folders.begin()->second.files.size(), 1 + USERS_LOOKALIKES.size());
         if (single) {
             sides.engine.OpenAllFolders();

@@ -19,9 +19,9 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
             sides.File(L"R\\a", "a", T);
             sides.File(L"R\\Sub\\b", "b");
         }
-        sides.engine.syncDirection = BOTH_EQUAL;
+        sides.engine.syncDirection = SyncDirection::BOTH_EQUAL;
         sides.engine.PrepareComparison();
-        MSG msg = sides.RunJob(JOB_COMPARE);
+        MSG msg = sides.RunJob(JobMode::COMPARE);
         EXPECT_EQ(Mt::END_OF_JOB_MESSAGE, msg.message);
         EXPECT_EQ(0u, msg.wParam);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
@@ -32,8 +32,8 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
         EXPECT_TRUE(sides.engine.lastSelectFirst);
         EXPECT_EQ(c.rows, sides.engine.rows.size());
         if (c.withFiles) {
-            EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
-            EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
+            EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
+            EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
         }
     }
 }
@@ -52,7 +52,7 @@ TEST(Job, ATreeTooBigForTheProcessIsGivenBackAndTheNextComparisonWorks) {
         SCOPED_TRACE(limit);
         sides.engine.nodeLimit = limit;
         sides.engine.PrepareComparison();
-        MSG msg = sides.RunJob(JOB_COMPARE);
+        MSG msg = sides.RunJob(JobMode::COMPARE);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
         EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
         EXPECT_FALSE(sides.engine.worker.IsRunning());
@@ -64,11 +64,11 @@ TEST(Job, ATreeTooBigForTheProcessIsGivenBackAndTheNextComparisonWorks) {
         EXPECT_TRUE(sides.engine.rows.empty());
     }
     sides.engine.nodeLimit = 0;
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_FALSE(sides.engine.outOfMemory);
     EXPECT_EQ(22, sides.engine.itemTotal);
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"Sub\\f7"));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"top"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"Sub\\f7"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"top"));
 }
 
 TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
@@ -77,13 +77,13 @@ TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
         sides.File(L"L\\a", "a");
         if (!work)
             sides.File(L"R\\a", "a");
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         sides.engine.rows.clear();
-        MSG msg = sides.RunJob(JOB_SYNC);
+        MSG msg = sides.RunJob(JobMode::SYNC);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
         EXPECT_EQ(0u, msg.wParam);
         EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
-        EXPECT_EQ(FILE_EQUAL, sides.State(L"a"));
+        EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
         EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a"));
         EXPECT_EQ(2, sides.engine.rebuilds);
         EXPECT_TRUE(sides.engine.lastSelectFirst);
@@ -95,7 +95,7 @@ TEST(Job, StopBeforeTheScanComparesNothingAndStillEndsAtFullProgress) {
     EngineSides sides;
     sides.File(L"L\\a", "a");
     sides.engine.PrepareComparison();
-    sides.engine.jobMode = JOB_COMPARE;
+    sides.engine.jobMode = JobMode::COMPARE;
     Mt::LockedFlag running(false); // "Stop" came before the job looked
     Mt::LockedProgress progress(0);
     Mt::LockedFlag restart(false);
@@ -111,13 +111,13 @@ TEST(Job, StopBeforeTheScanComparesNothingAndStillEndsAtFullProgress) {
 TEST(Job, StopBeforeTheSyncChangesNothing) {
     EngineSides sides;
     sides.File(L"L\\a", "a");
-    sides.Compare(BOTH_EQUAL);
-    sides.engine.jobMode = JOB_SYNC;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    sides.engine.jobMode = JobMode::SYNC;
     Mt::LockedFlag running(false);
     Mt::LockedProgress progress(0);
     Mt::LockedFlag restart(false);
     sides.engine.JobBody(running, progress, restart);
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\a"));
     EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
 }
@@ -125,13 +125,13 @@ TEST(Job, StopBeforeTheSyncChangesNothing) {
 TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
     EngineSides sides;
     sides.engine.PrepareComparison();
-    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JOB_COMPARE));
+    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JobMode::COMPARE));
     sides.window.WaitForEndOfJob();
-    EXPECT_FALSE(sides.engine.StartJob(&sides.report, JOB_SYNC));
-    EXPECT_EQ(JOB_COMPARE, sides.engine.jobMode);
+    EXPECT_FALSE(sides.engine.StartJob(&sides.report, JobMode::SYNC));
+    EXPECT_EQ(JobMode::COMPARE, sides.engine.jobMode);
     sides.engine.worker.Wait();
-    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JOB_SYNC));
-    EXPECT_EQ(JOB_SYNC, sides.engine.jobMode);
+    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JobMode::SYNC));
+    EXPECT_EQ(JobMode::SYNC, sides.engine.jobMode);
     sides.window.WaitForEndOfJob();
     sides.engine.worker.Wait();
 }

@@ -67,7 +67,7 @@ TEST(KeptVersions, AMirrorKeepsExactlyWhatItDeletesAndOverwritesUnderOneDatedFol
     sides.File(L"R\\Sub\\gone2.txt", "gone 2", OLDER + 2);
     sides.File(L"R\\Sub\\gone3.txt", "gone 3", OLDER + 3);
     SetFileAttributesW((sides.dir / L"R\\gone1.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     const SyncCounts counts = CountPlannedActions(sides.engine.root);
     ASSERT_EQ(3, counts[SyncCounts::DELETE_FILE_RIGHT]);
     ASSERT_EQ(2, counts[SyncCounts::COPY_TO_RIGHT] + counts[SyncCounts::OVERWRITE_NEWER_RIGHT]);
@@ -94,15 +94,16 @@ TEST(KeptVersions, AMirrorKeepsExactlyWhatItDeletesAndOverwritesUnderOneDatedFol
 
     // The next comparison shows nothing of it, in any direction and whatever the filters let in,
     // and finds nothing to do.
-    sides.engine.showMode = SHOW_ALL;
+    sides.engine.showMode = ShowMode::SHOW_ALL;
     wcscpy(sides.engine.settings.includeMainFolder, L"PairVane*");
-    for (SyncDirection direction : {RIGHT_LIKE_LEFT, BOTH_EQUAL, LEFT_LIKE_RIGHT}) {
+    for (SyncDirection direction :
+         {SyncDirection::RIGHT_LIKE_LEFT, SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT}) {
         sides.Compare(direction);
         EXPECT_TRUE(sides.engine.root.folders.empty()) << int(direction);
         EXPECT_EQ(0, CountSyncItems(sides.engine.root)) << int(direction);
     }
     wcscpy(sides.engine.settings.includeMainFolder, L"*");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     for (const DiffNode* row : sides.engine.rows)
         EXPECT_FALSE(IsVersionsFolderName(row->first.name));
     EXPECT_EQ(0, CountSyncItems(sides.engine.root));
@@ -116,7 +117,7 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
     sides.File(L"L\\Old\\desktop.ini", "hidden by the filters");
     sides.File(L"L\\Old\\Inner\\b.txt", "b");
     sides.File(L"R\\keep.txt", "keep");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     const std::wstring left = sides.dir / L"L";
@@ -143,8 +144,8 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
     sides.File(L"L\\solo.txt", "solo");
     sides.File(L"L\\over.txt", "old over", OLDER);
     sides.File(L"R\\over.txt", "new over", NEWER);
-    sides.engine.showMode = SHOW_ALL;
-    sides.Compare(BOTH_EQUAL);
+    sides.engine.showMode = ShowMode::SHOW_ALL;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const DiffRecord* tree2 = sides.Node(L"Tree", true);
     ASSERT_NE(nullptr, tree2);
     EXPECT_TRUE(sides.engine.DeleteFolderOnSide(tree2->folderIndex, true));
@@ -186,7 +187,7 @@ TEST(KeptVersions, ASideInsideItsSourceKeepsItsOwnVersions) {
     sides.File(L"L\\a.txt", "new a", NEWER);
     sides.File(L"L\\Backup\\a.txt", "old a", OLDER);
     sides.File(L"L\\Backup\\gone.txt", "gone");
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     const std::wstring backup = sides.dir / L"L\\Backup";
@@ -197,13 +198,13 @@ TEST(KeptVersions, ASideInsideItsSourceKeepsItsOwnVersions) {
 
     // The outer side deletes: its own versions folder takes the file, the inner side stays.
     sides.File(L"L\\extra.txt", "extra");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     EXPECT_EQ(1, CountSyncItems(sides.engine.root));
     sides.Sync();
     EXPECT_EQ(1u, DatedFolders(sides.dir / L"L").size());
     EXPECT_EQ("new a", sides.dir.ReadFile(L"L\\Backup\\a.txt"));
     EXPECT_EQ(1u, DatedFolders(backup).size());
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(0, CountSyncItems(sides.engine.root));
 }
 
@@ -217,8 +218,8 @@ TEST(KeptVersions, TheRootOfADriveKeepsItsVersionsAtTheRoot) {
     sides.engine.settings.rightDrive.letter = L'R';
     sides.engine.settings.rightPath[0] = 0;
     sides.File(L"L\\" + name, "new", NEWER);
-    sides.engine.showMode = SHOW_ALL;
-    sides.Compare(BOTH_EQUAL);
+    sides.engine.showMode = ShowMode::SHOW_ALL;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const int32_t row = sides.RowOf(sides.Node(name));
     ASSERT_GE(row, 0);
     const std::vector<std::wstring> before = DatedFolders(L"R:");
@@ -246,7 +247,7 @@ TEST(KeptVersions, LongNamesAndPathsPastThePlainLimitMoveWhole) {
     ASSERT_TRUE(WriteLong(left + L"\\" + longName, "long name"));
     ASSERT_TRUE(WriteLong(left + L"\\" + deep + L"\\" + longName, "deep and long"));
     ASSERT_TRUE(WriteLong(left + L"\\Deep\\top.txt", "top"));
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_EQ(std::vector<std::wstring>{VERSIONS_FOLDER_NAME}, EntryNames(left));
@@ -272,7 +273,7 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
     sides.File(L"R\\PairVane Versions\\notes.txt", "the user's own note");
     sides.File(L"R\\PairVane Versions\\2001-01-01 old photos\\p.jpg", "not a stamp: the user's");
     sides.File(L"L\\a.txt", "a");
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     // The run's own dated folder holds its record (of the copy it made), and is not old.
     const auto withoutRuns = [&versions](std::vector<std::wstring> names) {
@@ -292,7 +293,7 @@ TEST(KeptVersions, OldVersionsGoAtTheNextSyncAndDeletingPermanentlyKeepsNothing)
     sides.engine.keepVersions = false;
     sides.File(L"R\\gone.txt", "gone");
     sides.File(L"R\\a.txt", "old a", OLDER - 100);
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_FALSE(sides.dir.Exists(L"R\\gone.txt"));
@@ -345,7 +346,7 @@ TEST(KeptVersions, PruningTakesOnlyFoldersPairVaneMadeAndMarked) {
             ASSERT_TRUE(WriteBytes(DatedMarkPath(versions + L"\\" + name), c.mark));
         }
     }
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -370,7 +371,7 @@ TEST(KeptVersions, PruningNeverTakesASideThatLiesInAVersionsFolder) {
         sides.File(L"L\\PairVane Versions\\" + expired + L"\\Docs\\only.txt", "only here");
         sides.File(L"L\\a.txt", "a", NEWER);
         wcscpy(sides.engine.settings.rightPath, (VersionsOf(docs) + inner).c_str());
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         sides.Sync();
         EXPECT_EQ("only here", ReadBytes(VersionsOf(docs) + L"\\" + expired + L"\\Docs\\only.txt")) << inner;
         const std::wstring note = L"Kept versions left in place on the left: PairVane Versions\\" + expired +
@@ -390,7 +391,7 @@ TEST(KeptVersions, AVersionsFolderThatIsALinkIsNeverFollowed) {
     sides.engine.settings.rightDrive.letter = L'S';
     wcscpy(sides.engine.settings.rightPath, L"versionslink\\side");
     sides.File(L"L\\a.txt", "new", NEWER);
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     const std::wstring reason = std::wstring(L": ") + VERSIONS_FOLDER_IS_LINK;
     std::vector<std::wstring> failed = sides.report.FailureTexts();
@@ -408,7 +409,7 @@ TEST(KeptVersions, AVersionsFolderThatIsALinkIsNeverFollowed) {
     // Deleting for good does not need the versions folder.
     sides.engine.keepVersions = false;
     sides.report.failures.clear();
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_EQ("new", ReadBytes(side + L"\\a.txt"));
@@ -422,8 +423,8 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     sides.File(L"R\\a.txt", "old a", OLDER);
     sides.File(L"R\\gone.txt", "gone");
     sides.File(L"R\\Folder\\f.txt", "in a folder to delete");
-    sides.engine.showMode = SHOW_ALL;
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.engine.showMode = ShowMode::SHOW_ALL;
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     // Not compared either, as a file by that name at the root.
     EXPECT_EQ(nullptr, sides.Node(VERSIONS_FOLDER_NAME));
     sides.Sync();
@@ -432,9 +433,9 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     EXPECT_EQ("gone", sides.dir.ReadFile(L"R\\gone.txt"));
     EXPECT_EQ("in a folder to delete", sides.dir.ReadFile(L"R\\Folder\\f.txt"));
     EXPECT_EQ("a file of the user's, in the way", sides.dir.ReadFile(L"R\\PairVane Versions"));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a.txt"));
-    EXPECT_EQ(FILE_DELETE_RIGHT, sides.State(L"gone.txt"));
-    EXPECT_EQ(FOLDER_DELETE_RIGHT, sides.State(L"Folder", true));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a.txt"));
+    EXPECT_EQ(DiffState::FILE_DELETE_RIGHT, sides.State(L"gone.txt"));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_RIGHT, sides.State(L"Folder", true));
     std::vector<std::wstring> failed = sides.report.FailureTexts();
     // Each says what is in the way, not the system's "File already exists."
     for (const FailedAction& failure : sides.report.failures) {
@@ -457,7 +458,7 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     ASSERT_TRUE(DeleteOneFile((sides.dir / L"R\\PairVane Versions").c_str()));
     RemoveTree(sides.dir / L"R\\Folder");
     sides.File(L"R\\Sub\\held.txt", "held");
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     {
         HeldFile held(sides.dir / L"R\\Sub\\held.txt");
         ASSERT_TRUE(held.IsHeld());
@@ -479,7 +480,7 @@ TEST(KeptVersions, DISABLED_SyncInThisProcess) {
     EngineSides sides;
     wcscpy(sides.engine.settings.leftPath, (std::wstring(folder) + L"\\L").c_str());
     wcscpy(sides.engine.settings.rightPath, (std::wstring(folder) + L"\\R").c_str());
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
 }
 
@@ -567,7 +568,7 @@ TEST(KeptVersions, AKilledSyncLosesNothing) {
         if (!killed || toCome == 0 || replaced == 0)
             continue;
         // The next sync finishes the work, and the versions folder still holds every old file.
-        sides.Compare(RIGHT_LIKE_LEFT);
+        sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         sides.Sync();
         EXPECT_TRUE(sides.report.failures.empty());
         for (const Content& file : files) {

@@ -43,23 +43,23 @@ TEST(MassDeletion, RefusesAPlanThatDeletesMoreThanTheShareAllowed) {
     // Newer files on the left overwrite the right's: replaced, not deleted.
     const std::vector<File> overwrites = {{L"L\\a.txt", T + 60}, {L"R\\a.txt", T}};
     const GuardCase cases[] = {
-        {"three of four", RIGHT_LIKE_LEFT, threeOfFour, 50, true,
+        {"three of four", SyncDirection::RIGHT_LIKE_LEFT, threeOfFour, 50, true,
          L"The sync would delete 3 of 4 files on the right (75 %)", L"docs (2), pics (1)"},
-        {"three of four, 75 allowed", RIGHT_LIKE_LEFT, threeOfFour, 75, false, L"", L""},
-        {"three of four, 74 allowed", RIGHT_LIKE_LEFT, threeOfFour, 74, true,
+        {"three of four, 75 allowed", SyncDirection::RIGHT_LIKE_LEFT, threeOfFour, 75, false, L"", L""},
+        {"three of four, 74 allowed", SyncDirection::RIGHT_LIKE_LEFT, threeOfFour, 74, true,
          L"The sync would delete 3 of 4 files on the right (75 %)", L"docs (2), pics (1)"},
-        {"two of four", RIGHT_LIKE_LEFT, twoOfFour, 50, false, L"", L""},
-        {"two of four, none allowed", RIGHT_LIKE_LEFT, twoOfFour, 0, true,
+        {"two of four", SyncDirection::RIGHT_LIKE_LEFT, twoOfFour, 50, false, L"", L""},
+        {"two of four, none allowed", SyncDirection::RIGHT_LIKE_LEFT, twoOfFour, 0, true,
          L"The sync would delete 2 of 4 files on the right (50 %)", L"(top level) (2)"},
         {"every file of the left",
-         LEFT_LIKE_RIGHT,
+         SyncDirection::LEFT_LIKE_RIGHT,
          {{L"L\\a.txt", T}, {L"L\\b.txt", T}},
          99,
          true,
          L"The sync would delete 2 of 2 files on the left (100 %)",
          L"(top level) (2)"},
-        {"every file, 100 allowed", RIGHT_LIKE_LEFT, allOfTwo, 100, false, L"", L""},
-        {"overwrites", RIGHT_LIKE_LEFT, overwrites, 0, false, L"", L""},
+        {"every file, 100 allowed", SyncDirection::RIGHT_LIKE_LEFT, allOfTwo, 100, false, L"", L""},
+        {"overwrites", SyncDirection::RIGHT_LIKE_LEFT, overwrites, 0, false, L"", L""},
     };
     for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,13 +86,13 @@ TEST(MassDeletion, ASideEmptiedSinceTheLastSyncIsNotFollowed) {
         sides.File(std::wstring(L"L") + name, "x", T);
         sides.File(std::wstring(L"R") + name, "x", T);
     }
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     for (const wchar_t* name : {L"L\\a.txt", L"L\\b.txt"})
         ASSERT_TRUE(DeleteFileW((sides.dir / name).c_str()));
     for (int i = 0; i < 8; ++i)
         sides.File(L"R\\new" + std::to_wstring(i) + L".txt", "x", T);
-    sides.Compare(BOTH_EQUAL);
-    ASSERT_EQ(sides.State(L"a.txt"), FILE_DELETE_RIGHT);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_EQ(sides.State(L"a.txt"), DiffState::FILE_DELETE_RIGHT);
     MassDeletion found;
     ASSERT_TRUE(FindMassDeletion(sides.engine, 90, found));
     EXPECT_TRUE(found.followsEmptySide);

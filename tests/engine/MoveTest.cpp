@@ -95,17 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
               {L"R\\big.bin", BIG.c_str(), T},
               {L"L\\docs\\other", "o", T},
               {L"R\\docs\\other", "o", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"docs\\big.bin", false, FILE_MOVE_TO_RIGHT}, {L"big.bin", false, FILE_MOVED_AWAY_RIGHT}},
+             {{L"docs\\big.bin", false, DiffState::FILE_MOVE_TO_RIGHT},
+              {L"big.bin", false, DiffState::FILE_MOVED_AWAY_RIGHT}},
              {{SyncCounts::MOVE_FILE_RIGHT, 1}},
              {{L"R\\big.bin", L"R\\docs\\big.bin"}},
              {L"R\\big.bin"}},
         Case{"file renamed, mirrored to the left",
              {{L"R\\renamed.txt", "text", T}, {L"L\\original.txt", "text", T}},
-             LEFT_LIKE_RIGHT,
+             SyncDirection::LEFT_LIKE_RIGHT,
              false,
-             {{L"renamed.txt", false, FILE_MOVE_TO_LEFT}, {L"original.txt", false, FILE_MOVED_AWAY_LEFT}},
+             {{L"renamed.txt", false, DiffState::FILE_MOVE_TO_LEFT},
+              {L"original.txt", false, DiffState::FILE_MOVED_AWAY_LEFT}},
              {{SyncCounts::MOVE_FILE_LEFT, 1}},
              {{L"L\\original.txt", L"L\\renamed.txt"}},
              {L"L\\original.txt"}},
@@ -114,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
               {L"L\\Photos 2020\\Trip\\b.jpg", "bbbb", T + 1},
               {L"R\\Photos\\a.jpg", "aaa", T},
               {L"R\\Photos\\Trip\\b.jpg", "bbbb", T + 1}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"Photos 2020", true, FOLDER_RENAME_RIGHT}, {L"Photos", true, FOLDER_RENAMED_AWAY_RIGHT}},
+             {{L"Photos 2020", true, DiffState::FOLDER_RENAME_RIGHT},
+              {L"Photos", true, DiffState::FOLDER_RENAMED_AWAY_RIGHT}},
              {{SyncCounts::RENAME_FOLDER_RIGHT, 1}},
              {{L"R\\Photos", L"R\\Photos 2020"}, {L"R\\Photos\\Trip\\b.jpg", L"R\\Photos 2020\\Trip\\b.jpg"}},
              {L"R\\Photos"}},
@@ -125,20 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
               {L"L\\Archive\\keep", "k", T},
               {L"R\\Archive\\keep", "k", T},
               {L"R\\2019\\a.jpg", "aaa", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"Archive\\2019", true, FOLDER_RENAME_RIGHT}, {L"2019", true, FOLDER_RENAMED_AWAY_RIGHT}},
+             {{L"Archive\\2019", true, DiffState::FOLDER_RENAME_RIGHT},
+              {L"2019", true, DiffState::FOLDER_RENAMED_AWAY_RIGHT}},
              {{SyncCounts::RENAME_FOLDER_RIGHT, 1}},
              {{L"R\\2019", L"R\\Archive\\2019"}},
              {L"R\\2019"}},
         Case{"folder renamed and a file added: its files move, the new one is copied",
              {{L"L\\New\\a.jpg", "aaa", T}, {L"L\\New\\added.jpg", "added", T}, {L"R\\Old\\a.jpg", "aaa", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"New\\a.jpg", false, FILE_MOVE_TO_RIGHT},
-              {L"Old\\a.jpg", false, FILE_MOVED_AWAY_RIGHT},
-              {L"New\\added.jpg", false, FILE_COPY_TO_RIGHT},
-              {L"Old", true, FOLDER_DELETE_RIGHT}},
+             {{L"New\\a.jpg", false, DiffState::FILE_MOVE_TO_RIGHT},
+              {L"Old\\a.jpg", false, DiffState::FILE_MOVED_AWAY_RIGHT},
+              {L"New\\added.jpg", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"Old", true, DiffState::FOLDER_DELETE_RIGHT}},
              {{SyncCounts::MOVE_FILE_RIGHT, 1},
               {SyncCounts::COPY_TO_RIGHT, 1},
               {SyncCounts::CREATE_FOLDER_RIGHT, 1},
@@ -147,43 +151,47 @@ INSTANTIATE_TEST_SUITE_P(
              {L"R\\Old"}},
         Case{"by content: equal contents pair whatever the times",
              {{L"L\\new.txt", "same words", T}, {L"R\\old.txt", "same words", T + 3600}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              true,
-             {{L"new.txt", false, FILE_MOVE_TO_RIGHT}, {L"old.txt", false, FILE_MOVED_AWAY_RIGHT}},
+             {{L"new.txt", false, DiffState::FILE_MOVE_TO_RIGHT},
+              {L"old.txt", false, DiffState::FILE_MOVED_AWAY_RIGHT}},
              {{SyncCounts::MOVE_FILE_RIGHT, 1}},
              {{L"R\\old.txt", L"R\\new.txt"}},
              {L"R\\old.txt"}},
         Case{"by content: same size, other words stay a copy and a deletion",
              {{L"L\\new.txt", "same words", T}, {L"R\\old.txt", "some words", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              true,
-             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_DELETE_RIGHT}},
+             {{L"new.txt", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"old.txt", false, DiffState::FILE_DELETE_RIGHT}},
              {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
              {},
              {L"R\\old.txt"}},
         Case{"by time: another time stays a copy and a deletion",
              {{L"L\\new.txt", "text", T}, {L"R\\old.txt", "text", T + 2}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_DELETE_RIGHT}},
+             {{L"new.txt", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"old.txt", false, DiffState::FILE_DELETE_RIGHT}},
              {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
              {},
              {L"R\\old.txt"}},
         Case{"two equal candidates stay copies and a deletion",
              {{L"L\\one.bin", "xx", T}, {L"L\\two.bin", "xx", T}, {L"R\\old.bin", "xx", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              false,
-             {{L"one.bin", false, FILE_COPY_TO_RIGHT},
-              {L"two.bin", false, FILE_COPY_TO_RIGHT},
-              {L"old.bin", false, FILE_DELETE_RIGHT}},
+             {{L"one.bin", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"two.bin", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"old.bin", false, DiffState::FILE_DELETE_RIGHT}},
              {{SyncCounts::COPY_TO_RIGHT, 2}, {SyncCounts::DELETE_FILE_RIGHT, 1}},
              {},
              {L"R\\old.bin"}},
         Case{"both ways without a history nothing is deleted, so nothing moves",
              {{L"L\\new.txt", "text", T}, {L"R\\old.txt", "text", T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              false,
-             {{L"new.txt", false, FILE_COPY_TO_RIGHT}, {L"old.txt", false, FILE_COPY_TO_LEFT}},
+             {{L"new.txt", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"old.txt", false, DiffState::FILE_COPY_TO_LEFT}},
              {{SyncCounts::COPY_TO_RIGHT, 1}, {SyncCounts::COPY_TO_LEFT, 1}},
              {},
              {}}));
@@ -195,15 +203,15 @@ TEST(MoveChecks, AFileChangedSinceTheComparisonIsNotMoved) {
     sides.File(L"L\\docs\\o", "o", T);
     sides.File(L"R\\docs\\o", "o", T);
     sides.File(L"R\\f.txt", "text", T);
-    sides.Compare(RIGHT_LIKE_LEFT);
-    ASSERT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    ASSERT_EQ(DiffState::FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
     sides.File(L"R\\f.txt", "edited", T + 60);
     sides.Sync();
     EXPECT_EQ(std::vector<std::wstring>{L"R\\docs\\f.txt: changed since the comparison"},
               sides.report.FailureTexts());
     EXPECT_EQ("edited", sides.dir.ReadFile(L"R\\f.txt"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\docs\\f.txt"));
-    EXPECT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+    EXPECT_EQ(DiffState::FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
 }
 
 // "Make Both Sides Equal" with a history: a file moved or a folder renamed on one side since the
@@ -217,18 +225,18 @@ TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
         sides.File(std::wstring(L"L\\") + entry.first, entry.second, T);
         sides.File(std::wstring(L"R\\") + entry.first, entry.second, T);
     }
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     ASSERT_FALSE(sides.engine.historyPath.empty());
     ASSERT_TRUE(MoveFileW((sides.dir / L"L\\f.txt").c_str(), (sides.dir / L"L\\docs\\f.txt").c_str()));
     ASSERT_TRUE(MoveFileW((sides.dir / L"R\\Album").c_str(), (sides.dir / L"R\\Album 2").c_str()));
     const FileIdentity file = IdentityOf(sides.dir / L"R\\f.txt");
     const FileIdentity album = IdentityOf(sides.dir / L"L\\Album");
 
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
-    EXPECT_EQ(FILE_MOVED_AWAY_RIGHT, sides.State(L"f.txt"));
-    EXPECT_EQ(FOLDER_RENAME_LEFT, sides.State(L"Album 2", true));
-    EXPECT_EQ(FOLDER_RENAMED_AWAY_LEFT, sides.State(L"Album", true));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_MOVE_TO_RIGHT, sides.State(L"docs\\f.txt"));
+    EXPECT_EQ(DiffState::FILE_MOVED_AWAY_RIGHT, sides.State(L"f.txt"));
+    EXPECT_EQ(DiffState::FOLDER_RENAME_LEFT, sides.State(L"Album 2", true));
+    EXPECT_EQ(DiffState::FOLDER_RENAMED_AWAY_LEFT, sides.State(L"Album", true));
     const SyncCounts counts = CountPlannedActions(sides.engine.root);
     EXPECT_EQ(1, counts[SyncCounts::MOVE_FILE_RIGHT]);
     EXPECT_EQ(1, counts[SyncCounts::RENAME_FOLDER_LEFT]);
@@ -241,7 +249,7 @@ TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
     EXPECT_FALSE(sides.dir.Exists(L"R\\f.txt"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\Album"));
     // The history knows the new places: nothing is left to do, and nothing comes back.
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const SyncCounts after = CountPlannedActions(sides.engine.root);
     for (int i = 0; i < SyncCounts::COUNT; ++i)
         EXPECT_EQ(0, after[i]) << i;
@@ -265,33 +273,33 @@ TEST(MoveCase, TheTargetTakesTheSourcesCase) {
          L"Report.txt",
          L"report.txt",
          false,
-         RIGHT_LIKE_LEFT,
+         SyncDirection::RIGHT_LIKE_LEFT,
          "same",
-         FILE_MOVE_TO_RIGHT,
+         DiffState::FILE_MOVE_TO_RIGHT,
          {L"Report.txt", L"Report.txt"}},
         {"a folder mirrored to the left",
          L"Photos",
          L"PHOTOS",
          true,
-         LEFT_LIKE_RIGHT,
+         SyncDirection::LEFT_LIKE_RIGHT,
          "same",
-         FOLDER_RENAME_LEFT,
+         DiffState::FOLDER_RENAME_LEFT,
          {L"PHOTOS", L"PHOTOS"}},
         {"both ways without a history nothing is renamed",
          L"Report.txt",
          L"report.txt",
          false,
-         BOTH_EQUAL,
+         SyncDirection::BOTH_EQUAL,
          "same",
-         FILE_EQUAL,
+         DiffState::FILE_EQUAL,
          {L"Report.txt", L"report.txt"}},
         {"an older file is copied with its name",
          L"Report.txt",
          L"report.txt",
          false,
-         RIGHT_LIKE_LEFT,
+         SyncDirection::RIGHT_LIKE_LEFT,
          "old",
-         FILE_COPY_TO_RIGHT,
+         DiffState::FILE_COPY_TO_RIGHT,
          {L"Report.txt", L"report.txt"}},
     };
     for (const CaseCase& c : cases) {
@@ -303,26 +311,28 @@ TEST(MoveCase, TheTargetTakesTheSourcesCase) {
         sides.File(leftFile, "same", T + 5);
         sides.File(rightFile, c.rightContent, std::string(c.rightContent) == "same" ? T + 5 : T);
         const FileIdentity before =
-            IdentityOf(sides.dir / (std::wstring(c.state == FOLDER_RENAME_LEFT ? L"L\\" : L"R\\") +
-                                    (c.state == FOLDER_RENAME_LEFT ? c.left : c.right)));
+            IdentityOf(sides.dir / (std::wstring(c.state == DiffState::FOLDER_RENAME_LEFT ? L"L\\" : L"R\\") +
+                                    (c.state == DiffState::FOLDER_RENAME_LEFT ? c.left : c.right)));
         sides.Compare(c.direction);
         EXPECT_EQ(c.state, sides.State(c.left, c.folder));
         const SyncCounts counts = CountPlannedActions(sides.engine.root);
-        EXPECT_EQ(c.state == FILE_MOVE_TO_RIGHT ? 1 : 0, counts[SyncCounts::MOVE_FILE_RIGHT]);
-        EXPECT_EQ(c.state == FOLDER_RENAME_LEFT ? 1 : 0, counts[SyncCounts::RENAME_FOLDER_LEFT]);
+        EXPECT_EQ(c.state == DiffState::FILE_MOVE_TO_RIGHT ? 1 : 0, counts[SyncCounts::MOVE_FILE_RIGHT]);
+        EXPECT_EQ(c.state == DiffState::FOLDER_RENAME_LEFT ? 1 : 0, counts[SyncCounts::RENAME_FOLDER_LEFT]);
         EXPECT_FALSE(counts.HasWarnings());
         sides.Sync();
         EXPECT_TRUE(sides.report.failures.empty());
         EXPECT_EQ(std::vector<std::wstring>{c.after[0]}, EntryNames(sides.dir / L"L"));
         EXPECT_EQ(std::vector<std::wstring>{c.after[1]}, EntryNames(sides.dir / L"R"));
-        const bool renamed = c.state == FILE_MOVE_TO_RIGHT || c.state == FOLDER_RENAME_LEFT;
+        const bool renamed =
+            c.state == DiffState::FILE_MOVE_TO_RIGHT || c.state == DiffState::FOLDER_RENAME_LEFT;
         if (renamed) {
-            const std::wstring side = c.state == FOLDER_RENAME_LEFT ? L"L\\" : L"R\\";
+            const std::wstring side = c.state == DiffState::FOLDER_RENAME_LEFT ? L"L\\" : L"R\\";
             EXPECT_TRUE(before == IdentityOf(sides.dir / (side + c.after[0])));
             // The tree shows the new name, and a new comparison finds nothing to do.
             EXPECT_NE(nullptr, sides.Node(c.after[0], c.folder));
             sides.Compare(c.direction);
-            EXPECT_EQ(c.folder ? FOLDER_BOTH : FILE_EQUAL, sides.State(c.after[0], c.folder));
+            EXPECT_EQ(c.folder ? DiffState::FOLDER_BOTH : DiffState::FILE_EQUAL,
+                      sides.State(c.after[0], c.folder));
         }
     }
 }
@@ -334,12 +344,12 @@ TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
     sides.engine.historyFolder = sides.dir / L"History";
     sides.File(L"L\\report.txt", "same", T);
     sides.File(L"R\\report.txt", "same", T);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     // In two steps: Wine takes a rename to the same name in another case for one onto itself.
     ASSERT_TRUE(MoveFileW((sides.dir / L"R\\report.txt").c_str(), (sides.dir / L"R\\x").c_str()));
     ASSERT_TRUE(MoveFileW((sides.dir / L"R\\x").c_str(), (sides.dir / L"R\\Report.txt").c_str()));
-    sides.Compare(BOTH_EQUAL);
-    EXPECT_EQ(FILE_MOVE_TO_LEFT, sides.State(L"report.txt"));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_MOVE_TO_LEFT, sides.State(L"report.txt"));
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"L"));
@@ -360,8 +370,8 @@ TEST(MoveUndo, MovesAndRenamesAreUndone) {
     sides.File(L"R\\stale.txt", "stale", T); // a deletion, so that the sync keeps versions
     const FileIdentity file = IdentityOf(sides.dir / L"R\\big.bin");
     const FileIdentity photo = IdentityOf(sides.dir / L"R\\Old\\Inner\\a.jpg");
-    sides.Compare(RIGHT_LIKE_LEFT);
-    ASSERT_EQ(FOLDER_RENAME_RIGHT, sides.State(L"New", true));
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    ASSERT_EQ(DiffState::FOLDER_RENAME_RIGHT, sides.State(L"New", true));
     sides.Sync();
     ASSERT_TRUE(sides.report.failures.empty());
     ASSERT_TRUE(photo == IdentityOf(sides.dir / L"R\\New\\Inner\\a.jpg"));

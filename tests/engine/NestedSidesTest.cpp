@@ -61,10 +61,10 @@ struct NestedCase {
 // typed in other capitals than the folder that holds it.
 TEST(NestedSides, TwoSyncsLeaveTheInnerFolderOneCopyOfTheRestAndNothingOfItself) {
     const NestedCase cases[] = {
-        {"right like left, right inside", RIGHT_LIKE_LEFT, true},
-        {"left like right, left inside", LEFT_LIKE_RIGHT, false},
-        {"both equal, right inside", BOTH_EQUAL, true},
-        {"both equal, left inside", BOTH_EQUAL, false},
+        {"right like left, right inside", SyncDirection::RIGHT_LIKE_LEFT, true},
+        {"left like right, left inside", SyncDirection::LEFT_LIKE_RIGHT, false},
+        {"both equal, right inside", SyncDirection::BOTH_EQUAL, true},
+        {"both equal, left inside", SyncDirection::BOTH_EQUAL, false},
     };
     for (const NestedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,15 +106,15 @@ TEST(NestedSides, AFolderHoldingTheOtherSideIsNotDeletedAsATree) {
         sides.File(L"Data\\Sub\\Mirror\\Deeper\\also.txt", "also kept");
         wcscpy(sides.engine.settings.leftPath, (sides.dir / L"Data").c_str());
         wcscpy(sides.engine.settings.rightPath, (sides.dir / L"Data\\Sub\\Mirror").c_str());
-        sides.Compare(LEFT_LIKE_RIGHT);
-        ASSERT_EQ(sides.State(L"Sub", true), FOLDER_NONE);
+        sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+        ASSERT_EQ(sides.State(L"Sub", true), DiffState::FOLDER_NONE);
         EXPECT_EQ(CountPlannedActions(sides.engine.root)[SyncCounts::DELETE_FOLDER_LEFT], 0);
         EXPECT_EQ(nullptr, sides.Node(L"Sub\\Mirror", true));
         if (single) {
             EXPECT_FALSE(sides.engine.DeleteFolderOnSide(sides.Node(L"Sub", true)->folderIndex, true));
         } else {
             sides.Sync();
-            EXPECT_EQ(sides.State(L"Sub", true), FOLDER_NONE);
+            EXPECT_EQ(sides.State(L"Sub", true), DiffState::FOLDER_NONE);
             EXPECT_TRUE(sides.report.failures.empty());
             EXPECT_EQ(sides.report.notes,
                       std::vector<std::wstring>{
@@ -135,14 +135,14 @@ TEST(NestedSides, AnInnerSideTypedWithOtherNonAsciiCapitalsIsRecognised) {
     sides.File(L"L\\Daten\\Spiegelger\u00e4t\\old.txt", "old", OLDER);
     wcscpy(sides.engine.settings.leftPath, (sides.dir / L"L\\Daten").c_str());
     wcscpy(sides.engine.settings.rightPath, (sides.dir / L"L\\DATEN\\SPIEGELGER\u00c4T").c_str());
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     EXPECT_FALSE(sides.engine.sameFolder);
     EXPECT_TRUE(sides.engine.nestedInLeft);
     EXPECT_EQ(sides.engine.nestedPath, L"SPIEGELGER\u00c4T");
     // The left side lists a.txt but not the folder that is the right side.
-    EXPECT_EQ(sides.State(L"a.txt"), FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(sides.State(L"a.txt"), DiffState::FILE_COPY_TO_RIGHT);
     EXPECT_EQ(sides.Node(L"Spiegelger\u00e4t", true), nullptr);
-    EXPECT_EQ(sides.State(L"old.txt"), FILE_DELETE_RIGHT);
+    EXPECT_EQ(sides.State(L"old.txt"), DiffState::FILE_DELETE_RIGHT);
     sides.engine.keepVersions = false;
     sides.Sync();
     EXPECT_EQ(Listing(sides.dir / L"L\\Daten"), L"Spiegelger\u00e4t\\ Spiegelger\u00e4t\\a.txt a.txt ");
@@ -150,8 +150,10 @@ TEST(NestedSides, AnInnerSideTypedWithOtherNonAsciiCapitalsIsRecognised) {
 
 TEST(NestedSides, BothSidesOneFolderCompareEqualAndSyncNothing) {
     for (bool byContent : {false, true}) {
-        for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT, RIGHT_LIKE_LEFT}) {
-            SCOPED_TRACE(std::to_string(direction) + (byContent ? " by content" : " by time"));
+        for (SyncDirection direction :
+             {SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT, SyncDirection::RIGHT_LIKE_LEFT}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(direction)) +
+                         (byContent ? " by content" : " by time"));
             EngineSides sides;
             sides.File(L"L\\a.txt", "a", OLDER);
             sides.File(L"L\\Sub\\b.txt", "b", NEWER);
@@ -161,9 +163,9 @@ TEST(NestedSides, BothSidesOneFolderCompareEqualAndSyncNothing) {
             // Held open against reading, a file compared with itself would be unresolved.
             HeldFile held(sides.dir / L"L\\a.txt");
             sides.Compare(direction, byContent);
-            EXPECT_EQ(sides.State(L"a.txt"), FILE_EQUAL);
-            EXPECT_EQ(sides.State(L"Sub\\b.txt"), FILE_EQUAL);
-            EXPECT_EQ(sides.State(L"Empty", true), FOLDER_BOTH);
+            EXPECT_EQ(sides.State(L"a.txt"), DiffState::FILE_EQUAL);
+            EXPECT_EQ(sides.State(L"Sub\\b.txt"), DiffState::FILE_EQUAL);
+            EXPECT_EQ(sides.State(L"Empty", true), DiffState::FOLDER_BOTH);
             SyncCounts counts;
             CountPlannedActions(sides.engine.root, counts);
             EXPECT_TRUE(AllZero(counts));

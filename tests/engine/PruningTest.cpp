@@ -48,7 +48,7 @@ TEST(Pruning, TheSyncKeepsWhatIsInsideTheKeptPeriodAndRemovesWhatIsPastIt) {
         ASSERT_TRUE(KeptUnder(right, stamp, L"old.txt"));
         sides.File(L"L\\a.txt", "a");
         sides.engine.versionDays = c.days;
-        sides.Compare(RIGHT_LIKE_LEFT);
+        sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         sides.Sync();
         EXPECT_TRUE(sides.report.failures.empty());
         EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a.txt"));
@@ -79,7 +79,7 @@ TEST(Pruning, AFolderLinkNamedLikeADatedFolderIsNeverFollowed) {
     EngineSides sides;
     wcscpy(sides.engine.settings.rightPath, side.c_str());
     sides.File(L"L\\a.txt", "a");
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     EXPECT_EQ("a", ReadBytes(side + L"\\a.txt"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES,

@@ -83,11 +83,11 @@ public:
         settings.compareContent = byContent;
         syncDirection = direction;
         PrepareComparison();
-        Run(JOB_COMPARE);
+        Run(JobMode::COMPARE);
     }
     void Sync() {
         rows.clear();
-        Run(JOB_SYNC);
+        Run(JobMode::SYNC);
     }
 };
 
@@ -100,9 +100,9 @@ Picture Fresh(const std::wstring& left, const std::wstring& right, SyncDirection
 // The folders a sync must have made on one side: every folder node planned for creation there.
 void PlannedFolders(const DiffRecord& folder, const DiffEngine& engine, std::vector<std::wstring>& out) {
     for (const DiffNode& node : folder.folders) {
-        if (node.second.state == FOLDER_CREATE_LEFT)
+        if (node.second.state == DiffState::FOLDER_CREATE_LEFT)
             out.push_back(engine.EntryPath(node, true));
-        if (node.second.state == FOLDER_CREATE_RIGHT)
+        if (node.second.state == DiffState::FOLDER_CREATE_RIGHT)
             out.push_back(engine.EntryPath(node, false));
         PlannedFolders(node.second, engine, out);
     }
@@ -127,8 +127,10 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
         SyncDirection direction;
         bool byContent;
     };
-    const std::vector<Step> steps = {
-        {BOTH_EQUAL, true}, {LEFT_LIKE_RIGHT, false}, {RIGHT_LIKE_LEFT, false}, {BOTH_EQUAL, true}};
+    const std::vector<Step> steps = {{SyncDirection::BOTH_EQUAL, true},
+                                     {SyncDirection::LEFT_LIKE_RIGHT, false},
+                                     {SyncDirection::RIGHT_LIKE_LEFT, false},
+                                     {SyncDirection::BOTH_EQUAL, true}};
 
     for (size_t length = 4; length <= 200; ++length) {
         const std::wstring left = MixedFolders::RootOfLength(length, L'L', L'e');
@@ -151,7 +153,7 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
             // A fresh engine on the folders as they are now.
             ExpectSame(Take(engine), Fresh(left, right, step.direction, step.byContent),
                        what + ", step " + std::to_string(s));
-            if (sequence.syncBetween && step.direction != BOTH_EQUAL) {
+            if (sequence.syncBetween && step.direction != SyncDirection::BOTH_EQUAL) {
                 engine.Sync();
                 engine.Compare(step.direction, step.byContent);
                 EXPECT_TRUE(engine.rows.empty()) << what << ", step " << s << ": after the sync";
@@ -174,7 +176,7 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
         if (!sequence.syncBetween) {
             EXPECT_EQ(ReadBytes(right + L"\\leftonlydir\\x\\f1.txt"), "f1") << what;
         }
-        engine.Compare(BOTH_EQUAL, false);
+        engine.Compare(SyncDirection::BOTH_EQUAL, false);
         for (const DiffNode* row : engine.rows)
             ADD_FAILURE() << what << ": " << row->first.name << " still differs after the sync";
         RemoveTree(left);

@@ -71,7 +71,7 @@ protected:
     const DiffRecord* FileNode(const std::wstring& path) const { return Node(path, false); }
     const DiffRecord* FolderNode(const std::wstring& path) const { return Node(path, true); }
     uint16_t Sides(const DiffRecord* node) const {
-        return node ? uint16_t(node->flags & (ON_LEFT | ON_RIGHT)) : 0;
+        return node ? uint16_t(node->flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT)) : 0;
     }
 };
 
@@ -269,23 +269,23 @@ TEST_F(Scan, MergesBothSidesByNameCaseInsensitively) {
 
     const DiffRecord* a = FileNode(L"a.txt");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(Sides(a), ON_LEFT | ON_RIGHT);
+    EXPECT_EQ(Sides(a), DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT);
     EXPECT_EQ(a->sizeLeft, 4u);
     EXPECT_EQ(a->sizeRight, 6u);
     EXPECT_EQ(a->timeLeft, 1500000000);
     EXPECT_EQ(a->timeRight, 1500000123);
-    EXPECT_EQ(a->state, FILE_UNRESOLVED);
+    EXPECT_EQ(a->state, DiffState::FILE_UNRESOLVED);
     EXPECT_EQ(a->icon, 28);
     EXPECT_EQ(a->depth, 1);
     EXPECT_EQ(a->folderIndex, -1);
     // The left name is the one kept.
     EXPECT_STREQ(engine.root.files.find(DiffNameKey(L"A.txt"))->first.name, L"a.txt");
 
-    EXPECT_EQ(Sides(FileNode(L"x")), ON_LEFT);
+    EXPECT_EQ(Sides(FileNode(L"x")), DiffFlag::ON_LEFT);
     const DiffRecord* x = FolderNode(L"x");
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->flags & ~EMPTY_FOLDER, ON_RIGHT | IS_FOLDER);
-    EXPECT_EQ(x->state, FOLDER_NONE);
+    EXPECT_EQ(x->flags & ~DiffFlag::EMPTY_FOLDER, DiffFlag::ON_RIGHT | DiffFlag::IS_FOLDER);
+    EXPECT_EQ(x->state, DiffState::FOLDER_NONE);
     EXPECT_EQ(x->icon, 45);
     EXPECT_EQ(FileNode(L"onlyLeft.doc")->icon, 24);
 }
@@ -300,9 +300,9 @@ TEST_F(Scan, FoldersGetPathsIndicesAndDepths) {
     const DiffRecord* trips = FolderNode(L"Photos\\Trips");
     const DiffRecord* rightOnly = FolderNode(L"Photos\\RightOnly");
     ASSERT_TRUE(photos && trips && rightOnly);
-    EXPECT_EQ(Sides(photos), ON_LEFT | ON_RIGHT);
-    EXPECT_EQ(Sides(trips), ON_LEFT);
-    EXPECT_EQ(Sides(rightOnly), ON_RIGHT);
+    EXPECT_EQ(Sides(photos), DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT);
+    EXPECT_EQ(Sides(trips), DiffFlag::ON_LEFT);
+    EXPECT_EQ(Sides(rightOnly), DiffFlag::ON_RIGHT);
     EXPECT_EQ(engine.folderPaths[size_t(photos->folderIndex)], L"Photos");
     EXPECT_EQ(engine.folderPaths[size_t(trips->folderIndex)], L"Photos\\Trips");
     EXPECT_EQ(engine.folderPaths[size_t(rightOnly->folderIndex)], L"Photos\\RightOnly");
@@ -315,9 +315,9 @@ TEST_F(Scan, FoldersGetPathsIndicesAndDepths) {
     EXPECT_EQ(t->depth, 3);
     EXPECT_EQ(t->folderIndex, trips->folderIndex);
     EXPECT_EQ(r->folderIndex, rightOnly->folderIndex);
-    EXPECT_EQ(Sides(t), ON_LEFT);
-    EXPECT_EQ(Sides(r), ON_RIGHT);
-    EXPECT_EQ(Sides(FileNode(L"Photos\\p.png")), ON_RIGHT);
+    EXPECT_EQ(Sides(t), DiffFlag::ON_LEFT);
+    EXPECT_EQ(Sides(r), DiffFlag::ON_RIGHT);
+    EXPECT_EQ(Sides(FileNode(L"Photos\\p.png")), DiffFlag::ON_RIGHT);
 }
 
 TEST_F(Scan, EmptyFolderMeansNothingAtAllWasSeen) {
@@ -329,13 +329,13 @@ TEST_F(Scan, EmptyFolderMeansNothingAtAllWasSeen) {
     ASSERT_TRUE(dir.MakeFolder(L"R\\leftEmptyRightNot"));
     ASSERT_TRUE(dir.WriteFile(L"L\\leftEmptyRightNot\\f", "x"));
     Run();
-    EXPECT_TRUE(FolderNode(L"empty")->Has(EMPTY_FOLDER));
-    EXPECT_FALSE(FolderNode(L"filtered")->Has(EMPTY_FOLDER));
+    EXPECT_TRUE(FolderNode(L"empty")->Has(DiffFlag::EMPTY_FOLDER));
+    EXPECT_FALSE(FolderNode(L"filtered")->Has(DiffFlag::EMPTY_FOLDER));
     EXPECT_TRUE(FolderNode(L"filtered")->files.empty());
-    EXPECT_FALSE(FolderNode(L"onlySub")->Has(EMPTY_FOLDER));
-    EXPECT_TRUE(FolderNode(L"onlySub\\inner")->Has(EMPTY_FOLDER));
-    EXPECT_FALSE(FolderNode(L"leftEmptyRightNot")->Has(EMPTY_FOLDER));
-    EXPECT_FALSE(engine.root.Has(EMPTY_FOLDER));
+    EXPECT_FALSE(FolderNode(L"onlySub")->Has(DiffFlag::EMPTY_FOLDER));
+    EXPECT_TRUE(FolderNode(L"onlySub\\inner")->Has(DiffFlag::EMPTY_FOLDER));
+    EXPECT_FALSE(FolderNode(L"leftEmptyRightNot")->Has(DiffFlag::EMPTY_FOLDER));
+    EXPECT_FALSE(engine.root.Has(DiffFlag::EMPTY_FOLDER));
 }
 
 TEST_F(Scan, FileFilters) {
@@ -441,12 +441,12 @@ TEST_F(Scan, AMissingSideContributesNothing) {
     ASSERT_TRUE(dir.WriteFile(L"R\\r.txt", "x"));
     wcscpy(engine.settings.leftPath, (dir / L"missing").c_str());
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(Sides(FileNode(L"r.txt")), ON_RIGHT);
-    EXPECT_FALSE(engine.root.Has(EMPTY_FOLDER));
+    EXPECT_EQ(Sides(FileNode(L"r.txt")), DiffFlag::ON_RIGHT);
+    EXPECT_FALSE(engine.root.Has(DiffFlag::EMPTY_FOLDER));
 
     wcscpy(engine.settings.rightPath, (dir / L"missing too").c_str());
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(engine.root.Has(EMPTY_FOLDER));
+    EXPECT_TRUE(engine.root.Has(DiffFlag::EMPTY_FOLDER));
 }
 
 // An empty folder path names no folder: it is not the root of the current drive.
@@ -461,7 +461,7 @@ TEST_F(Scan, AFolderSideWithoutAPathContributesNothing) {
         wcscpy(engine.settings.leftPath, path);
         EXPECT_EQ(Run(), 1);
         EXPECT_STREQ(engine.leftRoot, L"");
-        EXPECT_EQ(Sides(FileNode(L"r.txt")), ON_RIGHT);
+        EXPECT_EQ(Sides(FileNode(L"r.txt")), DiffFlag::ON_RIGHT);
         EXPECT_TRUE(engine.root.folders.empty());
     }
     SetCurrentDirectoryW(previous);
@@ -481,7 +481,7 @@ TEST_F(Scan, StopIsHonouredOnEntryToEachFolder) {
     EXPECT_EQ(engine.ScanFolder(engine.root, 0, true, true, stopInSecond), 3);
     EXPECT_TRUE(FolderNode(L"a")->files.empty());
     EXPECT_TRUE(FolderNode(L"b")->files.empty());
-    EXPECT_FALSE(FolderNode(L"a")->Has(EMPTY_FOLDER));
+    EXPECT_FALSE(FolderNode(L"a")->Has(DiffFlag::EMPTY_FOLDER));
 }
 
 // The scan of a comparison lists both sides at once and ends its worker when it stops.
@@ -584,5 +584,5 @@ TEST(ScanDrive, FolderLinksAreNeitherFollowedNorListed) {
     EXPECT_STREQ(engine.root.folders.begin()->first.name, L"inner");
     EXPECT_TRUE(inner.folders.empty());
     EXPECT_EQ(inner.files.size(), 1u);
-    EXPECT_FALSE(inner.Has(EMPTY_FOLDER));
+    EXPECT_FALSE(inner.Has(DiffFlag::EMPTY_FOLDER));
 }

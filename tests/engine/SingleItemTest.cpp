@@ -30,7 +30,7 @@ TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
     EngineSides sides;
     for (const wchar_t* f : c.files)
         sides.File(f, Content(f));
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.OpenAllFolders();
     DiffRecord* file = sides.Node(c.file);
     int32_t row = sides.RowOf(file);
@@ -42,15 +42,17 @@ TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
     std::wstring target = std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.file;
     EXPECT_EQ(Content((std::wstring(c.toLeft ? L"R\\" : L"L\\") + c.file).c_str()),
               sides.dir.ReadFile(target));
-    EXPECT_EQ(FILE_EQUAL, file->state);
-    EXPECT_EQ(ON_LEFT | ON_RIGHT, file->flags & (ON_LEFT | ON_RIGHT));
+    EXPECT_EQ(DiffState::FILE_EQUAL, file->state);
+    EXPECT_EQ(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT, file->flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT));
     EXPECT_EQ(file->timeLeft, file->timeRight);
     EXPECT_EQ(file->sizeLeft, file->sizeRight);
     for (const wchar_t* folder : c.folders) {
         DiffRecord* record = sides.Node(folder, true);
         ASSERT_NE(nullptr, record) << c.name;
-        EXPECT_EQ(FOLDER_BOTH, record->state) << c.name;
-        EXPECT_EQ(ON_LEFT | ON_RIGHT, record->flags & (ON_LEFT | ON_RIGHT)) << c.name;
+        EXPECT_EQ(DiffState::FOLDER_BOTH, record->state) << c.name;
+        EXPECT_EQ(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT,
+                  record->flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT))
+            << c.name;
     }
     EXPECT_EQ(rebuilds + 1, sides.engine.rebuilds);
     EXPECT_FALSE(sides.engine.lastSelectFirst);
@@ -82,14 +84,14 @@ TEST(SingleCopy, FolderAlreadyThereKeepsItsOwnTime) {
     sides.File(L"R\\A\\g", "g");
     sides.dir.SetWriteTime(L"L\\A", T);
     sides.dir.SetWriteTime(L"R\\A", T + 3600);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.OpenAllFolders();
     DiffRecord* folder = sides.Node(L"A", true);
     ASSERT_NE(folder->timeLeft, folder->timeRight);
     int64_t rightTime = folder->timeRight;
     ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"A\\f"))));
     EXPECT_EQ(rightTime, folder->timeRight);
-    EXPECT_EQ(FOLDER_BOTH, folder->state);
+    EXPECT_EQ(DiffState::FOLDER_BOTH, folder->state);
 }
 
 TEST(SingleCopy, OverwritesAReadOnlyDestination) {
@@ -97,7 +99,7 @@ TEST(SingleCopy, OverwritesAReadOnlyDestination) {
     sides.File(L"L\\ro", "newer on the left", T + 100);
     sides.File(L"R\\ro", "old", T);
     SetFileAttributesW((sides.dir / L"R\\ro").c_str(), FILE_ATTRIBUTE_READONLY);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"ro"))));
     EXPECT_EQ("newer on the left", sides.dir.ReadFile(L"R\\ro"));
 }
@@ -106,7 +108,7 @@ TEST(SingleCopy, DoesNothingWithoutAFileOnTheSourceSide) {
     EngineSides sides;
     sides.File(L"L\\Folder\\f", "f");
     sides.File(L"L\\lonely", "l");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     int32_t folderRow = sides.RowOf(sides.Node(L"Folder", true));
     int32_t fileRow = sides.RowOf(sides.Node(L"lonely"));
     ASSERT_NE(-1, folderRow);
@@ -122,19 +124,19 @@ TEST(SingleCopy, DoesNothingWithoutAFileOnTheSourceSide) {
     }
     EXPECT_FALSE(sides.dir.Exists(L"R\\Folder"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\lonely"));
-    EXPECT_EQ(FOLDER_CREATE_RIGHT, sides.State(L"Folder", true));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"lonely"));
+    EXPECT_EQ(DiffState::FOLDER_CREATE_RIGHT, sides.State(L"Folder", true));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"lonely"));
 }
 
 TEST(SingleCopy, FailedFolderCreationKeepsTheMarkAndCopiesNothing) {
     EngineSides sides;
     sides.File(L"L\\x", "a file where the folder should go");
     sides.File(L"R\\x\\f", "f");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.OpenAllFolders();
     EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(L"x\\f"))));
-    EXPECT_EQ(FOLDER_MARK_LEFT, sides.State(L"x", true));
-    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"x\\f"));
+    EXPECT_EQ(DiffState::FOLDER_MARK_LEFT, sides.State(L"x", true));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"x\\f"));
     EXPECT_EQ("a file where the folder should go", sides.dir.ReadFile(L"L\\x"));
 }
 
@@ -144,7 +146,7 @@ TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
     sides.File(L"R\\S\\both", "right", T);
     sides.File(L"L\\top", "t");
     SetFileAttributesW((sides.dir / L"L\\top").c_str(), FILE_ATTRIBUTE_READONLY);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.OpenAllFolders();
     int32_t folderIndex = sides.Node(L"S", true)->folderIndex;
     DiffRecord* both = sides.Node(L"S\\both");
@@ -166,7 +168,7 @@ TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
 TEST(SingleDelete, FileIsFoundOnlyByItsExactName) {
     EngineSides sides;
     sides.File(L"L\\Readme.txt", "r");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, true, L"README.TXT"));
     EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, true, L"missing"));
     EXPECT_TRUE(sides.dir.Exists(L"L\\Readme.txt"));
@@ -176,7 +178,7 @@ TEST(SingleDelete, FileIsFoundOnlyByItsExactName) {
 TEST(SingleDelete, LockedFileStaysInTheTree) {
     EngineSides sides;
     sides.File(L"R\\busy", "b");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     HeldFile held(sides.dir / L"R\\busy");
     ASSERT_TRUE(held.IsHeld());
     EXPECT_FALSE(sides.engine.DeleteFileOnSide(-1, false, L"busy"));
@@ -188,7 +190,7 @@ TEST(SingleDelete, FolderGoesWithTheFilesTheFiltersHid) {
     sides.File(L"R\\Keep\\k", "k");
     sides.File(L"L\\Old\\Inner\\a", "a");
     sides.File(L"L\\Old\\desktop.ini", "hidden by the default filter");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     ASSERT_EQ(nullptr, sides.Node(L"Old\\desktop.ini"));
     sides.engine.OpenAllFolders();
 

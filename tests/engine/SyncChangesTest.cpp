@@ -68,11 +68,11 @@ TEST(SyncChanges, FilesChangedBetweenTheComparisonAndTheSyncAreLeftAsTheyAreAndR
     sides.File(L"R\\became folder.txt", "right only", OLDER);
     sides.File(L"L\\over folder.txt", "left, newer", NEWER);
     sides.File(L"R\\over folder.txt", "right, older", OLDER);
-    sides.Compare(RIGHT_LIKE_LEFT);
-    ASSERT_EQ(sides.State(L"edited.txt"), FILE_COPY_TO_RIGHT);
-    ASSERT_EQ(sides.State(L"added.txt"), FILE_COPY_TO_RIGHT);
-    ASSERT_EQ(sides.State(L"extra.txt"), FILE_DELETE_RIGHT);
-    ASSERT_EQ(sides.State(L"Old", true), FOLDER_DELETE_RIGHT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    ASSERT_EQ(sides.State(L"edited.txt"), DiffState::FILE_COPY_TO_RIGHT);
+    ASSERT_EQ(sides.State(L"added.txt"), DiffState::FILE_COPY_TO_RIGHT);
+    ASSERT_EQ(sides.State(L"extra.txt"), DiffState::FILE_DELETE_RIGHT);
+    ASSERT_EQ(sides.State(L"Old", true), DiffState::FOLDER_DELETE_RIGHT);
 
     const std::wstring R = sides.dir / L"R\\";
     const std::wstring L = sides.dir / L"L\\";
@@ -106,10 +106,10 @@ TEST(SyncChanges, FilesChangedBetweenTheComparisonAndTheSyncAreLeftAsTheyAreAndR
                       L"R\\over folder.txt" + CHANGED}));
     EXPECT_EQ(sides.dir.ReadFile(L"R\\became folder.txt\\in.txt"), "in");
     EXPECT_EQ(sides.dir.ReadFile(L"R\\over folder.txt\\in.txt"), "in");
-    EXPECT_EQ(sides.State(L"edited.txt"), FILE_COPY_TO_RIGHT);
-    EXPECT_EQ(sides.State(L"extra.txt"), FILE_DELETE_RIGHT);
-    EXPECT_EQ(sides.State(L"Old", true), FOLDER_DELETE_RIGHT);
-    EXPECT_EQ(sides.State(L"same.txt"), FILE_EQUAL);
+    EXPECT_EQ(sides.State(L"edited.txt"), DiffState::FILE_COPY_TO_RIGHT);
+    EXPECT_EQ(sides.State(L"extra.txt"), DiffState::FILE_DELETE_RIGHT);
+    EXPECT_EQ(sides.State(L"Old", true), DiffState::FOLDER_DELETE_RIGHT);
+    EXPECT_EQ(sides.State(L"same.txt"), DiffState::FILE_EQUAL);
 }
 
 // While a large file is being copied, the other program edits that file's destination and a file
@@ -124,8 +124,8 @@ TEST(SyncChanges, FilesEditedDuringALongSyncAreNotWrittenOver) {
         sides.File(L"L\\later.txt", "left, newer", NEWER);
         sides.File(L"R\\later.txt", "right, older", OLDER);
         sides.File(L"L\\new.txt", "left only", NEWER);
-        sides.Compare(BOTH_EQUAL);
-        ASSERT_EQ(sides.State(L"big.bin"), FILE_COPY_TO_RIGHT);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        ASSERT_EQ(sides.State(L"big.bin"), DiffState::FILE_COPY_TO_RIGHT);
 
         const std::wstring R = sides.dir / L"R";
         const std::wstring ready = sides.dir / L"ready";
@@ -166,11 +166,11 @@ TEST(SyncChanges, AFolderDeletionTakesOnlyTheEntriesThePlanCounted) {
     sides.File(L"R\\Only\\a.txt", "listed");
     sides.File(L"R\\Plain\\b.txt", "listed");
     sides.engine.settings.excludeExtension = L"psd";
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     const SyncCounts counts = CountPlannedActions(sides.engine.root);
     EXPECT_EQ(counts[SyncCounts::DELETE_FILE_RIGHT], 2);
     EXPECT_EQ(counts[SyncCounts::DELETE_FOLDER_RIGHT], 1);
-    EXPECT_EQ(sides.State(L"Only", true), FOLDER_NONE);
+    EXPECT_EQ(sides.State(L"Only", true), DiffState::FOLDER_NONE);
 
     sides.Sync();
     EXPECT_FALSE(sides.dir.Exists(L"R\\Only\\a.txt"));

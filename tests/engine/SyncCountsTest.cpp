@@ -49,22 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"equal files only",
              {{L"L\\a.txt", "a", T}, {L"R\\a.txt", "a", T}, {L"L\\S\\b", "b", T}, {L"R\\S\\b", "b", T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              {},
              0},
         Case{"left-only folder, right wins",
              {{L"L\\Old\\1", "1", T}, {L"L\\Old\\2", "2", T}, {L"L\\Old\\3", "3", T}},
-             LEFT_LIKE_RIGHT,
+             SyncDirection::LEFT_LIKE_RIGHT,
              {0, 0, 1, 0, 3, 0, 0, 0, 0, 0},
              4},
         Case{"left-only folder, both equal",
              {{L"L\\New\\1", "1", T}, {L"L\\New\\2", "2", T}, {L"L\\New\\3", "3", T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              {0, 1, 0, 0, 0, 0, 0, 0, 3, 0},
              4},
         Case{"right-only folder, left wins",
              {{L"R\\Gone\\1", "1", T}, {L"R\\Gone\\Deep\\2", "2", T}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              {0, 0, 0, 2, 0, 2, 0, 0, 0, 0},
              4},
         Case{"newer and missing files",
@@ -72,17 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
               {L"R\\newer", "old", T},
               {L"R\\only", "r", T},
               {L"L\\S\\lonely", "l", T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              {0, 1, 0, 0, 0, 0, 1, 0, 2, 0},
              4},
         Case{"newer left overwritten and left-only deleted",
              {{L"L\\newer", "new", T + 10}, {L"R\\newer", "old", T}, {L"L\\extra", "x", T}},
-             LEFT_LIKE_RIGHT,
+             SyncDirection::LEFT_LIKE_RIGHT,
              {0, 0, 0, 0, 1, 0, 0, 1, 0, 0},
              2},
         Case{"newer right overwritten inside a shared folder",
              {{L"L\\S\\f", "old", T}, {L"R\\S\\f", "new", T + 1}},
-             RIGHT_LIKE_LEFT,
+             SyncDirection::RIGHT_LIKE_LEFT,
              {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
              2},
         // A folder to create marks nothing on its parent, so the parent gives no sign of it.
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
               {L"R\\S", nullptr, T},
               {L"R\\A\\B\\New\\Newer", nullptr, T},
               {L"L\\A\\B", nullptr, T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              {2, 1, 0, 0, 0, 0, 0, 0, 0, 0},
              6},
         Case{"unresolved files count nothing",
              {{L"L\\S\\f", "ten bytes!", T}, {L"R\\S\\f", "eleven bytes", T}},
-             BOTH_EQUAL,
+             SyncDirection::BOTH_EQUAL,
              {},
              0}),
     [](const ::testing::TestParamInfo<Case>& info) {
@@ -112,10 +112,10 @@ TEST(SyncCountsExcluded, AnExcludedFolderAndItsSubtreeCountNothing) {
     sides.File(L"L\\Skipped\\a", "a");
     sides.File(L"L\\Skipped\\b", "b");
     sides.File(L"L\\Skipped\\Deeper\\c", "c");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     DiffRecord* skipped = sides.Node(L"Skipped", true);
     ASSERT_NE(nullptr, skipped);
-    skipped->flags |= EXCLUDED;
+    skipped->flags |= DiffFlag::EXCLUDED;
     DiffEngine::SetExcludedBelow(*skipped, true);
     sides.engine.RebuildRows(false);
 
@@ -125,7 +125,7 @@ TEST(SyncCountsExcluded, AnExcludedFolderAndItsSubtreeCountNothing) {
     EXPECT_EQ(2, CountSyncItems(sides.engine.root));
 
     // A single excluded file counts nothing either.
-    sides.Node(L"Kept\\a")->flags |= EXCLUDED;
+    sides.Node(L"Kept\\a")->flags |= DiffFlag::EXCLUDED;
     EXPECT_EQ(0, CountPlannedActions(sides.engine.root)[SyncCounts::COPY_TO_RIGHT]);
 }
 

@@ -95,17 +95,17 @@ TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
     ASSERT_TRUE(RightFile(L"same", "same", T));
     // Sorted after the large ones, so it is copied after they have failed.
     sides.File(L"L\\small", "small", T);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     for (const wchar_t* name : {L"large", L"large new", L"small"})
-        ASSERT_EQ(FILE_COPY_TO_RIGHT, sides.State(name)) << name;
+        ASSERT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(name)) << name;
     const auto before = Listing(L"T:");
 
     sides.Sync();
 
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"large"));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"large new"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"same"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"small"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"large"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"large new"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"same"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"small"));
     EXPECT_EQ("small", ReadBytes(Right() + L"\\small"));
     auto after = Listing(L"T:");
     EXPECT_EQ(1u, after.erase(L"engine_full\\R\\small"));
@@ -138,7 +138,7 @@ TEST_F(SyncFullDisk, ASideWithoutRoomIsToldAndItsOldestKeptVersionsMakeRoom) {
     ASSERT_TRUE(WriteBytes(versions + L"\\" + dated + L"\\old", PatternBytes(kept)));
     sides.File(L"L\\new", PatternBytes(160 * 1024), T);
     sides.engine.versionDays = 3650;
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
 
     SideSpace space = sides.engine.SpaceFor(false);
     EXPECT_TRUE(sides.engine.SpaceFor(true).Fits());

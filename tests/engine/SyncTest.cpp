@@ -64,9 +64,9 @@ void ExpectNodes(EngineSides& sides, const std::vector<NodeIs>& nodes, const cha
         }
         ASSERT_NE(nullptr, record) << name;
         EXPECT_EQ(n.state, record->state) << name;
-        EXPECT_EQ(n.sides, record->flags & (ON_LEFT | ON_RIGHT)) << name;
+        EXPECT_EQ(n.sides, record->flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT)) << name;
         EXPECT_EQ(n.folder, record->IsFolder()) << name;
-        if (n.state == FILE_EQUAL) {
+        if (n.state == DiffState::FILE_EQUAL) {
             EXPECT_EQ(record->timeLeft, record->timeRight) << name;
             EXPECT_EQ(record->sizeLeft, record->sizeRight) << name;
         }
@@ -93,64 +93,65 @@ TEST_P(SyncTest, CarriesOutThePlan) {
     ExpectNodes(sides, c.nodes, c.name);
 }
 
-const uint16_t BOTH = ON_LEFT | ON_RIGHT;
+const uint16_t BOTH = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT;
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, SyncTest,
-    ::testing::Values(Case{"left-only folder copied right",
-                           {{L"L\\New\\1", "one", T, false}, {L"L\\New\\2", "two", T, false}},
-                           BOTH_EQUAL,
-                           {{L"R\\New", ""}, {L"R\\New\\1", "one"}, {L"R\\New\\2", "two"}},
-                           {{L"New", true, FOLDER_BOTH, BOTH},
-                            {L"New\\1", false, FILE_EQUAL, BOTH},
-                            {L"New\\2", false, FILE_EQUAL, BOTH}}},
-                      Case{"left-only folder deleted",
-                           {{L"L\\Old\\1", "one", T, false},
-                            {L"L\\Old\\Deep\\2", "two", T, false},
-                            {L"R\\keep", "k", T, false}},
-                           LEFT_LIKE_RIGHT,
-                           {{L"L\\Old", nullptr}, {L"L\\keep", "k"}, {L"R\\keep", "k"}},
-                           {{L"Old", true, 0, 0}, {L"keep", false, FILE_EQUAL, BOTH}}},
-                      Case{"right-only entries deleted and newer left copied over",
-                           {{L"R\\Gone\\x", "x", T, false},
-                            {L"R\\stale", "s", T, false},
-                            {L"L\\f", "new", T + 5, false},
-                            {L"R\\f", "newer time", T + 9, false}},
-                           RIGHT_LIKE_LEFT,
-                           {{L"R\\Gone", nullptr}, {L"R\\stale", nullptr}, {L"R\\f", "new"}},
-                           {{L"Gone", true, 0, 0}, {L"stale", false, 0, 0}, {L"f", false, FILE_EQUAL, BOTH}}},
-                      Case{"nested right-only folders created on the left, parents first",
-                           {{L"R\\A\\B\\C\\deep", "d", T, false}, {L"L\\A\\shallow", "shallow", T, false}},
-                           LEFT_LIKE_RIGHT,
-                           {{L"L\\A\\B\\C\\deep", "d"}, {L"L\\A\\shallow", nullptr}},
-                           {{L"A", true, FOLDER_BOTH, BOTH},
-                            {L"A\\B", true, FOLDER_BOTH, BOTH},
-                            {L"A\\B\\C", true, FOLDER_BOTH, BOTH},
-                            {L"A\\B\\C\\deep", false, FILE_EQUAL, BOTH},
-                            {L"A\\shallow", false, 0, 0}}},
-                      Case{"empty folders created inside folders both sides have",
-                           {{L"L\\S\\Empty", nullptr, T, false},
-                            {L"R\\S", nullptr, T, false},
-                            {L"R\\A\\New\\Newer", nullptr, T, false},
-                            {L"L\\A", nullptr, T, false}},
-                           BOTH_EQUAL,
-                           {{L"R\\S\\Empty", ""}, {L"L\\A\\New\\Newer", ""}},
-                           {{L"S\\Empty", true, FOLDER_BOTH, BOTH},
-                            {L"A\\New", true, FOLDER_BOTH, BOTH},
-                            {L"A\\New\\Newer", true, FOLDER_BOTH, BOTH}}},
-                      Case{"read-only destination overwritten",
-                           {{L"L\\ro", "old", T, true}, {L"R\\ro", "new content", T + 60, false}},
-                           BOTH_EQUAL,
-                           {{L"L\\ro", "new content"}},
-                           {{L"ro", false, FILE_EQUAL, BOTH}}},
-                      Case{"unresolved and equal files left alone",
-                           {{L"L\\u", "ten bytes!", T, false},
-                            {L"R\\u", "eleven byte", T, false},
-                            {L"L\\e", "same", T, false},
-                            {L"R\\e", "same", T, false}},
-                           BOTH_EQUAL,
-                           {{L"L\\u", "ten bytes!"}, {L"R\\u", "eleven byte"}},
-                           {{L"u", false, FILE_UNRESOLVED, BOTH}, {L"e", false, FILE_EQUAL, BOTH}}}),
+    ::testing::Values(
+        Case{"left-only folder copied right",
+             {{L"L\\New\\1", "one", T, false}, {L"L\\New\\2", "two", T, false}},
+             SyncDirection::BOTH_EQUAL,
+             {{L"R\\New", ""}, {L"R\\New\\1", "one"}, {L"R\\New\\2", "two"}},
+             {{L"New", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"New\\1", false, DiffState::FILE_EQUAL, BOTH},
+              {L"New\\2", false, DiffState::FILE_EQUAL, BOTH}}},
+        Case{"left-only folder deleted",
+             {{L"L\\Old\\1", "one", T, false},
+              {L"L\\Old\\Deep\\2", "two", T, false},
+              {L"R\\keep", "k", T, false}},
+             SyncDirection::LEFT_LIKE_RIGHT,
+             {{L"L\\Old", nullptr}, {L"L\\keep", "k"}, {L"R\\keep", "k"}},
+             {{L"Old", true, 0, 0}, {L"keep", false, DiffState::FILE_EQUAL, BOTH}}},
+        Case{"right-only entries deleted and newer left copied over",
+             {{L"R\\Gone\\x", "x", T, false},
+              {L"R\\stale", "s", T, false},
+              {L"L\\f", "new", T + 5, false},
+              {L"R\\f", "newer time", T + 9, false}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             {{L"R\\Gone", nullptr}, {L"R\\stale", nullptr}, {L"R\\f", "new"}},
+             {{L"Gone", true, 0, 0}, {L"stale", false, 0, 0}, {L"f", false, DiffState::FILE_EQUAL, BOTH}}},
+        Case{"nested right-only folders created on the left, parents first",
+             {{L"R\\A\\B\\C\\deep", "d", T, false}, {L"L\\A\\shallow", "shallow", T, false}},
+             SyncDirection::LEFT_LIKE_RIGHT,
+             {{L"L\\A\\B\\C\\deep", "d"}, {L"L\\A\\shallow", nullptr}},
+             {{L"A", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"A\\B", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"A\\B\\C", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"A\\B\\C\\deep", false, DiffState::FILE_EQUAL, BOTH},
+              {L"A\\shallow", false, 0, 0}}},
+        Case{"empty folders created inside folders both sides have",
+             {{L"L\\S\\Empty", nullptr, T, false},
+              {L"R\\S", nullptr, T, false},
+              {L"R\\A\\New\\Newer", nullptr, T, false},
+              {L"L\\A", nullptr, T, false}},
+             SyncDirection::BOTH_EQUAL,
+             {{L"R\\S\\Empty", ""}, {L"L\\A\\New\\Newer", ""}},
+             {{L"S\\Empty", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"A\\New", true, DiffState::FOLDER_BOTH, BOTH},
+              {L"A\\New\\Newer", true, DiffState::FOLDER_BOTH, BOTH}}},
+        Case{"read-only destination overwritten",
+             {{L"L\\ro", "old", T, true}, {L"R\\ro", "new content", T + 60, false}},
+             SyncDirection::BOTH_EQUAL,
+             {{L"L\\ro", "new content"}},
+             {{L"ro", false, DiffState::FILE_EQUAL, BOTH}}},
+        Case{"unresolved and equal files left alone",
+             {{L"L\\u", "ten bytes!", T, false},
+              {L"R\\u", "eleven byte", T, false},
+              {L"L\\e", "same", T, false},
+              {L"R\\e", "same", T, false}},
+             SyncDirection::BOTH_EQUAL,
+             {{L"L\\u", "ten bytes!"}, {L"R\\u", "eleven byte"}},
+             {{L"u", false, DiffState::FILE_UNRESOLVED, BOTH}, {L"e", false, DiffState::FILE_EQUAL, BOTH}}}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
@@ -164,16 +165,16 @@ TEST(SyncFailure, LockedDestinationKeepsItsPlanAndTheOthersStillSync) {
     sides.File(L"R\\a", "old", T);
     sides.File(L"L\\b", "b");
     sides.File(L"L\\z", "z");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     {
         HeldFile held(sides.dir / L"R\\a");
         ASSERT_TRUE(held.IsHeld());
         sides.Sync();
     }
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"a"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_EQ("old", sides.dir.ReadFile(L"R\\a"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"b"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"z"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"b"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"z"));
     EXPECT_EQ("z", sides.dir.ReadFile(L"R\\z"));
     // The failed copy is still listed as work to do.
     EXPECT_NE(-1, sides.RowOf(sides.Node(L"a")));
@@ -184,18 +185,18 @@ TEST(SyncFailure, FolderWithALockedFileIsNotErased) {
     sides.File(L"L\\Old\\busy", "busy");
     sides.File(L"L\\Old\\free", "free");
     sides.File(L"R\\new", "n");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     {
         HeldFile held(sides.dir / L"L\\Old\\busy");
         ASSERT_TRUE(held.IsHeld());
         sides.Sync();
     }
-    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"Old\\busy"));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"Old\\busy"));
     EXPECT_EQ(nullptr, sides.Node(L"Old\\free"));
     EXPECT_EQ("busy", sides.dir.ReadFile(L"L\\Old\\busy"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\free"));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"new"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"new"));
     EXPECT_EQ("n", sides.dir.ReadFile(L"L\\new"));
 }
 
@@ -203,15 +204,15 @@ TEST(SyncFailure, FileInTheWayOfAFolderIsNotTakenForTheFolder) {
     EngineSides sides;
     sides.File(L"L\\x", "a file named x");
     sides.File(L"R\\x\\inside", "in a folder named x");
-    sides.Compare(BOTH_EQUAL);
-    ASSERT_EQ(FOLDER_CREATE_LEFT, sides.State(L"x", true));
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"x", true));
     sides.Sync();
     DiffRecord* folder = sides.Node(L"x", true);
     ASSERT_NE(nullptr, folder);
-    EXPECT_EQ(FOLDER_CREATE_LEFT, folder->state);
-    EXPECT_FALSE(folder->Has(ON_LEFT));
-    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"x\\inside"));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"x"));
+    EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, folder->state);
+    EXPECT_FALSE(folder->Has(DiffFlag::ON_LEFT));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"x\\inside"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"x"));
     EXPECT_EQ("a file named x", sides.dir.ReadFile(L"L\\x"));
     EXPECT_EQ("in a folder named x", sides.dir.ReadFile(L"R\\x\\inside"));
 }
@@ -231,23 +232,23 @@ TEST(SyncFailure, EachFailedActionIsReportedWithItsPathAndTheSystemError) {
         // File x on the left and folder x on the right: neither can be made on the other side;
         // what goes into the folder is not tried, and reported once each for that reason; a held
         // destination of a copy. The copy of "ok" succeeds and is not reported.
-        {BOTH_EQUAL,
+        {SyncDirection::BOTH_EQUAL,
          L"R\\held",
-         {{L"L\\x", FOLDER_CREATE_LEFT},
-          {L"L\\x\\sub", FOLDER_CREATE_LEFT, L"not made: the folder it goes in could not be made"},
-          {L"R\\held", FILE_COPY_TO_RIGHT},
-          {L"R\\x", FILE_COPY_TO_RIGHT},
-          {L"L\\x\\inside", FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"},
-          {L"L\\x\\sub\\deep", FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"}}},
+         {{L"L\\x", DiffState::FOLDER_CREATE_LEFT},
+          {L"L\\x\\sub", DiffState::FOLDER_CREATE_LEFT, L"not made: the folder it goes in could not be made"},
+          {L"R\\held", DiffState::FILE_COPY_TO_RIGHT},
+          {L"R\\x", DiffState::FILE_COPY_TO_RIGHT},
+          {L"L\\x\\inside", DiffState::FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"},
+          {L"L\\x\\sub\\deep", DiffState::FILE_COPY_TO_LEFT, L"not copied: its folder could not be made"}}},
         // A held file in a folder to delete: the file's deletion, then the folder's.
-        {LEFT_LIKE_RIGHT,
+        {SyncDirection::LEFT_LIKE_RIGHT,
          L"L\\Old\\busy",
-         {{L"L\\Old\\busy", FILE_DELETE_LEFT}, {L"L\\Old", FOLDER_DELETE_LEFT}}},
+         {{L"L\\Old\\busy", DiffState::FILE_DELETE_LEFT}, {L"L\\Old", DiffState::FOLDER_DELETE_LEFT}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.direction));
         EngineSides sides;
-        if (c.direction == BOTH_EQUAL) {
+        if (c.direction == SyncDirection::BOTH_EQUAL) {
             sides.File(L"L\\x", "a file named x");
             sides.File(L"R\\x\\inside", "in a folder named x");
             sides.File(L"R\\x\\sub\\deep", "deeper in it");
@@ -284,15 +285,15 @@ TEST(SyncExcluded, ExcludedFolderIsNeitherCreatedNorEntered) {
     EngineSides sides;
     sides.File(L"L\\Ex\\f", "f");
     sides.File(L"L\\In\\g", "g");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     DiffRecord* ex = sides.Node(L"Ex", true);
-    ASSERT_EQ(FOLDER_CREATE_RIGHT, ex->state);
-    ex->flags |= EXCLUDED;
+    ASSERT_EQ(DiffState::FOLDER_CREATE_RIGHT, ex->state);
+    ex->flags |= DiffFlag::EXCLUDED;
     DiffEngine::SetExcludedBelow(*ex, true);
     sides.Sync();
     EXPECT_FALSE(sides.dir.Exists(L"R\\Ex"));
-    EXPECT_EQ(FOLDER_CREATE_RIGHT, sides.State(L"Ex", true));
-    EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"Ex\\f"));
+    EXPECT_EQ(DiffState::FOLDER_CREATE_RIGHT, sides.State(L"Ex", true));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"Ex\\f"));
     EXPECT_EQ("g", sides.dir.ReadFile(L"R\\In\\g"));
 }
 
@@ -301,13 +302,13 @@ TEST(SyncExcluded, ExcludedFileInAFolderToDeleteIsKept) {
     EngineSides sides;
     sides.File(L"L\\Old\\keep", "keep me");
     sides.File(L"L\\Old\\drop", "drop");
-    sides.Compare(LEFT_LIKE_RIGHT);
-    sides.Node(L"Old\\keep")->flags |= EXCLUDED;
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+    sides.Node(L"Old\\keep")->flags |= DiffFlag::EXCLUDED;
     sides.engine.RebuildRows(false);
     sides.Sync();
     EXPECT_EQ("keep me", sides.dir.ReadFile(L"L\\Old\\keep"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\drop"));
-    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"Old", true));
     EXPECT_EQ(nullptr, sides.Node(L"Old\\drop"));
 }
 
@@ -319,15 +320,15 @@ TEST(SyncPaths, SidesEndingInABackslashCreateAndDelete) {
     sides.File(L"R\\New\\n", "n");
     wcscat(sides.engine.settings.leftPath, L"\\");
     wcscat(sides.engine.settings.rightPath, L"\\");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.Sync();
     EXPECT_FALSE(sides.dir.Exists(L"L\\Old"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\stale"));
     EXPECT_EQ("n", sides.dir.ReadFile(L"L\\New\\n"));
     EXPECT_EQ(nullptr, sides.Node(L"Old", true));
     EXPECT_EQ(nullptr, sides.Node(L"stale"));
-    EXPECT_EQ(FOLDER_BOTH, sides.State(L"New", true));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\n"));
+    EXPECT_EQ(DiffState::FOLDER_BOTH, sides.State(L"New", true));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"New\\n"));
 }
 
 // Paths on a side without a root would start with "\\": the root of the current drive.
@@ -342,18 +343,18 @@ TEST(SyncPaths, NothingIsWrittenToASideWithoutAPath) {
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(sides.dir.Path().c_str()));
     const std::wstring stray = sides.dir.Path().substr(0, 2) + L"\\" + name;
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.Sync();
-    ASSERT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
+    ASSERT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(name));
     sides.engine.OpenAllFolders();
     EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(name))));
     const DWORD attributes = GetFileAttributesW(stray.c_str());
     DeleteFileW(stray.c_str());
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, attributes);
-    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
-    EXPECT_EQ(FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
-    EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(L"Sub\\f"));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(name));
+    EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
+    EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"Sub\\f"));
 }
 
 // Records every progress the walks publish.
@@ -370,7 +371,7 @@ TEST(SyncProgress, NeverPassesTheTotal) {
     ASSERT_TRUE(sides.dir.MakeFolder(L"R\\S"));
     sides.File(L"L\\Old\\o", "o");
     sides.File(L"R\\r", "r");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.rows.clear();
     ProgressRecorder job;
     sides.engine.SyncTree(job);
@@ -404,43 +405,43 @@ void ExpectTreeMatchesDisk(EngineSides& sides, const DiffRecord& folder, const s
             const bool right = sides.dir.Exists(L"R\\" + relative);
             SCOPED_TRACE(testing::Message() << relative << " state " << int(r.state));
             switch (r.state) {
-            case FILE_EQUAL:
+            case DiffState::FILE_EQUAL:
                 EXPECT_EQ(sides.dir.ReadFile(L"L\\" + relative), sides.dir.ReadFile(L"R\\" + relative));
                 [[fallthrough]];
-            case FOLDER_BOTH:
+            case DiffState::FOLDER_BOTH:
                 EXPECT_TRUE(left && right);
                 break;
-            case FOLDER_CREATE_LEFT:
+            case DiffState::FOLDER_CREATE_LEFT:
                 EXPECT_TRUE(!left && right);
                 break;
-            case FOLDER_CREATE_RIGHT:
+            case DiffState::FOLDER_CREATE_RIGHT:
                 EXPECT_TRUE(left && !right);
                 break;
-            case FILE_COPY_TO_LEFT:
+            case DiffState::FILE_COPY_TO_LEFT:
                 EXPECT_TRUE(right);
                 break;
-            case FILE_COPY_TO_RIGHT:
+            case DiffState::FILE_COPY_TO_RIGHT:
                 EXPECT_TRUE(left);
                 break;
-            case FILE_OVERWRITE_NEWER_LEFT:
+            case DiffState::FILE_OVERWRITE_NEWER_LEFT:
                 EXPECT_TRUE(left && right);
                 break;
-            case FOLDER_DELETE_LEFT:
-            case FILE_DELETE_LEFT:
+            case DiffState::FOLDER_DELETE_LEFT:
+            case DiffState::FILE_DELETE_LEFT:
                 EXPECT_TRUE(left && !right);
                 break;
             default:
                 ADD_FAILURE() << "unexpected state";
             }
-            EXPECT_EQ(left, r.Has(ON_LEFT));
-            EXPECT_EQ(right, r.Has(ON_RIGHT));
+            EXPECT_EQ(left, r.Has(DiffFlag::ON_LEFT));
+            EXPECT_EQ(right, r.Has(DiffFlag::ON_RIGHT));
             ExpectTreeMatchesDisk(sides, r, relative);
         }
     }
 }
 
 TEST(SyncStop, AtEveryStopCheckTheTreeShowsWhatIsOnDisk) {
-    for (SyncDirection direction : {BOTH_EQUAL, LEFT_LIKE_RIGHT}) {
+    for (SyncDirection direction : {SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT}) {
         for (int stopAt = 1;; ++stopAt) {
             SCOPED_TRACE(testing::Message()
                          << "direction " << int(direction) << ", stop at check " << stopAt);
@@ -479,20 +480,20 @@ TEST(SyncStop, StopDuringFileCopiesDeletesNoFolderAndKeepsWhatWasDone) {
     sides.File(L"R\\x2", "2");
     sides.File(L"R\\x3", "3");
     sides.File(L"L\\Old\\o", "o");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.engine.rows.clear();
     StopAfterActions stop(sides.engine.itemDone, 1);
     sides.engine.SyncTree(stop);
     sides.engine.RebuildRows(true);
 
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"x1"));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"x1"));
     EXPECT_EQ("1", sides.dir.ReadFile(L"L\\x1"));
     for (const wchar_t* name : {L"x2", L"x3"}) {
-        EXPECT_EQ(FILE_COPY_TO_LEFT, sides.State(name));
+        EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(name));
         EXPECT_FALSE(sides.dir.Exists(std::wstring(L"L\\") + name));
     }
-    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"Old", true));
-    EXPECT_EQ(FILE_DELETE_LEFT, sides.State(L"Old\\o"));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"Old", true));
+    EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"Old\\o"));
     EXPECT_EQ("o", sides.dir.ReadFile(L"L\\Old\\o"));
     EXPECT_EQ(1, sides.engine.itemDone);
 }
@@ -501,7 +502,7 @@ TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
     EngineSides sides;
     sides.File(L"L\\A\\Inner\\f", "f");
     sides.File(L"L\\B\\g", "g");
-    sides.Compare(LEFT_LIKE_RIGHT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.engine.itemTotal = CountSyncItems(sides.engine.root);
     sides.engine.itemDone = 0;
     UnstoppableJob run;
@@ -511,9 +512,9 @@ TEST(SyncStop, StopInsideASubtreeEndsTheFolderDeletions) {
     sides.engine.DeleteFolders(sides.engine.root, stop);
     EXPECT_EQ(nullptr, sides.Node(L"A\\Inner", true));
     EXPECT_FALSE(sides.dir.Exists(L"L\\A\\Inner"));
-    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"A", true));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"A", true));
     EXPECT_TRUE(sides.dir.Exists(L"L\\A"));
-    EXPECT_EQ(FOLDER_DELETE_LEFT, sides.State(L"B", true));
+    EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"B", true));
     EXPECT_TRUE(sides.dir.Exists(L"L\\B"));
 }
 
@@ -531,10 +532,10 @@ TEST(SyncDrive, CreatesFoldersAndCopiesOntoAMappedDrive) {
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = char(i * 13 + i / 509);
     sides.File(L"L\\New\\Deeper\\f", content, T + 3600);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.Sync();
-    EXPECT_EQ(FOLDER_BOTH, sides.State(L"New\\Deeper", true));
-    EXPECT_EQ(FILE_EQUAL, sides.State(L"New\\Deeper\\f"));
+    EXPECT_EQ(DiffState::FOLDER_BOTH, sides.State(L"New\\Deeper", true));
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"New\\Deeper\\f"));
     const std::wstring copy = onDrive + L"\\New\\Deeper\\f";
     EXPECT_TRUE(ReadBytes(copy) == content) << "the copy on P: has " << ReadBytes(copy).size() << " bytes";
     EXPECT_EQ(WriteTimeOf(copy), T + 3600);

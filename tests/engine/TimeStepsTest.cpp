@@ -50,8 +50,8 @@ public:
 TEST(FatTimes, ASyncOntoFatIsFollowedByAComparisonThatPlansNothing) {
     if (!IsFatTestDrive())
         GTEST_SKIP() << NO_FAT_DRIVE;
-    for (SyncDirection direction : {RIGHT_LIKE_LEFT, BOTH_EQUAL}) {
-        SCOPED_TRACE(direction == BOTH_EQUAL ? "both equal" : "right like left");
+    for (SyncDirection direction : {SyncDirection::RIGHT_LIKE_LEFT, SyncDirection::BOTH_EQUAL}) {
+        SCOPED_TRACE(direction == SyncDirection::BOTH_EQUAL ? "both equal" : "right like left");
         FatSides sides;
         ASSERT_TRUE(sides.right.Made());
         sides.LeftFiles();
@@ -70,7 +70,7 @@ TEST(FatTimes, ASyncOntoFatIsFollowedByAComparisonThatPlansNothing) {
         sides.Compare(direction);
         EXPECT_EQ(0, sides.Planned());
         for (const Fixture& f : FILES)
-            EXPECT_EQ(FILE_EQUAL, sides.State(f.path)) << f.path;
+            EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(f.path)) << f.path;
     }
 }
 
@@ -82,17 +82,17 @@ TEST(FatTimes, ARememberedVolumeKeepsItsStepsAndTheHistoryItsHeldTimes) {
         bool remembered; // the new engine knows the volume from the preferences
         SyncDirection direction;
     } cases[] = {
-        {"remembered, one way", true, RIGHT_LIKE_LEFT},
-        {"remembered, both ways", true, BOTH_EQUAL},
+        {"remembered, one way", true, SyncDirection::RIGHT_LIKE_LEFT},
+        {"remembered, both ways", true, SyncDirection::BOTH_EQUAL},
         // Forgotten, the history still holds what each side held when they were equal.
-        {"forgotten, both ways", false, BOTH_EQUAL},
+        {"forgotten, both ways", false, SyncDirection::BOTH_EQUAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FatSides sides;
         ASSERT_TRUE(sides.right.Made());
         sides.LeftFiles();
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         sides.Sync();
         UserPreferences preferences;
         EXPECT_TRUE(sides.engine.KeepLearnedTimeSteps(preferences));
@@ -106,7 +106,7 @@ TEST(FatTimes, ARememberedVolumeKeepsItsStepsAndTheHistoryItsHeldTimes) {
         fresh.syncDirection = c.direction;
         fresh.PrepareComparison();
         EXPECT_EQ(c.remembered, fresh.twoSecondSide[1]);
-        ASSERT_TRUE(fresh.StartJob(&sides.report, JOB_COMPARE));
+        ASSERT_TRUE(fresh.StartJob(&sides.report, JobMode::COMPARE));
         sides.window.WaitForEndOfJob();
         fresh.worker.Wait();
         EXPECT_EQ(0, CountSyncItems(fresh.root));
@@ -117,20 +117,20 @@ TEST(FatTimes, AnHourOffOnTheFatSideIsNoEditButARealEditIsSeen) {
     if (!IsFatTestDrive())
         GTEST_SKIP() << NO_FAT_DRIVE;
     // With the history, and one way, where the hour is ignored for the FAT side by default.
-    for (SyncDirection direction : {BOTH_EQUAL, RIGHT_LIKE_LEFT}) {
-        SCOPED_TRACE(direction == BOTH_EQUAL ? "both equal" : "right like left");
+    for (SyncDirection direction : {SyncDirection::BOTH_EQUAL, SyncDirection::RIGHT_LIKE_LEFT}) {
+        SCOPED_TRACE(direction == SyncDirection::BOTH_EQUAL ? "both equal" : "right like left");
         FatSides sides;
         ASSERT_TRUE(sides.right.Made());
         sides.LeftFiles();
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         sides.Sync();
         sides.ShiftRight(3600);
         sides.File(L"L\\even.txt", "edited on the left", T + 7200);
 
         sides.Compare(direction);
-        EXPECT_EQ(FILE_COPY_TO_RIGHT, sides.State(L"even.txt"));
-        EXPECT_EQ(FILE_EQUAL, sides.State(L"odd.txt"));
-        EXPECT_EQ(FILE_EQUAL, sides.State(L"sub\\deep.txt"));
+        EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"even.txt"));
+        EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"odd.txt"));
+        EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"sub\\deep.txt"));
         EXPECT_EQ(1, sides.Planned());
         EXPECT_EQ(2, sides.engine.hourIgnored);
         EXPECT_NE(std::wstring::npos,
@@ -156,11 +156,16 @@ TEST(HourApart, IgnoredOnlyByThePreferenceOrTheHistory) {
         int oneHourState;   // of the file an hour later on the right
         int oneSecondState; // of the file a second later on the right
     } cases[] = {
-        {"one way", RIGHT_LIKE_LEFT, false, false, FILE_OVERWRITE_NEWER_RIGHT, FILE_OVERWRITE_NEWER_RIGHT},
-        {"one way, preference", RIGHT_LIKE_LEFT, true, false, FILE_EQUAL, FILE_OVERWRITE_NEWER_RIGHT},
-        {"other way, preference", LEFT_LIKE_RIGHT, true, false, FILE_EQUAL, FILE_COPY_TO_LEFT},
-        {"both, no history", BOTH_EQUAL, false, false, FILE_COPY_TO_LEFT, FILE_COPY_TO_LEFT},
-        {"both, history", BOTH_EQUAL, false, true, FILE_EQUAL, FILE_COPY_TO_LEFT},
+        {"one way", SyncDirection::RIGHT_LIKE_LEFT, false, false, DiffState::FILE_OVERWRITE_NEWER_RIGHT,
+         DiffState::FILE_OVERWRITE_NEWER_RIGHT},
+        {"one way, preference", SyncDirection::RIGHT_LIKE_LEFT, true, false, DiffState::FILE_EQUAL,
+         DiffState::FILE_OVERWRITE_NEWER_RIGHT},
+        {"other way, preference", SyncDirection::LEFT_LIKE_RIGHT, true, false, DiffState::FILE_EQUAL,
+         DiffState::FILE_COPY_TO_LEFT},
+        {"both, no history", SyncDirection::BOTH_EQUAL, false, false, DiffState::FILE_COPY_TO_LEFT,
+         DiffState::FILE_COPY_TO_LEFT},
+        {"both, history", SyncDirection::BOTH_EQUAL, false, true, DiffState::FILE_EQUAL,
+         DiffState::FILE_COPY_TO_LEFT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +176,7 @@ TEST(HourApart, IgnoredOnlyByThePreferenceOrTheHistory) {
                 sides.File(std::wstring(side) + name, "same", T);
         if (c.history) {
             sides.engine.historyFolder = sides.dir / L"History";
-            sides.Compare(BOTH_EQUAL);
+            sides.Compare(SyncDirection::BOTH_EQUAL);
         }
         sides.dir.SetWriteTime(L"R\\hour.txt", T + 3600);
         sides.dir.SetWriteTime(L"R\\second.txt", T + 1);
@@ -180,8 +185,8 @@ TEST(HourApart, IgnoredOnlyByThePreferenceOrTheHistory) {
         sides.Compare(c.direction);
         EXPECT_EQ(c.oneHourState, sides.State(L"hour.txt"));
         EXPECT_EQ(c.oneSecondState, sides.State(L"second.txt"));
-        EXPECT_NE(FILE_EQUAL, sides.State(L"edit.txt"));
-        EXPECT_EQ(c.oneHourState == FILE_EQUAL ? 1 : 0, sides.engine.hourIgnored);
+        EXPECT_NE(DiffState::FILE_EQUAL, sides.State(L"edit.txt"));
+        EXPECT_EQ(c.oneHourState == DiffState::FILE_EQUAL ? 1 : 0, sides.engine.hourIgnored);
         EXPECT_FALSE(sides.engine.twoSecondSide[0] || sides.engine.twoSecondSide[1]);
     }
 }

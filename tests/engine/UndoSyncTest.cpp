@@ -69,7 +69,7 @@ TEST(UndoSync, AMirrorIsUndoneByteForByteAndComparedAgainPlansTheSameSync) {
     UndoSides sides;
     WriteMirrorTrees(sides);
     const Picture before = TreePicture(sides.Root(false));
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     const Plan plan = PlanOf(sides);
     sides.Sync();
     ASSERT_TRUE(sides.report.failures.empty());
@@ -91,7 +91,7 @@ TEST(UndoSync, AMirrorIsUndoneByteForByteAndComparedAgainPlansTheSameSync) {
     // What the sync added went aside into a dated folder of its own.
     EXPECT_EQ("added", ReadBytes(undo.aside[1] + L"\\New\\added.txt"));
 
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     EXPECT_EQ(plan, PlanOf(sides));
 
     const UndoResult again = UndoLastSync(sides.engine);
@@ -117,7 +117,7 @@ TEST(UndoSync, TheUndoNamesTheRunByItsDatedFolder) {
         FileTimeToSystemTime(&local, &stamp);
         sides.dir.MakeFolder(L"R\\PairVane Versions\\" + VersionStamp(stamp));
     }
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     const std::wstring dated = sides.Dated(false);
     const std::wstring name = dated.substr(dated.rfind(L'\\') + 1);
@@ -135,15 +135,15 @@ TEST(UndoSync, ATwoWaySyncWithAFolderDeletionAndAMoveIsUndoneWithItsHistory) {
     sides.File(L"L\\Photos\\p1.jpg", "p1");
     sides.File(L"L\\Photos\\p2.jpg", "p2");
     sides.File(L"L\\Docs\\move me.txt", "moved");
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.Sync();
     ASSERT_TRUE(sides.report.failures.empty());
     // Since that sync: the photos folder deleted on the left, a new note on the right.
     RemoveTree(sides.dir / L"L\\Photos");
     sides.File(L"R\\note.txt", "note", NEWER);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     const Plan plan = PlanOf(sides);
-    ASSERT_EQ(FOLDER_DELETE_RIGHT, plan.at(L"Photos"));
+    ASSERT_EQ(DiffState::FOLDER_DELETE_RIGHT, plan.at(L"Photos"));
     const Picture left = WithoutVersions(sides.Root(true));
     const Picture right = WithoutVersions(sides.Root(false));
     sides.Sync();
@@ -177,14 +177,14 @@ TEST(UndoSync, ATwoWaySyncWithAFolderDeletionAndAMoveIsUndoneWithItsHistory) {
     EXPECT_TRUE(undo.failures.empty());
     EXPECT_EQ(left, WithoutVersions(sides.Root(true)));
     EXPECT_EQ(right, WithoutVersions(sides.Root(false)));
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(plan, PlanOf(sides));
 }
 
 TEST(UndoSync, AFileEditedSinceTheSyncIsLeftAloneAndListed) {
     UndoSides sides;
     WriteMirrorTrees(sides);
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     sides.File(L"R\\a.txt", "edited after the sync", NEWER + 60);
     sides.File(L"R\\gone1.txt", "made again", NEWER + 60);
@@ -212,7 +212,7 @@ TEST(UndoSync, ASyncThatKeptNoVersionsOrLostItsCopiesIsRefusedAndNothingChanges)
         UndoSides sides;
         WriteMirrorTrees(sides);
         sides.engine.keepVersions = c.keepVersions;
-        sides.Compare(RIGHT_LIKE_LEFT);
+        sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         sides.Sync();
         if (c.removeCopy) {
             ASSERT_TRUE(DeleteFileW((sides.Dated(false) + L"\\gone1.txt").c_str())) << c.name;
@@ -248,7 +248,7 @@ TEST(UndoSync, ADamagedRecordIsRefusedWithANoteAndNothingChanges) {
     for (const Case& c : cases) {
         UndoSides sides;
         WriteMirrorTrees(sides);
-        sides.Compare(RIGHT_LIKE_LEFT);
+        sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         sides.Sync();
         const std::wstring path = RunRecordPath(sides.Dated(false));
         std::string bytes = ReadBytes(path);
@@ -268,7 +268,7 @@ TEST(UndoSync, ADamagedRecordIsRefusedWithANoteAndNothingChanges) {
 TEST(UndoSync, ARestoredFileMovesWhatStandsThereNowAside) {
     UndoSides sides;
     WriteMirrorTrees(sides);
-    sides.Compare(RIGHT_LIKE_LEFT);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     sides.Sync();
     const std::wstring dated = sides.Dated(false);
     const std::wstring name = dated.substr(dated.rfind(L'\\') + 1);

@@ -34,10 +34,10 @@ struct UnreadCase {
 // stays unresolved and on disk, the folder stays, and its reason is the system's.
 TEST(UnreadFolder, NothingBelowItIsDeletedOrCopied) {
     const UnreadCase cases[] = {
-        {"mirror to the right, left unread", RIGHT_LIKE_LEFT, true},
-        {"mirror to the left, right unread", LEFT_LIKE_RIGHT, false},
-        {"mirror to the right, right unread", RIGHT_LIKE_LEFT, false},
-        {"both equal, left unread", BOTH_EQUAL, true},
+        {"mirror to the right, left unread", SyncDirection::RIGHT_LIKE_LEFT, true},
+        {"mirror to the left, right unread", SyncDirection::LEFT_LIKE_RIGHT, false},
+        {"mirror to the right, right unread", SyncDirection::RIGHT_LIKE_LEFT, false},
+        {"both equal, left unread", SyncDirection::BOTH_EQUAL, true},
     };
     for (const UnreadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,13 +54,14 @@ TEST(UnreadFolder, NothingBelowItIsDeletedOrCopied) {
         EXPECT_EQ(unread.left, c.heldLeft);
         EXPECT_EQ(unread.path, L"docs\\private");
         EXPECT_EQ(unread.error, uint32_t(ERROR_SHARING_VIOLATION));
-        EXPECT_TRUE(sides.Node(L"docs\\private", true)->Has(c.heldLeft ? UNREAD_LEFT : UNREAD_RIGHT));
-        EXPECT_TRUE(sides.Node(L"docs\\private", true)->Has(HAS_UNRESOLVED));
-        EXPECT_EQ(sides.State(L"docs\\private", true), FOLDER_BOTH);
+        EXPECT_TRUE(sides.Node(L"docs\\private", true)
+                        ->Has(c.heldLeft ? DiffFlag::UNREAD_LEFT : DiffFlag::UNREAD_RIGHT));
+        EXPECT_TRUE(sides.Node(L"docs\\private", true)->Has(DiffFlag::HAS_UNRESOLVED));
+        EXPECT_EQ(sides.State(L"docs\\private", true), DiffState::FOLDER_BOTH);
         for (const wchar_t* file : {L"docs\\private\\a.txt", L"docs\\private\\b.txt"})
-            EXPECT_EQ(sides.State(file), FILE_UNRESOLVED) << file;
+            EXPECT_EQ(sides.State(file), DiffState::FILE_UNRESOLVED) << file;
         // The rest of the tree is compared as always.
-        EXPECT_EQ(sides.State(L"docs\\pub.txt"), FILE_EQUAL);
+        EXPECT_EQ(sides.State(L"docs\\pub.txt"), DiffState::FILE_EQUAL);
         const SyncCounts counts = CountPlannedActions(sides.engine.root);
         for (int i : {2, 3, 4, 5})
             EXPECT_EQ(counts[i], 0) << "counter " << i;
@@ -80,10 +81,10 @@ TEST(UnreadFolder, TheFoldersAboveItStay) {
     sides.File(L"L\\old\\keep\\inside.txt", "x", T);
     HeldFolder folder(sides.dir / L"L\\old\\keep");
     ASSERT_TRUE(folder.IsHeld());
-    sides.Compare(LEFT_LIKE_RIGHT);
-    EXPECT_EQ(sides.State(L"old", true), FOLDER_NONE);
-    EXPECT_EQ(sides.State(L"old\\keep", true), FOLDER_NONE);
-    EXPECT_EQ(sides.State(L"old\\loose.txt"), FILE_DELETE_LEFT);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+    EXPECT_EQ(sides.State(L"old", true), DiffState::FOLDER_NONE);
+    EXPECT_EQ(sides.State(L"old\\keep", true), DiffState::FOLDER_NONE);
+    EXPECT_EQ(sides.State(L"old\\loose.txt"), DiffState::FILE_DELETE_LEFT);
     sides.Sync();
     folder.Release();
     EXPECT_EQ(sides.dir.ReadFile(L"L\\old\\keep\\inside.txt"), "x");
@@ -96,25 +97,25 @@ TEST(UnreadFolder, TheHistoryKeepsItsEntriesUntilItCanBeRead) {
     EngineSides sides;
     sides.engine.historyFolder = sides.dir / L"History";
     SyncedDocs(sides);
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     ASSERT_FALSE(sides.engine.historyBytes.empty());
     {
         HeldFolder folder(sides.dir / L"L\\docs\\private");
         ASSERT_TRUE(folder.IsHeld());
-        sides.Compare(BOTH_EQUAL);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
         ASSERT_TRUE(sides.engine.HistoryDecides());
         for (const wchar_t* file : {L"docs\\private\\a.txt", L"docs\\private\\b.txt"}) {
-            EXPECT_EQ(sides.State(file), FILE_UNRESOLVED) << file;
-            EXPECT_FALSE(sides.Node(file)->Has(BY_HISTORY)) << file;
+            EXPECT_EQ(sides.State(file), DiffState::FILE_UNRESOLVED) << file;
+            EXPECT_FALSE(sides.Node(file)->Has(DiffFlag::BY_HISTORY)) << file;
         }
         sides.Sync();
     }
     EXPECT_EQ(sides.dir.ReadFile(L"R\\docs\\private\\a.txt"), "same");
     ASSERT_TRUE(DeleteFileW((sides.dir / L"L\\docs\\private\\a.txt").c_str()));
-    sides.Compare(BOTH_EQUAL);
+    sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_TRUE(sides.engine.unreadFolders.empty());
-    EXPECT_EQ(sides.State(L"docs\\private\\a.txt"), FILE_DELETE_RIGHT);
-    EXPECT_EQ(sides.State(L"docs\\private\\b.txt"), FILE_EQUAL);
+    EXPECT_EQ(sides.State(L"docs\\private\\a.txt"), DiffState::FILE_DELETE_RIGHT);
+    EXPECT_EQ(sides.State(L"docs\\private\\b.txt"), DiffState::FILE_EQUAL);
 }
 
 // A root that exists but cannot be listed is refused before a comparison, with the system's
@@ -133,11 +134,11 @@ TEST(UnreadFolder, AnUnreadableRootIsRefusedAndNeverEmptiesTheOtherSide) {
     const std::wstring right = sides.dir / L"R";
     EXPECT_EQ(CheckRootFolder(right.c_str()), RootFolder::FOLDER);
 
-    sides.Compare(RIGHT_LIKE_LEFT);
-    EXPECT_TRUE(sides.engine.root.Has(UNREAD_LEFT));
-    EXPECT_EQ(sides.State(L"a.txt"), FILE_UNRESOLVED);
-    EXPECT_EQ(sides.State(L"sub", true), FOLDER_NONE);
-    EXPECT_EQ(sides.State(L"sub\\b.txt"), FILE_UNRESOLVED);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    EXPECT_TRUE(sides.engine.root.Has(DiffFlag::UNREAD_LEFT));
+    EXPECT_EQ(sides.State(L"a.txt"), DiffState::FILE_UNRESOLVED);
+    EXPECT_EQ(sides.State(L"sub", true), DiffState::FOLDER_NONE);
+    EXPECT_EQ(sides.State(L"sub\\b.txt"), DiffState::FILE_UNRESOLVED);
     const SyncCounts counts = CountPlannedActions(sides.engine.root);
     EXPECT_FALSE(counts.HasWarnings());
 }

@@ -45,7 +45,7 @@ TEST(CopyHeldTime, TheDestinationsOwnTimeIsToldOnFatAndExactTimesElsewhere) {
             ASSERT_TRUE(ReadFileStamp(destination.c_str(), check.destination));
         }
         int64_t held = 0;
-        ASSERT_EQ(COPY_DONE,
+        ASSERT_EQ(CopyResult::DONE,
                   CopyFileChecked((dir / name).c_str(), destination.c_str(), check, nullptr, {}, &held));
         EXPECT_EQ(held, WriteTimeOf(destination));
         EXPECT_LE(held - c.time, 2);

@@ -175,7 +175,7 @@ void HistoryPaths(const DiffRecord& folder, const std::wstring& prefix, std::set
     for (const DiffTree* map : {&folder.files, &folder.folders})
         for (const DiffNode& node : *map) {
             const std::wstring path = prefix + node.first.name;
-            if (node.second.Has(BY_HISTORY))
+            if (node.second.Has(DiffFlag::BY_HISTORY))
                 paths.insert(path);
             HistoryPaths(node.second, path + L"\\", paths);
         }

@@ -219,16 +219,16 @@ inline bool BuildTree(DiffEngine& engine, int entries) {
         wchar_t name[32];
         swprintf(name, 32, L"folder%07d", n);
         DiffRecord& folder = engine.root.folders[DiffNameKey(name)];
-        folder.flags = ON_LEFT | ON_RIGHT | IS_FOLDER | EXPANDED;
-        folder.state = FOLDER_BOTH;
+        folder.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::IS_FOLDER | DiffFlag::EXPANDED;
+        folder.state = DiffState::FOLDER_BOTH;
         folder.depth = 1;
         engine.folderPaths.push_back(name);
         folder.folderIndex = int32_t(engine.folderPaths.size() - 1);
         for (int f = 0; f < 1000; ++f) {
             swprintf(name, 32, L"file%04d.dat", f);
             DiffRecord& file = folder.files[DiffNameKey(name)];
-            file.flags = ON_LEFT | ON_RIGHT;
-            file.state = f % 3 ? FILE_EQUAL : FILE_COPY_TO_RIGHT;
+            file.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT;
+            file.state = f % 3 ? DiffState::FILE_EQUAL : DiffState::FILE_COPY_TO_RIGHT;
             file.depth = 2;
             file.folderIndex = folder.folderIndex;
         }
@@ -325,8 +325,10 @@ inline bool BuildNestedTree(DiffEngine& engine, int entries, size_t& nameCharact
                 nameCharacters += name.size();
                 DiffRecord& file = added.first->second;
                 const int kind = made % 40;
-                file.flags = kind == 1 ? ON_LEFT : kind == 2 ? ON_RIGHT : ON_LEFT | ON_RIGHT;
-                file.state = FILE_UNRESOLVED;
+                file.flags = kind == 1   ? DiffFlag::ON_LEFT
+                             : kind == 2 ? DiffFlag::ON_RIGHT
+                                         : DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT;
+                file.state = DiffState::FILE_UNRESOLVED;
                 file.icon = uint8_t(made % 45);
                 file.depth = level + 1;
                 file.folderIndex = parent.folderIndex;
@@ -336,9 +338,9 @@ inline bool BuildNestedTree(DiffEngine& engine, int entries, size_t& nameCharact
                     file.timeLeft += 3600;
                 if (kind == 4)
                     file.timeRight += 3600;
-                if (!(file.flags & ON_LEFT))
+                if (!(file.flags & DiffFlag::ON_LEFT))
                     file.sizeLeft = file.timeLeft = 0;
-                if (!(file.flags & ON_RIGHT))
+                if (!(file.flags & DiffFlag::ON_RIGHT))
                     file.sizeRight = file.timeRight = 0;
             }
             return;
@@ -352,8 +354,8 @@ inline bool BuildNestedTree(DiffEngine& engine, int entries, size_t& nameCharact
             ++made;
             nameCharacters += name.size();
             DiffRecord& folder = added.first->second;
-            folder.flags = ON_LEFT | ON_RIGHT | IS_FOLDER;
-            folder.state = FOLDER_NONE;
+            folder.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::IS_FOLDER;
+            folder.state = DiffState::FOLDER_NONE;
             folder.icon = ICON_FOLDER_COPY;
             folder.depth = level + 1;
             engine.folderPaths.push_back(path.empty() ? name : path + L"\\" + name);

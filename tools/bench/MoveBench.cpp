@@ -57,7 +57,7 @@ public:
 // One job on the engine's worker, to its end; its failed actions.
 int RunJob(DiffEngine& engine, JobMode mode) {
     EndSignal end;
-    if (mode == JOB_SYNC)
+    if (mode == JobMode::SYNC)
         engine.rows.clear();
     if (!engine.StartJob(&end, mode))
         return -1;
@@ -70,7 +70,7 @@ void UseFolders(DiffEngine& engine, const std::wstring& left, const std::wstring
     engine.settings.leftDrive = engine.settings.rightDrive = ClearedDrive(FOLDER_LETTER);
     wcsncpy(engine.settings.leftPath, left.c_str(), 1023);
     wcsncpy(engine.settings.rightPath, right.c_str(), 1023);
-    engine.syncDirection = RIGHT_LIKE_LEFT;
+    engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
     engine.keepVersions = false;
 }
 
@@ -78,8 +78,8 @@ void UseFolders(DiffEngine& engine, const std::wstring& left, const std::wstring
 double Mirror(DiffEngine& engine, int& failures) {
     return Bench::TimeOf([&] {
         engine.PrepareComparison();
-        RunJob(engine, JOB_COMPARE);
-        failures = RunJob(engine, JOB_SYNC);
+        RunJob(engine, JobMode::COMPARE);
+        failures = RunJob(engine, JobMode::SYNC);
     });
 }
 
@@ -166,7 +166,7 @@ void BenchCompare(const std::wstring& base) {
         // count into it as it does into the clock.
         const double start = Bench::CpuSeconds();
         engine.PrepareComparison();
-        RunJob(engine, JOB_COMPARE);
+        RunJob(engine, JobMode::COMPARE);
         const double time = Bench::CpuSeconds() - start;
         (engine.pairMoves ? with : without) = std::min(engine.pairMoves ? with : without, time);
         (engine.pairMoves ? paired : plain) = CountPlannedActions(engine.root);

@@ -111,7 +111,7 @@ void BenchCompare(const std::wstring& data) {
             // Releasing the previous tree is not part of a comparison.
             engine.PrepareComparison();
             const double cpu = CpuSeconds();
-            compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
+            compareTime = TimeOf([&] { engine.RunJob(JobMode::COMPARE); });
             compareCpu = std::min(compareCpu, CpuSeconds() - cpu);
         };
         const std::function<void()> runs[] = {runWalk, runTogether, runCompare};
@@ -168,14 +168,14 @@ void BenchHistory(const std::wstring& data) {
     BenchEngine plain, kept;
     for (BenchEngine* engine : {&plain, &kept}) {
         engine->UseFolders(base + L"\\L", base + L"\\R");
-        engine->syncDirection = BOTH_EQUAL;
+        engine->syncDirection = SyncDirection::BOTH_EQUAL;
     }
     kept.historyFolder = historyFolder;
     // The first comparison writes the history that every later one reads, matches and writes.
     kept.PrepareComparison();
-    kept.RunJob(JOB_COMPARE);
+    kept.RunJob(JobMode::COMPARE);
     plain.PrepareComparison();
-    plain.RunJob(JOB_COMPARE);
+    plain.RunJob(JobMode::COMPARE);
 
     std::vector<double> ratios;
     double without = 1e9, with = 1e9;
@@ -183,11 +183,11 @@ void BenchHistory(const std::wstring& data) {
         double withoutTime = 0, withTime = 0;
         auto runWithout = [&] {
             plain.PrepareComparison();
-            withoutTime = TimeOf([&] { plain.RunJob(JOB_COMPARE); });
+            withoutTime = TimeOf([&] { plain.RunJob(JobMode::COMPARE); });
         };
         auto runWith = [&] {
             kept.PrepareComparison();
-            withTime = TimeOf([&] { kept.RunJob(JOB_COMPARE); });
+            withTime = TimeOf([&] { kept.RunJob(JobMode::COMPARE); });
         };
         if (round % 2 == 0) {
             runWithout();
@@ -224,7 +224,7 @@ void BenchTree() {
         BenchEngine engine;
         const SIZE_T before = PrivateBytes();
         const double built = TimeOf([&] { BuildTree(engine, 3000000); });
-        engine.showMode = SHOW_ALL;
+        engine.showMode = ShowMode::SHOW_ALL;
         const double laidOut = TimeOf([&] { engine.RebuildRows(true); });
         const double perNode = double(PrivateBytes() - before) / 3000000.0;
         wprintf(L"  built in %.3f s, rows %.3f s (%u rows), %.0f bytes a node\n", built, laidOut,
@@ -233,7 +233,7 @@ void BenchTree() {
     }
     BenchEngine engine;
     BuildTree(engine, 1000000);
-    engine.showMode = SHOW_ALL;
+    engine.showMode = ShowMode::SHOW_ALL;
     double rows = 1e9, plain = 1e9;
     for (int round = 0; round < 3; ++round) {
         rows = std::min(rows, TimeOf([&] { engine.RebuildRows(true); }));
@@ -308,11 +308,11 @@ void BenchSmallSync(const std::wstring& data) {
             CreateDirectoryW(syncTarget.c_str(), nullptr);
             BenchEngine engine;
             engine.UseFolders(source, syncTarget);
-            engine.syncDirection = RIGHT_LIKE_LEFT;
+            engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
             engine.PrepareComparison();
-            engine.RunJob(JOB_COMPARE);
+            engine.RunJob(JobMode::COMPARE);
             copied = CountPlannedActions(engine.root)[SyncCounts::COPY_TO_RIGHT];
-            syncTime = TimeOf([&] { engine.RunJob(JOB_SYNC); });
+            syncTime = TimeOf([&] { engine.RunJob(JobMode::SYNC); });
         };
         // Each in turn goes first: the one after pays for writing back what the first wrote.
         if (round % 2 == 0) {
@@ -458,7 +458,7 @@ void BenchContent(const std::wstring& data) {
                                engine.UseFolders(base + L"\\L", base + L"\\R");
                                engine.settings.compareContent = true;
                                engine.PrepareComparison();
-                               engine.RunJob(JOB_COMPARE);
+                               engine.RunJob(JobMode::COMPARE);
                            }));
         DeleteFolderTree(target.c_str());
         CreateDirectoryW(target.c_str(), nullptr);
@@ -571,7 +571,7 @@ void BenchSmallContent(const std::wstring& data) {
         };
         auto runCompare = [&] {
             engine.PrepareComparison();
-            compareTime = TimeOf([&] { engine.RunJob(JOB_COMPARE); });
+            compareTime = TimeOf([&] { engine.RunJob(JobMode::COMPARE); });
             const SyncCounts counts = CountPlannedActions(engine.root);
             planned = 0;
             for (int kind = 0; kind < SyncCounts::COUNT; ++kind)

@@ -66,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
         engine.itemDone = 0;
         engine.CompareFolder(engine.root, job);
         const double compared = Seconds();
-        engine.showMode = SHOW_ALL;
+        engine.showMode = ShowMode::SHOW_ALL;
         engine.OpenAllFolders();
         const double laidOut = Seconds();
         wprintf(L"%ls: %d entries; scan %.3f s, compare %.3f s, rows %.3f s (%u rows)\n",
@@ -80,10 +80,10 @@ int wmain(int argc, wchar_t** argv) {
     const double start = Seconds();
     BuildTree(engine, memoryNodes);
     const double built = Seconds();
-    engine.showMode = SHOW_ALL;
+    engine.showMode = ShowMode::SHOW_ALL;
     engine.RebuildRows(true);
     const double all = Seconds();
-    engine.showMode = SHOW_DIFFERENCES;
+    engine.showMode = ShowMode::SHOW_DIFFERENCES;
     engine.RebuildRows(true);
     const double differences = Seconds();
     wprintf(L"in memory: %d nodes built in %.3f s; rows of all %.3f s, of differences %.3f s\n", memoryNodes,

@@ -116,20 +116,20 @@ int wmain(int argc, wchar_t** argv) {
     const double compareStart = Bench::Seconds();
     // The scan of one file is over at once: a quarter of a second in, the reading has begun.
     const double compareStop =
-        StoppedJob(compare, JOB_COMPARE, [&] { return Bench::Seconds() - compareStart > 0.25; });
+        StoppedJob(compare, JobMode::COMPARE, [&] { return Bench::Seconds() - compareStart > 0.25; });
     Report(L"content comparison", compareStop, compareBaseline);
 
     const double copyBaseline =
         Bench::TimeOf([&] { CopyFileWithTimes((base + L"\\a.bin").c_str(), (base + L"\\c.bin").c_str()); });
     DiffEngine sync;
     UseFolders(sync, left, right);
-    sync.syncDirection = RIGHT_LIKE_LEFT;
+    sync.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
     sync.PrepareComparison();
     EndSignal compared;
-    sync.StartJob(&compared, JOB_COMPARE);
+    sync.StartJob(&compared, JobMode::COMPARE);
     WaitForSingleObject(compared.event, INFINITE);
     sync.worker.Wait();
-    const double copyStop = StoppedJob(sync, JOB_SYNC, [&] { return HoldsTemporaryCopy(right); });
+    const double copyStop = StoppedJob(sync, JobMode::SYNC, [&] { return HoldsTemporaryCopy(right); });
     Report(L"copy", copyStop, copyBaseline);
 
     DeleteFolderTree(base.c_str());

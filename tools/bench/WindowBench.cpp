@@ -115,17 +115,17 @@ void HugeTree(PairVane& window, Targets& targets) {
                 met ? L"" : L"  MISSED");
     };
     UnstoppableJob job;
-    view.syncDirection = BOTH_EQUAL;
+    view.syncDirection = SyncDirection::BOTH_EQUAL;
     view.settings.compareContent = false;
-    view.showMode = SHOW_ALL;
+    view.showMode = ShowMode::SHOW_ALL;
 
     // Baseline: a small tree in the same view.
     {
         NameMaker names;
         for (int f = 0; f < 10000; ++f) {
             DiffRecord& file = view.root.files[DiffNameKey((names.File() + std::to_wstring(f)).c_str())];
-            file.flags = ON_LEFT | ON_RIGHT;
-            file.state = f % 3 ? FILE_EQUAL : FILE_COPY_TO_RIGHT;
+            file.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT;
+            file.state = f % 3 ? DiffState::FILE_EQUAL : DiffState::FILE_COPY_TO_RIGHT;
             file.depth = 1;
         }
         view.itemTotal = 10000;
@@ -266,7 +266,7 @@ int wmain(int argc, wchar_t** argv) {
         // A tree of 3,000,000 entries in the view: laid out, then its first, middle and last page
         // painted.
         const double built = TimeOf([&] { BuildTree(window.difference, 3000000); });
-        window.difference.showMode = SHOW_ALL;
+        window.difference.showMode = ShowMode::SHOW_ALL;
         const double laidOut = TimeOf([&] { window.difference.RebuildRows(true); });
         const int rowCount = int(window.difference.rows.size());
         const double painted = SlowestPage(window.difference);
