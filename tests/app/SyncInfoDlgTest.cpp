@@ -2,6 +2,7 @@
 // pictures and numbers, and the result of each way of closing it.
 #include "app/SyncInfoDlg.h"
 #include "tests/app/ControlPlacement.h"
+#include "tests/app/ListCells.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/app/ScriptedDialog.h"
 #include "tests/app/ShownText.h"
@@ -32,16 +33,6 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) {
     *out << '"' << std::string(row.text.begin(), row.text.end()) << "\" image " << row.image << " count "
          << std::string(row.count.begin(), row.count.end());
-}
-
-std::wstring CellText(HWND list, int item, int column) {
-    wchar_t text[128] = {};
-    LVITEMW cell = {};
-    cell.iSubItem = column;
-    cell.pszText = text;
-    cell.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&cell));
-    return text;
 }
 
 // Images of the list that draw nothing on white (a picture that did not load).
