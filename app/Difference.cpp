@@ -83,19 +83,18 @@ void Difference::TakeDayStamps() {
     LocalStampText(now - 86400, yesterdayStamp);
 }
 
-bool Difference::StartComparisonJob(HWND target) {
-    PrepareComparison();
+bool Difference::StartComparisonJob(DiffJob& job, HWND target) {
     TakeDayStamps();
     endOfJob.target = target;
-    return StartJob(&endOfJob, JobMode::COMPARE);
+    return job.Start(JobMode::COMPARE, &endOfJob);
 }
 
-bool Difference::StartSyncJob(HWND target) {
+bool Difference::StartSyncJob(DiffJob& job, HWND target) {
     rows.clear();
     ShowEmptyRows();
     failedActions.Clear();
     endOfJob.target = target;
-    return StartJob(&endOfJob, JobMode::SYNC);
+    return job.Start(JobMode::SYNC, &endOfJob);
 }
 
 DiffNode* Difference::SelectedNode() {

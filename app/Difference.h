@@ -10,6 +10,7 @@
 #include "cg/Pen.h"
 #include "cg/SizedIcon.h"
 #include "engine/DiffEngine.h"
+#include "engine/DiffJob.h"
 #include "resources/ResourceIds.h"
 #include "win/ScrollControl.h"
 #include "win/Tooltip.h"
@@ -47,12 +48,12 @@ public:
 
     // Empties the tree and the rows and shows an empty view with the first cell selected.
     void ClearView();
-    // Prepares roots and filters, takes the day stamps and starts the comparison job; its end is
+    // Takes the day stamps and starts the job's comparison of the sides it prepared; its end is
     // posted to target. False when the worker could not start.
-    bool StartComparisonJob(HWND target);
-    // Empties the rows and the failed actions and starts the sync job; false when the worker could
-    // not start.
-    bool StartSyncJob(HWND target);
+    bool StartComparisonJob(DiffJob& job, HWND target);
+    // Empties the rows and the failed actions and starts the job's sync; false when the worker
+    // could not start.
+    bool StartSyncJob(DiffJob& job, HWND target);
     // "Today" and "Yesterday" as of now.
     void TakeDayStamps();
 

@@ -10,6 +10,7 @@
 // (New, Open, Save, Save As, and when to ask about unsaved changes).
 #include "app/Difference.h"
 #include "base/GdiHandles.h"
+#include "engine/DiffJob.h"
 #include "settings/UserPreferences.h"
 #include "win/ColorDisplay.h"
 #include "win/DropDownList.h"
@@ -116,6 +117,8 @@ public:
     Win::Toolbar itemBar;
     Win::Toolbar optionsBar;
     Difference difference;
+    // The comparison or sync of the view's engine, with the rules both it and pvsync follow.
+    DiffJob job{difference};
 
     Sys::UniqueFont smallFont;
     Sys::UniqueFont largeFont;
@@ -128,7 +131,6 @@ public:
     Win::ImageList itemImages, itemDisabledImages;
     Win::ImageList syncImages, syncDisabledImages;
     Win::ImageList optionsImages, optionsDisabledImages;
-    bool stopRequested = false;
     // The notice line above the view shows.
     bool noticeShown = false;
     // Said on the notice line while the opened setup's drives stay chosen: a saved drive that is
@@ -150,10 +152,8 @@ private:
     void DrawDriveItem(const DRAWITEMSTRUCT& item);
     // Selects the side's saved drive (or the folder entry) in its chooser.
     void SelectSavedDrive(Win::DropDownList& chooser, const DriveInfo& saved);
-    // Checks that a drive side can be compared, then that a side's root is a folder; otherwise
-    // shows why on the side's path box.
-    bool CheckDrive(const DriveInfo& side, Win::Textbox& path);
-    bool CheckRoot(bool left);
+    // Why a side cannot be compared, on the side's path box.
+    void ShowSideTrouble(const SideCheck& check);
     // An error balloon on a path box; where the system shows no balloon, a message box captioned
     // with the balloon's title says sentence (by default the text with a full stop).
     void ShowSideError(Win::Textbox& path, const wchar_t* title, const std::wstring& text,
@@ -188,6 +188,8 @@ private:
     void ShowJobProgress(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.
     void EndJob();
+    // The line above the view after a job; syncStopped is the line of a stopped sync.
+    std::wstring JobNotice(const JobOutcome& outcome, const std::wstring& syncStopped) const;
     // The line above the view that tells what the tree shown is (what a stopped comparison left,
     // a sync whose actions failed in part), and leaves the view the room below it; an empty text
     // hides it. Hidden again when the tree goes or a job starts.

@@ -22,10 +22,7 @@ const wchar_t NO_HISTORY_NOTICE[] =
 const wchar_t STOPPED_NOTICE[] =
     L"The comparison was stopped: the tree is incomplete. Compare again to see every difference.";
 
-std::wstring SyncStoppedNotice(const SyncCounts& left) {
-    int64_t undone = 0;
-    for (int32_t count : left.counts)
-        undone += count;
+std::wstring SyncStoppedNotice(int32_t undone) {
     return L"The synchronization was stopped: " + std::to_wstring(undone) +
            (undone == 1 ? L" action was not done." : L" actions were not done.") +
            L" Compare again to see what is left.";
@@ -43,11 +40,16 @@ int AnimationOfSync(SyncDirection direction) {
     return IDA_BOTH_EQUAL;
 }
 // The Sync Summary's warning for a plan that would delete most of a side; empty for another plan.
-std::wstring MassDeletionWarning(const DiffEngine& engine) {
-    MassDeletion deletion;
-    if (!FindMassDeletion(engine, DEFAULT_MAX_DELETE, deletion))
+std::wstring MassDeletionWarning(const PlanRisks& risks) {
+    if (!risks.massDeletion)
         return std::wstring();
-    return MassDeletionText(deletion) + L". Most of them in: " + MassDeletionFolders(deletion) + L".";
+    return MassDeletionText(risks.deletion) + L". Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
+}
+// Joins two parts of the line above the tree.
+std::wstring Joined(const std::wstring& first, const std::wstring& second) {
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + L"  " + second;
 }
 } // namespace
 
@@ -63,39 +65,33 @@ void PairVane::ShowSideError(Win::Textbox& path, const wchar_t* title, const std
     MessageBox(whole.c_str(), title, MB_OK | MB_ICONERROR);
 }
 
-bool PairVane::CheckDrive(const DriveInfo& side, Win::Textbox& path) {
-    if (side.letter == FOLDER_LETTER || DriveAvailable(side.letter))
-        return true;
-    const std::wstring drive = std::wstring(1, wchar_t(towupper(side.letter))) + L":\\ is not available";
-    ShowSideError(path, L"Storage Drive Error", drive + L":",
-                  drive + L". Plug the drive in or choose another one.");
-    return false;
-}
-
-bool PairVane::CheckRoot(bool left) {
-    const Settings& settings = difference.settings;
-    wchar_t root[ROOT_PATH_SIZE];
-    BuildRootPath(left ? settings.leftDrive.letter : settings.rightDrive.letter,
-                  left ? settings.leftPath : settings.rightPath, root);
+void PairVane::ShowSideTrouble(const SideCheck& check) {
+    Win::Textbox& path = check.left ? leftPath : rightPath;
+    const std::wstring root = ShownRoot(check.root.c_str());
     std::wstring text;
-    switch (CheckRootFolder(root)) {
-    case RootFolder::FOLDER:
-        return true;
-    case RootFolder::NO_PATH:
-        text = left ? L"The left side has no folder" : L"The right side has no folder";
+    switch (check.trouble) {
+    case SideTrouble::NONE:
+        return;
+    case SideTrouble::NO_DRIVE: {
+        const std::wstring drive = std::wstring(1, wchar_t(towupper(check.letter))) + L":\\ is not available";
+        ShowSideError(path, L"Storage Drive Error", drive + L":",
+                      drive + L". Plug the drive in or choose another one.");
+        return;
+    }
+    case SideTrouble::NO_PATH:
+        text = check.left ? L"The left side has no folder" : L"The right side has no folder";
         break;
-    case RootFolder::MISSING:
-        text = ShownRoot(root) + L" does not exist";
+    case SideTrouble::MISSING:
+        text = root + L" does not exist";
         break;
-    case RootFolder::NOT_A_FOLDER:
-        text = ShownRoot(root) + L" is a file, not a folder";
+    case SideTrouble::NOT_A_FOLDER:
+        text = root + L" is a file, not a folder";
         break;
-    case RootFolder::UNREADABLE:
-        text = UnreadableRootText(root, RootListingError(root));
+    case SideTrouble::UNREADABLE:
+        text = UnreadableRootText(check.root.c_str(), check.error);
         break;
     }
-    ShowSideError(left ? leftPath : rightPath, L"Folder Error", text);
-    return false;
+    ShowSideError(path, L"Folder Error", text);
 }
 
 void PairVane::ShowStatus(const wchar_t* text) {
@@ -132,27 +128,24 @@ void PairVane::ShowJobProgress(int clip) {
 
 void PairVane::StartComparison() {
     ReadSettingsFromControls();
-    // Left first: with both drives missing only the left path box shows the tip. A side that is
-    // not there would be compared as an empty one, and its plan would empty the other side.
-    if (!CheckDrive(difference.settings.leftDrive, leftPath) ||
-        !CheckDrive(difference.settings.rightDrive, rightPath) || !CheckRoot(true) || !CheckRoot(false)) {
+    // The roots are built anew: the earlier tree goes first, so that nothing shows what it held.
+    difference.ClearView();
+    ShowNotice(L"");
+    const SideCheck sides = job.PrepareSides();
+    if (!sides.Passed()) {
+        ShowSideTrouble(sides);
         // An earlier result describes sides that are no longer there: nothing stays to sync.
-        difference.ClearView();
-        ShowNotice(L"");
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         UpdateSelectionCommands();
         return;
     }
 
-    difference.ClearView();
-    ShowNotice(L"");
     SetBusy(true);
-    stopRequested = false;
     leftStatus.SetText(L"");
     rightStatus.SetText(L"");
     ShowJobProgress(IDA_COMPARE);
 
-    if (!difference.StartComparisonJob(hwnd)) {
+    if (!difference.StartComparisonJob(job, hwnd)) {
         EndJob();
         return;
     }
@@ -161,14 +154,15 @@ void PairVane::StartComparison() {
 
 void PairVane::Synchronize() {
     // Only a completed comparison can be synchronized.
-    if (!IsButtonEnabled(syncBar, ID_SYNCHRONIZE))
+    if (!IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !job.Compared())
         return;
+    const PlanRisks risks = job.Risks(DEFAULT_MAX_DELETE);
     SyncSummaryFacts summary;
-    summary.counts = CountPlannedActions(difference.root);
-    summary.editedOnBothSides = CountEditedOnBothSides(difference.root);
+    summary.counts = risks.counts;
+    summary.editedOnBothSides = risks.editedOnBothSides;
     summary.keepVersions = difference.keepVersions;
     summary.versionDays = difference.versionDays;
-    summary.massDeletion = MassDeletionWarning(difference);
+    summary.massDeletion = MassDeletionWarning(risks);
     // A side without room for what it receives is told before anything is written, with the
     // means to make room by its kept versions.
     summary.spaceLines = SpaceLines();
@@ -181,18 +175,12 @@ void PairVane::Synchronize() {
             }
             return SpaceLines();
         };
-    const SyncCounts& counts = summary.counts;
-    // A folder deletion removes the whole folder on disk, also what the filters kept out of the
-    // tree, so it is confirmed like a file deletion.
-    if (counts.HasFileWarnings() || counts[SyncCounts::DELETE_FOLDER_LEFT] > 0 ||
-        counts[SyncCounts::DELETE_FOLDER_RIGHT] > 0 || !summary.spaceLines.empty()) {
-        if (ShowSyncSummary(hwnd, summary) != 1)
-            return;
-    }
+    if (risks.NeedsConfirmation() && ShowSyncSummary(hwnd, summary) != 1)
+        return;
     SetBusy(true);
     ShowNotice(L"");
     ShowJobProgress(AnimationOfSync(difference.syncDirection));
-    if (!difference.StartSyncJob(hwnd)) {
+    if (!difference.StartSyncJob(job, hwnd)) {
         EndJob();
         return;
     }
@@ -219,10 +207,9 @@ bool PairVane::HasKeptVersionsToRemove() const {
 }
 
 void PairVane::Stop() {
-    difference.worker.Stop();
+    job.Stop();
     ShowStatus(L"Trying to stop, please wait...");
     SetTaskbarProgress(TBPF_NOPROGRESS, 0);
-    stopRequested = true;
 }
 
 void PairVane::ShowNotice(const std::wstring& notice) {
@@ -259,9 +246,9 @@ void PairVane::OnTimer(WindowMessage* message) {
     if (message->wParam != PROGRESS_TIMER || !busy)
         return;
     wchar_t text[Mt::ESTIMATE_TEXT_SIZE];
-    double percent = difference.worker.Estimate(text);
+    double percent = job.Estimate(text);
     // Once Stop was pressed its notice stays until the job has ended.
-    if (!stopRequested)
+    if (!job.StopAsked())
         ShowStatus(text);
     int position = int(percent);
     if (position < progressBar.minimum)
@@ -270,7 +257,7 @@ void PairVane::OnTimer(WindowMessage* message) {
         position = progressBar.maximum;
     progressBar.position = position;
     InvalidateRect(progressBar.hwnd, nullptr, FALSE);
-    if (!stopRequested)
+    if (!job.StopAsked())
         SetTaskbarProgress(TBPF_NORMAL, ULONGLONG(position));
 }
 
@@ -283,7 +270,7 @@ void PairVane::OnUser0(WindowMessage* message) {
 
 void PairVane::EndJob() {
     KillTimer(hwnd, PROGRESS_TIMER);
-    difference.worker.Wait();
+    const JobOutcome& outcome = job.Finish(&preferences);
     SetTaskbarProgress(TBPF_NOPROGRESS, 0);
 
     // The window turns from the job's displays back to the tree at once: drawn once, when all is
@@ -300,51 +287,44 @@ void PairVane::EndJob() {
 
     difference.RebuildRows(true);
     SetBusy(false);
-    // Out of memory the tree was cleared: nothing is left to synchronize.
-    const bool outOfMemory = difference.outOfMemory;
-    if (difference.jobMode == JobMode::SYNC || stopRequested || outOfMemory) {
+    // After a sync, a stop, or out of memory (the tree cleared) nothing is left to synchronize.
+    if (!job.Compared()) {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
     // What was done is equal now; the rows still planned are what the stop left undone.
-    const std::wstring syncStopped = difference.jobMode == JobMode::SYNC && stopRequested
-                                         ? SyncStoppedNotice(CountPlannedActions(difference.root))
-                                         : std::wstring();
-    // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
-    if (difference.jobMode == JobMode::COMPARE && stopRequested) {
-        ShowNotice(STOPPED_NOTICE);
-    } else if (!syncStopped.empty()) {
-        ShowNotice(syncStopped);
-    } else {
-        std::wstring notice = difference.historyNote;
-        // Without a folder for it the history can neither follow deletions nor be kept.
-        if (notice.empty() && difference.historyFolder.empty() && difference.useHistory &&
-            difference.syncDirection == SyncDirection::BOTH_EQUAL && difference.jobMode == JobMode::COMPARE)
-            notice = NO_HISTORY_NOTICE;
-        // A copy may have found a side keeping 2-second times: kept for the next start.
-        std::wstring times = difference.TimeNotice();
-        if (difference.KeepLearnedTimeSteps(preferences) && !SaveUserPreferences(preferences))
-            times += L" This cannot be kept for the next start: the preferences file cannot be written.";
-        if (!times.empty())
-            notice += (notice.empty() ? L"" : L"  ") + times;
-        const std::wstring tree = TreeNotice(difference, difference.jobMode == JobMode::SYNC);
-        if (!tree.empty())
-            notice += (notice.empty() ? L"" : L"  ") + tree;
-        if (!driveNotice.empty())
-            notice = driveNotice + (notice.empty() ? L"" : L"  ") + notice;
-        if (!notice.empty())
-            ShowNotice(notice);
-    }
+    const bool sync = outcome.mode == JobMode::SYNC;
+    const std::wstring syncStopped = sync && outcome.stopped ? SyncStoppedNotice(outcome.undone) : std::wstring();
+    const std::wstring notice = JobNotice(outcome, syncStopped);
+    if (!notice.empty())
+        ShowNotice(notice);
     UpdateItemCommands();
     SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    if (difference.jobMode == JobMode::SYNC)
+    if (sync)
         ShowFailedActions(syncStopped);
-    else if (!difference.unreadFolders.empty() && !stopRequested && !outOfMemory)
+    else if (!difference.unreadFolders.empty() && !outcome.stopped && !outcome.outOfMemory)
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference),
                             UnreadFolderHeading(difference.unreadFolders.size()));
-    if (outOfMemory)
+    if (outcome.outOfMemory)
         MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
+}
+
+std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& syncStopped) const {
+    // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
+    if (outcome.mode == JobMode::COMPARE && outcome.stopped)
+        return STOPPED_NOTICE;
+    if (!syncStopped.empty())
+        return syncStopped;
+    std::wstring notice = outcome.historyNote;
+    if (notice.empty() && outcome.noHistoryFolder && outcome.mode == JobMode::COMPARE)
+        notice = NO_HISTORY_NOTICE;
+    std::wstring times = outcome.timeNotice;
+    if (outcome.timeStepsLost)
+        times += L" This cannot be kept for the next start: the preferences file cannot be written.";
+    notice = Joined(notice, times);
+    notice = Joined(notice, TreeNotice(difference, outcome.mode == JobMode::SYNC));
+    return Joined(driveNotice, notice);
 }
 
 void PairVane::ShowFailedActions(const std::wstring& before) {

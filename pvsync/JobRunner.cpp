@@ -8,15 +8,15 @@
 
 namespace {
 
-// The console's control handler has no argument: it finds the running job's worker here.
-std::atomic<Mt::ThreadObject*> runningWorker{nullptr};
+// The console's control handler has no argument: it finds the running job here.
+std::atomic<DiffJob*> runningJob{nullptr};
 std::atomic<bool> stopRequested{false};
 std::atomic<bool> jobRunning{false};
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
     stopRequested = true;
-    if (Mt::ThreadObject* worker = runningWorker.load())
-        worker->Stop();
+    if (DiffJob* job = runningJob.load())
+        job->Stop();
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;
     // The console is closing or the session ends: the process is ended once this returns, so
@@ -28,12 +28,13 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 } // namespace
 
-JobRunner::JobRunner(DiffEngine& engine, Output& progress) : engine(engine), progress(progress) {
+JobRunner::JobRunner(DiffJob& job, Output& progress, UserPreferences& preferences)
+    : job(job), progress(progress), preferences(preferences) {
     SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
 }
 
 JobRunner::~JobRunner() {
-    runningWorker = nullptr;
+    runningJob = nullptr;
     SetConsoleCtrlHandler(&OnConsoleControl, FALSE);
 }
 
@@ -49,15 +50,15 @@ bool JobRunner::Run(JobMode mode, const wchar_t* activity) {
         ended = false;
     }
     jobRunning = true;
-    runningWorker = &engine.worker;
-    if (!engine.StartJob(this, mode)) {
-        runningWorker = nullptr;
+    runningJob = &job;
+    if (!job.Start(mode, this)) {
+        runningJob = nullptr;
         jobRunning = false;
         return false;
     }
     // A Ctrl+C that came between the check above and the start found no job to stop.
     if (stopRequested)
-        engine.worker.Stop();
+        job.Stop();
     for (;;) {
         std::unique_lock<std::mutex> guard(lock);
         if (endSignal.wait_for(guard, std::chrono::milliseconds(1000), [this] { return ended; }))
@@ -65,8 +66,8 @@ bool JobRunner::Run(JobMode mode, const wchar_t* activity) {
         guard.unlock();
         ShowProgress(activity);
     }
-    engine.worker.Wait();
-    runningWorker = nullptr;
+    job.Finish(&preferences);
+    runningJob = nullptr;
     jobRunning = false;
     if (progress.IsConsole() && shownLength > 0) {
         progress.Write(L"\r" + std::wstring(shownLength, L' ') + L"\r");
@@ -79,7 +80,7 @@ void JobRunner::ShowProgress(const wchar_t* activity) {
     if (!progress.IsConsole())
         return;
     wchar_t text[Mt::ESTIMATE_TEXT_SIZE] = {};
-    const double percent = engine.worker.Estimate(text);
+    const double percent = job.Estimate(text);
     wchar_t line[160];
     if (stopRequested)
         swprintf(line, 160, L"%ls: Trying to stop, please wait...", activity);
@@ -91,15 +92,6 @@ void JobRunner::ShowProgress(const wchar_t* activity) {
         shown.append(shownLength - length, L' ');
     shownLength = length;
     progress.Write(L"\r" + shown);
-}
-
-void JobRunner::ActionFailed(const FailedAction& failure) {
-    // Called on the worker; the lists are read only after the worker was waited for.
-    failures.push_back(failure);
-}
-
-void JobRunner::JobNote(const std::wstring& text) {
-    notes.push_back(text);
 }
 
 void JobRunner::JobEnded(int32_t) {

@@ -10,6 +10,7 @@
 #include "pvsync/Setup.h"
 #include "fs/WholeFile.h"
 #include "pvsync/Versions.h"
+#include "engine/DiffJob.h"
 #include "engine/MassDeletion.h"
 #include "engine/RootFolder.h"
 #include "fs/SystemError.h"
@@ -54,54 +55,74 @@ bool AppendLog(Sys::File& log, const std::wstring& entry) {
     return log.Write(bytes.data(), int(bytes.size())) == int(bytes.size());
 }
 
-// A note of the engine's on the history (damaged, not saved), once.
-void NoteHistory(const DiffEngine& engine, RunReport& report, Output& err) {
-    if (engine.historyNote.empty() ||
-        std::find(report.notes.begin(), report.notes.end(), engine.historyNote) != report.notes.end())
-        return;
-    report.notes.push_back(engine.historyNote);
-    err.Write(L"Note: " + engine.historyNote + L"\n");
-}
+// One run of a setup: the engine and its job, and the steps that fill the report, each returning
+// the exit code when the run ends there.
+class SetupRun {
+public:
+    SetupRun(const Options& options, UserPreferences& preferences, RunReport& report, Output& out, Output& err)
+        : options(options), preferences(preferences), report(report), out(out), err(err),
+          runner(job, err, preferences) {}
 
-// The folders the scan could not list, with the system's reason; the root by its path.
-void CollectUnread(const DiffEngine& engine, RunReport& report) {
-    for (const UnreadFolder& folder : engine.unreadFolders) {
-        const std::wstring path =
-            folder.path.empty() ? ShownRoot(folder.left ? engine.leftRoot : engine.rightRoot) : folder.path;
-        report.unread.push_back({folder.left, path, SystemErrorText(folder.error)});
+    int Run() {
+        int code = Open();
+        if (code < 0)
+            code = Compare();
+        if (code < 0)
+            code = CheckPlan();
+        if (code < 0)
+            code = Sync();
+        return code;
     }
-}
 
-// What the engine knows of the sides' times; a volume a sync found keeping 2-second times is
-// kept in the user's preferences for the next run and the window.
-void NoteTimes(const DiffEngine& engine, UserPreferences& preferences, RunReport& report, Output& err) {
-    report.twoSecondSide[0] = engine.twoSecondSide[0];
-    report.twoSecondSide[1] = engine.twoSecondSide[1];
-    report.dstHour = engine.IgnoresHour();
-    report.hourIgnored = engine.hourIgnored;
-    report.timeNotice = engine.TimeNotice();
-    if (engine.KeepLearnedTimeSteps(preferences) && !SaveUserPreferences(preferences)) {
-        report.notes.push_back(L"The sides' 2-second time steps could not be kept in the user's preferences");
-        err.Write(L"Note: " + report.notes.back() + L"\n");
+private:
+    static constexpr int GO_ON = -1;
+
+    void Note(const std::wstring& note) {
+        report.notes.push_back(note);
+        err.Write(L"Note: " + Printable(note) + L"\n");
     }
-}
+    // What the job did on the way (leftovers of copies cut short removed, folders kept).
+    void NoteJob(const JobOutcome& outcome) {
+        for (const std::wstring& note : outcome.notes)
+            Note(note);
+    }
+    // A note of the job's on the history (damaged, not saved), once; the sides' times, and whether
+    // a volume a sync found keeping 2-second times could be kept for the next run.
+    void NoteHistoryAndTimes(const JobOutcome& outcome) {
+        if (!outcome.historyNote.empty() &&
+            std::find(report.notes.begin(), report.notes.end(), outcome.historyNote) == report.notes.end())
+            Note(outcome.historyNote);
+        report.twoSecondSide[0] = engine.twoSecondSide[0];
+        report.twoSecondSide[1] = engine.twoSecondSide[1];
+        report.dstHour = engine.IgnoresHour();
+        report.hourIgnored = engine.hourIgnored;
+        report.timeNotice = outcome.timeNotice;
+        if (outcome.timeStepsLost)
+            Note(L"The sides' 2-second time steps could not be kept in the user's preferences");
+    }
 
-// A plan that would delete most of a side, refused unless --max-delete allows it.
-bool RefuseMassDeletion(const DiffEngine& engine, const Options& options, RunReport& report) {
-    MassDeletion deletion;
-    if (!FindMassDeletion(engine, options.maxDelete, deletion))
-        return false;
-    report.result = MassDeletionText(deletion) +
-                    (deletion.followsEmptySide
-                         ? std::wstring(L"; only --max-delete 100 allows that.")
-                         : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
-                    L" Nothing was changed. Most of them in: " + MassDeletionFolders(deletion) + L".";
-    return true;
-}
+    int Open();
+    int Compare();
+    void CollectPlan();
+    void WriteSummary();
+    int CompareResult();
+    int CheckPlan();
+    int Sync();
+    void CollectSync();
+    int SyncResult(bool ran);
 
-// Compares, and with --sync synchronizes; fills the report and returns the exit code.
-int Run(const Options& options, UserPreferences& preferences, RunReport& report, Output& out, Output& err) {
+    const Options& options;
+    UserPreferences& preferences;
+    RunReport& report;
+    Output& out;
+    Output& err;
     DiffEngine engine;
+    DiffJob job{engine};
+    JobRunner runner;
+    std::wstring unread; // "; 2 folders could not be read", or empty
+};
+
+int SetupRun::Open() {
     engine.syncDirection = options.direction;
     engine.timeTolerance = options.fatTimes ? 2 : 0;
     engine.TakeTimePreferences(preferences);
@@ -112,36 +133,49 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
     engine.useHistory = !options.noHistory;
     engine.keepVersions = report.keepVersions;
     engine.versionDays = report.versionDays;
+    std::vector<std::wstring> notes;
     const std::wstring problem =
-        OpenSetup(engine, options.setup.c_str(), options.sync, options.anySerial, report.notes);
-    if (engine.historyFolder.empty() && engine.useHistory && options.direction == SyncDirection::BOTH_EQUAL)
-        report.notes.push_back(
-            L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written");
+        OpenSetup(engine, job, options.setup.c_str(), options.sync, options.anySerial, notes);
+    if (job.NoHistoryFolder())
+        notes.push_back(L"No sync history is kept: %LOCALAPPDATA% is not a folder that can be written");
     report.compareContent = engine.settings.compareContent;
     report.leftRoot = engine.leftRoot;
     report.rightRoot = engine.rightRoot;
-    for (const std::wstring& note : report.notes)
-        err.Write(L"Note: " + Printable(note) + L"\n");
+    for (const std::wstring& note : notes)
+        Note(note);
     if (!problem.empty()) {
         report.result = problem;
         return EXIT_BAD_USAGE;
     }
+    return GO_ON;
+}
 
-    JobRunner runner(engine, err);
-    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested()) {
+int SetupRun::Compare() {
+    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested() ||
+        job.Outcome().stopped) {
         report.result = L"Stopped during the comparison; nothing was changed";
         return EXIT_STOPPED;
     }
-    // What the comparison did on the way (leftovers of copies cut short removed).
-    for (const std::wstring& note : runner.notes) {
-        report.notes.push_back(note);
-        err.Write(L"Note: " + Printable(note) + L"\n");
+    NoteJob(job.Outcome());
+    NoteHistoryAndTimes(job.Outcome());
+    // The tree was given back: an empty plan here would say that nothing differs.
+    if (job.Outcome().outOfMemory) {
+        report.result = L"Not enough memory for the comparison; nothing was changed";
+        return EXIT_FAILED_ITEMS;
     }
-    runner.notes.clear();
     report.compared = true;
     report.historyUsed = engine.historyUsed;
-    NoteHistory(engine, report, err);
-    NoteTimes(engine, preferences, report, err);
+    CollectPlan();
+    // A sync says so itself when it gets there.
+    if (!options.sync)
+        for (const std::wstring& note : CollectKeptFolders(engine))
+            Note(note);
+    if (!options.json)
+        WriteSummary();
+    return options.sync ? GO_ON : CompareResult();
+}
+
+void SetupRun::CollectPlan() {
     report.counts = CountPlannedActions(engine.root);
     report.planned = CollectActions(engine);
     report.unresolved = CollectUnresolved(engine);
@@ -150,33 +184,35 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
         report.unsyncable.push_back({notice.left, notice.path, notice.reason});
     for (const ScanNotice& notice : engine.skippedEntries)
         report.skipped.push_back({notice.left, notice.path, notice.reason});
-    CollectUnread(engine, report);
+    // The folders the scan could not list, with the system's reason; the root by its path.
+    for (const UnreadFolder& folder : engine.unreadFolders) {
+        const std::wstring path =
+            folder.path.empty() ? ShownRoot(folder.left ? engine.leftRoot : engine.rightRoot) : folder.path;
+        report.unread.push_back({folder.left, path, SystemErrorText(folder.error)});
+    }
     // What a folder not read holds is unknown: the run is never plainly done.
-    const std::wstring unread = report.unread.empty() ? L"" : L"; " + UnreadCountText(report.unread.size());
-    // A sync says so itself when it gets there.
-    if (!options.sync)
-        for (const std::wstring& note : CollectKeptFolders(engine)) {
-            report.notes.push_back(note);
-            err.Write(L"Note: " + Printable(note) + L"\n");
-        }
-    if (!options.json) {
-        out.Write(SummaryText(report));
-        if (options.list) {
-            out.Write(ActionLines(report.planned));
-            const std::set<std::wstring> edited(report.editedOnBothSides.begin(),
-                                                report.editedOnBothSides.end());
-            for (const std::wstring& path : report.unresolved)
-                out.Write(L"Unresolved file       Both  " + Printable(path) +
-                          (edited.count(path) ? L"  (changed on both sides since the last sync)\n" : L"\n"));
-        }
-    }
+    unread = report.unread.empty() ? L"" : L"; " + UnreadCountText(report.unread.size());
+}
+
+void SetupRun::WriteSummary() {
+    out.Write(SummaryText(report));
+    if (!options.list)
+        return;
+    out.Write(ActionLines(report.planned));
+    const std::set<std::wstring> edited(report.editedOnBothSides.begin(), report.editedOnBothSides.end());
+    for (const std::wstring& path : report.unresolved)
+        out.Write(L"Unresolved file       Both  " + Printable(path) +
+                  (edited.count(path) ? L"  (changed on both sides since the last sync)\n" : L"\n"));
+}
+
+int SetupRun::CompareResult() {
     // What a sync leaves unresolved is still a difference: a scheduled task hears of it (exit 1).
-    if (!options.sync) {
-        const bool differences =
-            !report.planned.empty() || !report.unresolved.empty() || !report.unread.empty();
-        report.result = (differences ? L"Differences found" : L"Nothing to do") + unread;
-        return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
-    }
+    const bool differences = !report.planned.empty() || !report.unresolved.empty() || !report.unread.empty();
+    report.result = (differences ? L"Differences found" : L"Nothing to do") + unread;
+    return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
+}
+
+int SetupRun::CheckPlan() {
     if (report.planned.empty() && !report.unread.empty()) {
         report.result = L"Nothing done" + unread;
         return EXIT_FAILED_ITEMS;
@@ -190,90 +226,95 @@ int Run(const Options& options, UserPreferences& preferences, RunReport& report,
         report.result = L"Nothing to do";
         return EXIT_NOTHING_TO_DO;
     }
-    // A side whose folder is not there yet is made only for a plan that writes into it alone:
-    // one that changes the other side would take an empty side for the truth.
-    bool missing[2] = {false, false};
-    for (bool left : {true, false}) {
-        const wchar_t* root = left ? engine.leftRoot : engine.rightRoot;
-        missing[left] = CheckRootFolder(root) == RootFolder::MISSING;
-        if (missing[left])
-            for (const PlannedAction& action : report.planned)
-                if (action.left != left) {
-                    report.result = ShownRoot(root) + L" is not available";
-                    return EXIT_BAD_USAGE;
-                }
+    bool missingLeft = false;
+    if (job.MissingRootInTheWay(missingLeft)) {
+        report.result = ShownRoot(missingLeft ? engine.leftRoot : engine.rightRoot) + L" is not available";
+        return EXIT_BAD_USAGE;
     }
+    const PlanRisks risks = job.Risks(options.maxDelete);
     // The rule by which the window asks first: anything deleted or a newer file overwritten.
-    if (report.counts.HasWarnings() && !options.allowDelete) {
+    if (risks.Deletes() && !options.allowDelete) {
         report.result =
             L"Sync refused: the plan deletes files or folders or overwrites newer files; nothing was "
             L"changed (run with --allow-delete to carry it out)";
         return EXIT_REFUSED;
     }
     // Allowed deletions are still not most of a side.
-    if (RefuseMassDeletion(engine, options, report))
+    if (risks.massDeletion) {
+        report.result = MassDeletionText(risks.deletion) +
+                        (risks.deletion.followsEmptySide
+                             ? std::wstring(L"; only --max-delete 100 allows that.")
+                             : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
+                        L" Nothing was changed. Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
         return EXIT_SIDE_AT_RISK;
-
-    // A side without room for what it receives would fail every copy with "Disk full.".
-    for (bool left : {true, false}) {
-        const SideSpace space = engine.SpaceFor(left);
-        if (!space.Fits()) {
-            report.result =
-                L"Sync refused: " + SpaceText(space, left) +
-                L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
-                L"--no-versions)";
+    }
+    for (bool left : {true, false})
+        if (!risks.Fits(left)) {
+            report.result = L"Sync refused: " + SpaceText(risks.space[left ? 0 : 1], left) +
+                            L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
+                            L"--no-versions)";
             return EXIT_SIDE_AT_RISK;
         }
-    }
-    for (bool left : {true, false}) {
-        if (!missing[left])
-            continue;
-        const std::wstring root = ShownRoot(left ? engine.leftRoot : engine.rightRoot);
-        if (!WholeFile::MakeFolderWithParents(root).made) {
-            report.result = L"Unable to create " + root + L": " + SystemErrorText(GetLastError());
-            return EXIT_FAILED_ITEMS;
-        }
-        report.notes.push_back(L"Created " + root + L", which did not exist yet");
-        err.Write(L"Note: " + Printable(report.notes.back()) + L"\n");
-    }
+    return GO_ON;
+}
 
+int SetupRun::Sync() {
+    bool failedLeft = false;
+    uint32_t error = 0;
+    bool made[2] = {false, false};
+    const bool rootsMade = job.MakeMissingRoots(failedLeft, error, made);
+    for (bool left : {true, false})
+        if (made[left ? 0 : 1])
+            Note(L"Created " + ShownRoot(left ? engine.leftRoot : engine.rightRoot) + L", which did not exist yet");
+    if (!rootsMade) {
+        report.result = L"Unable to create " + ShownRoot(failedLeft ? engine.leftRoot : engine.rightRoot) +
+                        L": " + SystemErrorText(error);
+        return EXIT_FAILED_ITEMS;
+    }
     engine.rows.clear();
     const bool ran = runner.Run(JobMode::SYNC, L"Synchronizing");
     report.synchronized = ran;
-    NoteHistory(engine, report, err);
-    // A copy may have found a side keeping 2-second times.
     const std::wstring noticeBefore = report.timeNotice;
-    NoteTimes(engine, preferences, report, err);
-    if (report.timeNotice != noticeBefore && !report.timeNotice.empty()) {
-        report.notes.push_back(report.timeNotice);
-        err.Write(L"Note: " + report.timeNotice + L"\n");
-    }
+    NoteHistoryAndTimes(job.Outcome());
+    // A copy may have found a side keeping 2-second times.
+    if (report.timeNotice != noticeBefore && !report.timeNotice.empty())
+        Note(report.timeNotice);
+    CollectSync();
+    return SyncResult(ran);
+}
+
+void SetupRun::CollectSync() {
     report.keptLeft = engine.KeptVersionsFolder(true);
     report.keptRight = engine.KeptVersionsFolder(false);
-    const std::vector<PlannedAction> left = CollectActions(engine);
+    // Out of memory the tree is gone: what it still planned is not known, so nothing counts as done.
+    const std::vector<PlannedAction> left = job.Outcome().outOfMemory ? report.planned : CollectActions(engine);
     const std::set<PlannedAction> remaining(left.begin(), left.end());
     for (const PlannedAction& action : report.planned)
         if (!remaining.count(action))
             report.done.push_back(action);
     std::set<PlannedAction> failed;
-    for (const FailedAction& failure : runner.failures) {
+    for (const FailedAction& failure : job.Outcome().failures) {
         PlannedAction action{failure.state, failure.left, failure.path};
         failed.insert(action);
         report.failed.push_back({action, failure.reason});
     }
-    report.notes.insert(report.notes.end(), runner.notes.begin(), runner.notes.end());
-    for (const std::wstring& note : runner.notes)
-        err.Write(L"Note: " + Printable(note) + L"\n");
     for (const PlannedAction& action : left)
         if (!failed.count(action))
             report.notDone.push_back(action);
+    NoteJob(job.Outcome());
     err.Write(FailureLines(report.failed));
+}
 
+int SetupRun::SyncResult(bool ran) {
     const std::wstring doneText = Count(int32_t(report.done.size())) + L" of " +
                                   Count(int32_t(report.planned.size())) + L" actions done";
-    if (!ran || JobRunner::StopRequested()) {
+    if (!ran || JobRunner::StopRequested() || job.Outcome().stopped) {
         report.result = L"Stopped: " + doneText;
         return EXIT_STOPPED;
+    }
+    if (job.Outcome().outOfMemory) {
+        report.result = L"Not enough memory for the synchronization; compare again to see what is left";
+        return EXIT_FAILED_ITEMS;
     }
     if (!report.failed.empty() || !report.notDone.empty()) {
         report.result = L"Finished with failed items: " + doneText + L", " +
@@ -337,7 +378,7 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
         }
     }
 
-    report.exitCode = Run(options, preferences, report, out, err);
+    report.exitCode = SetupRun(options, preferences, report, out, err).Run();
     // A run that did not get to its work says why on standard error, also beside the JSON.
     const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
                          report.exitCode == EXIT_STOPPED || report.exitCode == EXIT_SIDE_AT_RISK;

@@ -48,31 +48,23 @@ std::wstring FindSide(DriveInfo& side, const std::vector<DriveInfo>& drives, boo
     return std::wstring();
 }
 
-// A root that is not an existing folder: a missing folder side, or a path that is gone from its
-// drive. Comparing against it would plan to delete or copy everything.
-// With a sync, a drive side whose folder is not there yet (the first backup onto a new drive) is
-// taken as empty, as long as the other side is there: the run then makes it when the plan writes
-// into it alone.
-std::wstring CheckRoot(const DiffEngine& engine, bool left, bool writing) {
-    const wchar_t* root = left ? engine.leftRoot : engine.rightRoot;
-    const wchar_t* other = left ? engine.rightRoot : engine.leftRoot;
-    const bool driveSide =
-        (left ? engine.settings.leftDrive : engine.settings.rightDrive).letter != FOLDER_LETTER;
-    switch (CheckRootFolder(root)) {
-    case RootFolder::FOLDER:
+// The message for a side that cannot be compared: comparing against it would plan to delete or
+// copy everything.
+std::wstring SideMessage(const SideCheck& check) {
+    switch (check.trouble) {
+    case SideTrouble::NONE:
         return std::wstring();
-    case RootFolder::NO_PATH:
-        return std::wstring(L"The ") + (left ? L"left" : L"right") + L" side has no folder";
-    case RootFolder::MISSING:
-        if (writing && driveSide && CheckRootFolder(other) == RootFolder::FOLDER)
-            return std::wstring();
+    case SideTrouble::NO_DRIVE:
+        return DriveNotAvailable(check.letter);
+    case SideTrouble::NO_PATH:
+        return std::wstring(L"The ") + (check.left ? L"left" : L"right") + L" side has no folder";
+    case SideTrouble::MISSING:
+    case SideTrouble::NOT_A_FOLDER:
         break;
-    case RootFolder::NOT_A_FOLDER:
-        break;
-    case RootFolder::UNREADABLE:
-        return UnreadableRootText(root, RootListingError(root));
+    case SideTrouble::UNREADABLE:
+        return UnreadableRootText(check.root.c_str(), check.error);
     }
-    return ShownRoot(root) + L" is not available";
+    return ShownRoot(check.root.c_str()) + L" is not available";
 }
 
 } // namespace
@@ -86,7 +78,7 @@ std::wstring DriveNotAvailable(wchar_t letter) {
     return DriveRoot(letter) + L" is not available";
 }
 
-std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing, bool anySerial,
+std::wstring OpenSetup(DiffEngine& engine, DiffJob& job, const wchar_t* path, bool writing, bool anySerial,
                        std::vector<std::wstring>& notes) {
     std::wstring message = engine.Load(path);
     if (!message.empty())
@@ -97,11 +89,7 @@ std::wstring OpenSetup(DiffEngine& engine, const wchar_t* path, bool writing, bo
         if (!message.empty())
             return message;
     }
-    engine.PrepareComparison();
-    for (bool left : {true, false}) {
-        message = CheckRoot(engine, left, writing);
-        if (!message.empty())
-            return message;
-    }
-    return std::wstring();
+    // With a sync, a drive side whose folder is not there yet (the first backup onto a new drive)
+    // is taken as empty, as long as the other side is there.
+    return SideMessage(job.PrepareSides(writing));
 }

@@ -162,9 +162,10 @@ int Restore(const DiffEngine& engine, const Options& options, Output& out, Outpu
 
 int RunVersionsCommand(const Options& options, Output& out, Output& err) {
     DiffEngine engine;
+    DiffJob job(engine);
     engine.historyFolder = LocalAppDataFolder(L"History");
     std::vector<std::wstring> notes;
-    const std::wstring problem = OpenSetup(engine, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
+    const std::wstring problem = OpenSetup(engine, job, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
     for (const std::wstring& note : notes)
         err.Write(L"Note: " + Printable(note) + L"\n");
     if (!problem.empty()) {
