@@ -43,7 +43,8 @@ int AnimationOfSync(SyncDirection direction) {
 std::wstring MassDeletionWarning(const PlanRisks& risks) {
     if (!risks.massDeletion)
         return std::wstring();
-    return MassDeletionText(risks.deletion) + L". Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
+    return MassDeletionText(risks.deletion) + L". Most of them in: " + MassDeletionFolders(risks.deletion) +
+           L".";
 }
 // Joins two parts of the line above the tree.
 std::wstring Joined(const std::wstring& first, const std::wstring& second) {
@@ -294,7 +295,8 @@ void PairVane::EndJob() {
     }
     // What was done is equal now; the rows still planned are what the stop left undone.
     const bool sync = outcome.mode == JobMode::SYNC;
-    const std::wstring syncStopped = sync && outcome.stopped ? SyncStoppedNotice(outcome.undone) : std::wstring();
+    const std::wstring syncStopped =
+        sync && outcome.stopped ? SyncStoppedNotice(outcome.undone) : std::wstring();
     const std::wstring notice = JobNotice(outcome, syncStopped);
     if (!notice.empty())
         ShowNotice(notice);

@@ -9,12 +9,12 @@
 namespace {
 
 // The counters of the actions that change a side, in SyncCounts' order.
-constexpr int LEFT_COUNTERS[] = {SyncCounts::CREATE_FOLDER_LEFT, SyncCounts::DELETE_FOLDER_LEFT,
-                                 SyncCounts::DELETE_FILE_LEFT,   SyncCounts::COPY_TO_LEFT,
+constexpr int LEFT_COUNTERS[] = {SyncCounts::CREATE_FOLDER_LEFT,   SyncCounts::DELETE_FOLDER_LEFT,
+                                 SyncCounts::DELETE_FILE_LEFT,     SyncCounts::COPY_TO_LEFT,
                                  SyncCounts::OVERWRITE_NEWER_LEFT, SyncCounts::MOVE_FILE_LEFT,
                                  SyncCounts::RENAME_FOLDER_LEFT};
-constexpr int RIGHT_COUNTERS[] = {SyncCounts::CREATE_FOLDER_RIGHT, SyncCounts::DELETE_FOLDER_RIGHT,
-                                  SyncCounts::DELETE_FILE_RIGHT,   SyncCounts::COPY_TO_RIGHT,
+constexpr int RIGHT_COUNTERS[] = {SyncCounts::CREATE_FOLDER_RIGHT,   SyncCounts::DELETE_FOLDER_RIGHT,
+                                  SyncCounts::DELETE_FILE_RIGHT,     SyncCounts::COPY_TO_RIGHT,
                                   SyncCounts::OVERWRITE_NEWER_RIGHT, SyncCounts::MOVE_FILE_RIGHT,
                                   SyncCounts::RENAME_FOLDER_RIGHT};
 

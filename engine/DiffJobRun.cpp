@@ -50,7 +50,8 @@ const JobOutcome& DiffJob::Finish(UserPreferences* preferences) {
 
 bool DiffJob::NoHistoryFolder() const {
     // Without a folder for it the history can neither follow deletions nor be kept.
-    return engine.historyFolder.empty() && engine.useHistory && engine.syncDirection == SyncDirection::BOTH_EQUAL;
+    return engine.historyFolder.empty() && engine.useHistory &&
+           engine.syncDirection == SyncDirection::BOTH_EQUAL;
 }
 
 void DiffJob::ActionFailed(const FailedAction& failure) {

@@ -43,7 +43,8 @@ SideCheck DiffJob::CheckRoot(bool left, bool missingDriveFolder) {
         check.trouble = SideTrouble::NO_PATH;
         break;
     case RootFolder::MISSING:
-        missing[left ? 0 : 1] = missingDriveFolder && driveSide && CheckRootFolder(other) == RootFolder::FOLDER;
+        missing[left ? 0 : 1] =
+            missingDriveFolder && driveSide && CheckRootFolder(other) == RootFolder::FOLDER;
         if (!missing[left ? 0 : 1])
             check.trouble = SideTrouble::MISSING;
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -116,8 +117,111 @@ const std::vector<std::wstring>& KnownOptions() {
     return names;
 }
 
+namespace {
+
+// The options that take a value ("--log FILE" or "--log=FILE").
+bool TakesValue(const std::wstring& name) {
+    for (const wchar_t* option :
+         {L"--direction", L"--log", L"--max-delete", L"--versions-days", L"--restore"})
+        if (name == option)
+            return true;
+    return false;
+}
+
+// The value of an option that takes one read into options; false with the message. given is
+// false when the command line ended before the value.
+bool ReadValueOption(const std::wstring& name, bool given, const std::wstring& value, Options& options,
+                     std::wstring& error) {
+    if (name == L"--direction") {
+        if (!given)
+            error = L"--direction needs both, right or left";
+        else if (!ReadDirection(value, options.direction))
+            error = L"Unknown direction \"" + value + L"\": use both, right or left";
+    } else if (name == L"--log") {
+        if (!given || value.empty())
+            error = L"--log needs a file name";
+        else
+            options.logFile = value;
+    } else if (name == L"--max-delete") {
+        if (!given || !ReadWhole(value, 0, 100, options.maxDelete))
+            error = L"--max-delete needs a percentage from 0 to 100";
+    } else if (name == L"--versions-days") {
+        if (!given || !ReadWhole(value, MIN_VERSION_DAYS, MAX_VERSION_DAYS, options.versionDays))
+            error = L"--versions-days needs a number of days from 1 to 3650";
+    } else if (name == L"--restore") {
+        if (!given || !IsStamp(value))
+            error = L"--restore needs the date of a kept run, as \"yyyy-mm-dd hhmmss\"";
+        else
+            options.restoreStamp = value;
+    }
+    return error.empty();
+}
+
+// The switch's member of Options; null for any other argument.
+bool Options::*SwitchMember(const std::wstring& arg) {
+    static const std::pair<const wchar_t*, bool Options::*> switches[] = {
+        {L"--sync", &Options::sync},
+        {L"--allow-delete", &Options::allowDelete},
+        {L"--list", &Options::list},
+        {L"--json", &Options::json},
+        {L"--no-versions", &Options::noVersions},
+        {L"--undo-last", &Options::undoLast},
+        {L"--list-versions", &Options::listVersions},
+        {L"--fat-times", &Options::fatTimes},
+        {L"--dst-hour", &Options::dstHour},
+        {L"--no-history", &Options::noHistory},
+        {L"--any-serial", &Options::anySerial},
+        {L"--help", &Options::help},
+        {L"-h", &Options::help},
+        {L"/?", &Options::help},
+    };
+    for (const auto& entry : switches)
+        if (arg == entry.first)
+            return entry.second;
+    return nullptr;
+}
+
+// An argument that is no option: the setup file, or after it a path that --restore puts back.
+bool ReadPlainArgument(const std::wstring& arg, bool& haveSetup, Options& options, std::wstring& error) {
+    if (arg.size() > 1 && arg[0] == L'-')
+        error = L"Unknown option \"" + arg + L"\"";
+    else if (haveSetup && !options.restoreStamp.empty())
+        options.restorePaths.push_back(arg);
+    else if (haveSetup)
+        error = L"Only one setup file can be given";
+    else if (arg.empty())
+        error = L"The setup file name is empty";
+    else {
+        options.setup = arg;
+        haveSetup = true;
+    }
+    return error.empty();
+}
+
+// The options that cannot be given together, and the setup file that must be given.
+bool CheckTogether(const Options& options, bool haveSetup, std::wstring& error) {
+    if (options.noVersions && options.versionDays > 0) {
+        error = L"--versions-days and --no-versions cannot be given together";
+        return false;
+    }
+    const int commands =
+        int(options.undoLast) + int(options.listVersions) + int(!options.restoreStamp.empty());
+    if (commands > 1 || (commands == 1 && options.sync)) {
+        error = L"--undo-last, --restore, --list-versions and --sync cannot be given together";
+        return false;
+    }
+    if (!haveSetup && !options.help) {
+        error = L"No setup file given";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::wstring& error) {
     options = Options();
+    error.clear();
     bool haveSetup = false;
     for (int i = 0; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -137,101 +241,20 @@ bool ParseOptions(int argc, const wchar_t* const* argv, Options& options, std::w
             error = L"Unknown option \"" + arg + L"\"";
             return false;
         }
-        auto takeValue = [&]() {
-            if (hasValue)
-                return true;
-            if (i + 1 >= argc)
+        if (TakesValue(name)) {
+            const bool given = hasValue || i + 1 < argc;
+            if (!hasValue && given)
+                value = argv[++i];
+            if (!ReadValueOption(name, given, value, options, error))
                 return false;
-            value = argv[++i];
-            return true;
-        };
-        if (name == L"--direction") {
-            if (!takeValue()) {
-                error = L"--direction needs both, right or left";
-                return false;
-            }
-            if (!ReadDirection(value, options.direction)) {
-                error = L"Unknown direction \"" + value + L"\": use both, right or left";
-                return false;
-            }
-        } else if (name == L"--log") {
-            if (!takeValue() || value.empty()) {
-                error = L"--log needs a file name";
-                return false;
-            }
-            options.logFile = value;
-        } else if (name == L"--max-delete") {
-            if (!takeValue() || !ReadWhole(value, 0, 100, options.maxDelete)) {
-                error = L"--max-delete needs a percentage from 0 to 100";
-                return false;
-            }
-        } else if (name == L"--versions-days") {
-            if (!takeValue() || !ReadWhole(value, MIN_VERSION_DAYS, MAX_VERSION_DAYS, options.versionDays)) {
-                error = L"--versions-days needs a number of days from 1 to 3650";
-                return false;
-            }
-        } else if (name == L"--restore") {
-            if (!takeValue() || !IsStamp(value)) {
-                error = L"--restore needs the date of a kept run, as \"yyyy-mm-dd hhmmss\"";
-                return false;
-            }
-            options.restoreStamp = value;
         } else if (hasValue) {
             error = L"Unknown option \"" + arg + L"\"";
             return false;
-        } else if (arg == L"--sync") {
-            options.sync = true;
-        } else if (arg == L"--allow-delete") {
-            options.allowDelete = true;
-        } else if (arg == L"--list") {
-            options.list = true;
-        } else if (arg == L"--json") {
-            options.json = true;
-        } else if (arg == L"--no-versions") {
-            options.noVersions = true;
-        } else if (arg == L"--undo-last") {
-            options.undoLast = true;
-        } else if (arg == L"--list-versions") {
-            options.listVersions = true;
-        } else if (arg == L"--fat-times") {
-            options.fatTimes = true;
-        } else if (arg == L"--dst-hour") {
-            options.dstHour = true;
-        } else if (arg == L"--no-history") {
-            options.noHistory = true;
-        } else if (arg == L"--any-serial") {
-            options.anySerial = true;
-        } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
-            options.help = true;
-        } else if (arg.size() > 1 && arg[0] == L'-') {
-            error = L"Unknown option \"" + arg + L"\"";
+        } else if (bool Options::*member = SwitchMember(arg)) {
+            options.*member = true;
+        } else if (!ReadPlainArgument(arg, haveSetup, options, error)) {
             return false;
-        } else if (haveSetup && !options.restoreStamp.empty()) {
-            options.restorePaths.push_back(arg);
-        } else if (haveSetup) {
-            error = L"Only one setup file can be given";
-            return false;
-        } else if (arg.empty()) {
-            error = L"The setup file name is empty";
-            return false;
-        } else {
-            options.setup = arg;
-            haveSetup = true;
         }
     }
-    if (options.noVersions && options.versionDays > 0) {
-        error = L"--versions-days and --no-versions cannot be given together";
-        return false;
-    }
-    const int commands =
-        int(options.undoLast) + int(options.listVersions) + int(!options.restoreStamp.empty());
-    if (commands > 1 || (commands == 1 && options.sync)) {
-        error = L"--undo-last, --restore, --list-versions and --sync cannot be given together";
-        return false;
-    }
-    if (!haveSetup && !options.help) {
-        error = L"No setup file given";
-        return false;
-    }
-    return true;
+    return CheckTogether(options, haveSetup, error);
 }

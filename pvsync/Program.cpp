@@ -59,7 +59,8 @@ bool AppendLog(Sys::File& log, const std::wstring& entry) {
 // the exit code when the run ends there.
 class SetupRun {
 public:
-    SetupRun(const Options& options, UserPreferences& preferences, RunReport& report, Output& out, Output& err)
+    SetupRun(const Options& options, UserPreferences& preferences, RunReport& report, Output& out,
+             Output& err)
         : options(options), preferences(preferences), report(report), out(out), err(err),
           runner(job, err, preferences) {}
 
@@ -151,8 +152,7 @@ int SetupRun::Open() {
 }
 
 int SetupRun::Compare() {
-    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested() ||
-        job.Outcome().stopped) {
+    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested() || job.Outcome().stopped) {
         report.result = L"Stopped during the comparison; nothing was changed";
         return EXIT_STOPPED;
     }
@@ -241,18 +241,20 @@ int SetupRun::CheckPlan() {
     }
     // Allowed deletions are still not most of a side.
     if (risks.massDeletion) {
-        report.result = MassDeletionText(risks.deletion) +
-                        (risks.deletion.followsEmptySide
-                             ? std::wstring(L"; only --max-delete 100 allows that.")
-                             : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
-                        L" Nothing was changed. Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
+        report.result =
+            MassDeletionText(risks.deletion) +
+            (risks.deletion.followsEmptySide
+                 ? std::wstring(L"; only --max-delete 100 allows that.")
+                 : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
+            L" Nothing was changed. Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
         return EXIT_SIDE_AT_RISK;
     }
     for (bool left : {true, false})
         if (!risks.Fits(left)) {
-            report.result = L"Sync refused: " + SpaceText(risks.space[left ? 0 : 1], left) +
-                            L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
-                            L"--no-versions)";
+            report.result =
+                L"Sync refused: " + SpaceText(risks.space[left ? 0 : 1], left) +
+                L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
+                L"--no-versions)";
             return EXIT_SIDE_AT_RISK;
         }
     return GO_ON;
@@ -265,7 +267,8 @@ int SetupRun::Sync() {
     const bool rootsMade = job.MakeMissingRoots(failedLeft, error, made);
     for (bool left : {true, false})
         if (made[left ? 0 : 1])
-            Note(L"Created " + ShownRoot(left ? engine.leftRoot : engine.rightRoot) + L", which did not exist yet");
+            Note(L"Created " + ShownRoot(left ? engine.leftRoot : engine.rightRoot) +
+                 L", which did not exist yet");
     if (!rootsMade) {
         report.result = L"Unable to create " + ShownRoot(failedLeft ? engine.leftRoot : engine.rightRoot) +
                         L": " + SystemErrorText(error);
@@ -287,7 +290,8 @@ void SetupRun::CollectSync() {
     report.keptLeft = engine.KeptVersionsFolder(true);
     report.keptRight = engine.KeptVersionsFolder(false);
     // Out of memory the tree is gone: what it still planned is not known, so nothing counts as done.
-    const std::vector<PlannedAction> left = job.Outcome().outOfMemory ? report.planned : CollectActions(engine);
+    const std::vector<PlannedAction> left =
+        job.Outcome().outOfMemory ? report.planned : CollectActions(engine);
     const std::set<PlannedAction> remaining(left.begin(), left.end());
     for (const PlannedAction& action : report.planned)
         if (!remaining.count(action))
