@@ -222,7 +222,7 @@ public:
     DiffNode* FindEntry(const std::wstring& relativePath, bool folder, DiffTree** map = nullptr);
     // The one place where a sync moves a file or renames a folder on a side, paths relative to
     // the roots: on the same volume only, never over an entry that is there.
-    bool MoveOnSide(const std::wstring& from, const std::wstring& to, bool left);
+    SystemResult MoveOnSide(const std::wstring& from, const std::wstring& to, bool left);
     // A planned move carried out, its ends checked against what the comparison saw first; the
     // tree is updated (the new place equal, the old one gone) on success, else left as planned
     // and the failure reported.
@@ -393,14 +393,14 @@ public:
     // The one way a sync or a command deletes a file or a folder tree, or copies over a file, on
     // a side: with keepVersions the old entry is moved into the side's dated folder (a refused
     // move fails the action and leaves the entry), else deleted or overwritten.
-    bool RemoveFileForSync(const std::wstring& path, bool left);
-    bool RemoveFolderForSync(const std::wstring& path, bool left);
+    SystemResult RemoveFileForSync(const std::wstring& path, bool left);
+    SystemResult RemoveFolderForSync(const std::wstring& path, bool left);
     // keepGoing is asked between the blocks of a large file (a sync that may be stopped).
     // Done, heldTime (when given) is the last-write time the destination holds; a side found to
     // keep 2-second steps is learned (LearnTimeStep).
-    CopyResult CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                           const CopyCheck& check, const KeepGoing& keepGoing = {},
-                           int64_t* heldTime = nullptr);
+    CopyOutcome CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
+                            const CopyCheck& check, const KeepGoing& keepGoing = {},
+                            int64_t* heldTime = nullptr);
     // The room the planned sync needs on the side against its free space (SpaceCheck.cpp).
     SideSpace SpaceFor(bool left) const;
     // Removes the side's dated folders PairVane made, oldest first, until at least bytes are
@@ -450,10 +450,10 @@ private:
     VersionKeeper& KeeperOf(bool left);
     // The path relative to the side's root, empty when the path is not below it.
     std::wstring RelativeToRoot(const std::wstring& path, bool left) const;
-    // Tells the job of a sync action on one side that was not done: with the error the failed
-    // call left (reason empty), or skipped for the reason given.
-    void ReportFailure(const DiffNode& node, bool left, IJobControl& job,
-                       const wchar_t* reason = nullptr) const;
+    // Tells the job of a sync action on one side that was not done: failed with the system's
+    // error, or skipped for the reason given.
+    void ReportError(const DiffNode& node, bool left, IJobControl& job, uint32_t error) const;
+    void ReportFailure(const DiffNode& node, bool left, IJobControl& job, const wchar_t* reason) const;
     // Merges one side's listing of the folder into the tree.
     void ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
                   bool& nothingSeen);
@@ -490,8 +490,12 @@ std::wstring KeptFolderNote(bool left, const std::wstring& relativePath);
 // What the comparison saw of a file on one side: absent, or its size and last-write time.
 FileStamp SeenStamp(const DiffRecord& file, bool left);
 // The file at a path now against what the comparison saw: the same, changed (edited, replaced by
-// a folder, gone, added), or unknown (it cannot be read), with the system's error left then.
+// a folder, gone, added), or unknown (it cannot be read), with the system's error then.
 enum class StampCheck { SAME, CHANGED, UNKNOWN };
-StampCheck CheckStamp(const std::wstring& path, const FileStamp& seen);
+struct StampCheckResult {
+    StampCheck check;
+    uint32_t error; // of the reading, when UNKNOWN
+};
+StampCheckResult CheckStamp(const std::wstring& path, const FileStamp& seen);
 // Aggregate marking of one folder's subtree (run on the root by RebuildRows).
 void MarkAggregates(DiffRecord& folder);

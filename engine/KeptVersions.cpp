@@ -11,7 +11,7 @@ namespace {
 class KeepReplaced final : public IReplacedFileKeeper {
 public:
     KeepReplaced(VersionKeeper& keeper, const std::wstring& relative) : keeper(keeper), relative(relative) {}
-    bool MoveAside() override { return keeper.Keep(relative); }
+    SystemResult MoveAside() override { return keeper.Keep(relative); }
     void PutBack() override { keeper.PutBack(relative); }
 
 private:
@@ -70,47 +70,41 @@ std::wstring DiffEngine::RelativeToRoot(const std::wstring& path, bool left) con
     return path.substr(root.size() + 1);
 }
 
-bool DiffEngine::RemoveFileForSync(const std::wstring& path, bool left) {
+SystemResult DiffEngine::RemoveFileForSync(const std::wstring& path, bool left) {
     if (!keepVersions)
         return DeleteOneFile(path.c_str());
     const std::wstring relative = RelativeToRoot(path, left);
-    if (relative.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
+    if (relative.empty())
+        return FailedWith(ERROR_INVALID_PARAMETER);
     return KeeperOf(left).Keep(relative);
 }
 
-bool DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
+SystemResult DiffEngine::RemoveFolderForSync(const std::wstring& path, bool left) {
     if (!keepVersions)
         return DeleteFolderTree(path.c_str());
     const std::wstring relative = RelativeToRoot(path, left);
-    if (relative.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
+    if (relative.empty())
+        return FailedWith(ERROR_INVALID_PARAMETER);
     return KeeperOf(left).Keep(relative);
 }
 
-CopyResult DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
-                                   const CopyCheck& check, const KeepGoing& keepGoing, int64_t* heldTime) {
+CopyOutcome DiffEngine::CopyForSync(const std::wstring& source, const std::wstring& destination, bool toLeft,
+                                    const CopyCheck& check, const KeepGoing& keepGoing, int64_t* heldTime) {
     int64_t held = 0;
-    CopyResult result = CopyResult::FAILED;
+    CopyOutcome outcome{CopyResult::FAILED, 0};
     if (!keepVersions) {
-        result = CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing, &held);
+        outcome = CopyFileChecked(source.c_str(), destination.c_str(), check, nullptr, keepGoing, &held);
     } else {
         const std::wstring relative = RelativeToRoot(destination, toLeft);
-        if (relative.empty()) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return CopyResult::FAILED;
-        }
+        if (relative.empty())
+            return {CopyResult::FAILED, ERROR_INVALID_PARAMETER};
         KeepReplaced keeper(KeeperOf(toLeft), relative);
-        result = CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing, &held);
+        outcome = CopyFileChecked(source.c_str(), destination.c_str(), check, &keeper, keepGoing, &held);
     }
-    if (result == CopyResult::DONE) {
+    if (outcome.result == CopyResult::DONE) {
         LearnTimeStep(toLeft, check.source.time, held);
         if (heldTime)
             *heldTime = held;
     }
-    return result;
+    return outcome;
 }

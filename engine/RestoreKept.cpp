@@ -91,8 +91,8 @@ RestoreResult RestoreKept(const std::wstring& root, const std::wstring& datedNam
         }
         // What stands there now goes aside first: nothing is lost.
         const bool inTheWay = Exists(target);
-        if (inTheWay && !aside.Keep(path)) {
-            result.failures.push_back(path + L": " + SystemErrorText(GetLastError()));
+        if (const SystemResult kept = inTheWay ? aside.Keep(path) : Succeeded(); !kept) {
+            result.failures.push_back(path + L": " + SystemErrorText(kept.error));
             continue;
         }
         const size_t end = path.rfind(L'\\');
@@ -105,8 +105,10 @@ RestoreResult RestoreKept(const std::wstring& root, const std::wstring& datedNam
                 aside.PutBack(path);
             continue;
         }
-        if (!MoveFileExW(LongPath(source.c_str()).c_str(), LongPath(target.c_str()).c_str(), 0)) {
-            result.failures.push_back(path + L": " + SystemErrorText(GetLastError()));
+        if (const SystemResult moved = CallResult(
+                MoveFileExW(LongPath(source.c_str()).c_str(), LongPath(target.c_str()).c_str(), 0));
+            !moved) {
+            result.failures.push_back(path + L": " + SystemErrorText(moved.error));
             if (inTheWay)
                 aside.PutBack(path);
             continue;

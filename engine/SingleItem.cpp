@@ -35,14 +35,19 @@ bool FindFolderPath(DiffRecord& folder, int32_t folderIndex, std::vector<DiffTre
 
 } // namespace
 
-// Tells the caller (if it asked) of an action on one entry that was not done: with the error the
-// failed call left, or skipped for the reason given.
-static void ReportFailed(const DiffEngine& engine, IJobControl* failures, const DiffNode& node, bool left,
-                         const wchar_t* reason = nullptr) {
-    const DWORD error = reason ? 0 : GetLastError();
+// Tells the caller (if it asked) of an action on one entry that was not done: failed with the
+// system's error, or skipped for the reason given.
+static void ReportFailedWith(const DiffEngine& engine, IJobControl* failures, const DiffNode& node, bool left,
+                             uint32_t error) {
     if (failures)
-        failures->ActionFailed({node.second.state, left, engine.RelativePath(node),
-                                reason ? std::wstring(reason) : engine.FailureReason(left, error), error});
+        failures->ActionFailed(
+            {node.second.state, left, engine.RelativePath(node), engine.FailureReason(left, error), error});
+}
+
+static void ReportFailed(const DiffEngine& engine, IJobControl* failures, const DiffNode& node, bool left,
+                         const wchar_t* reason) {
+    if (failures)
+        failures->ActionFailed({node.second.state, left, engine.RelativePath(node), reason, 0});
 }
 
 // The copy of one file, toLeft choosing the direction.
@@ -66,9 +71,9 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
             DiffRecord& folder = it->second;
             if (!engine.HasOwnPath(folder))
                 continue; // keeps its mark until the next comparison
-            SetLastError(ERROR_SUCCESS);
-            if (!WholeFile::MakeFolder(engine.EntryPath(*it, toLeft)).made) {
-                ReportFailed(engine, failures, *it, toLeft);
+            const WholeFile::FolderResult made = WholeFile::MakeFolder(engine.EntryPath(*it, toLeft));
+            if (!made.made) {
+                ReportFailedWith(engine, failures, *it, toLeft, made.error);
                 continue;
             }
             // A side that was already there keeps its own time.
@@ -83,14 +88,11 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft),
                           BeginCopies(engine.leftRoot, engine.rightRoot)};
     engine.StartKeptVersions();
-    SetLastError(ERROR_SUCCESS);
     int64_t held = 0;
-    const CopyResult result = engine.CopyForSync(
+    const CopyOutcome copied = engine.CopyForSync(
         engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check, KeepGoing(), &held);
-    const DWORD error = GetLastError();
     EndCopies(check.token);
-    SetLastError(error);
-    switch (result) {
+    switch (copied.result) {
     case CopyResult::DONE:
         file.state = DiffState::FILE_EQUAL;
         file.TakeOtherSide(toLeft);
@@ -98,15 +100,14 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         break;
     case CopyResult::FAILED:
     case CopyResult::STOPPED: // nothing stops a command on one entry
-        ReportFailed(engine, failures, node, toLeft);
+        ReportFailedWith(engine, failures, node, toLeft, copied.error);
         break;
     case CopyResult::CHANGED:
         ReportFailed(engine, failures, node, toLeft, CHANGED_SINCE_COMPARISON);
         break;
     }
-    const bool copied = result == CopyResult::DONE;
     engine.RebuildRows(false);
-    return copied;
+    return copied.result == CopyResult::DONE;
 }
 
 bool DiffEngine::CopyFileToLeft(int32_t row, IJobControl* failures) {
@@ -123,13 +124,13 @@ bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl*
     if (folderIndex != -1 && HasRoot(left) && FindFolderPath(root, folderIndex, path) &&
         HasOwnPath(path.back()->second) && !HoldsOtherRoot(path.back()->second, left)) {
         StartKeptVersions();
-        SetLastError(ERROR_SUCCESS);
-        deleted = RemoveFolderForSync(FolderPath(folderIndex, left), left);
+        const SystemResult removed = RemoveFolderForSync(FolderPath(folderIndex, left), left);
+        deleted = removed.ok;
         if (deleted) {
             DiffRecord& parent = path.size() > 1 ? path[path.size() - 2]->second : root;
             parent.folders.erase(path.back());
         } else {
-            ReportFailed(*this, failures, *path.back(), left);
+            ReportFailedWith(*this, failures, *path.back(), left, removed.error);
         }
     }
     RebuildRows(false);
@@ -152,17 +153,16 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
         if (it != folder->files.end() && std::wcscmp(it->first.name, name) == 0) {
             std::wstring filePath = FolderPath(folderIndex, left) + L"\\" + name;
             StartKeptVersions();
-            SetLastError(ERROR_SUCCESS);
-            const StampCheck check = CheckStamp(filePath, SeenStamp(it->second, left));
-            if (check == StampCheck::UNKNOWN) {
-                ReportFailed(*this, failures, *it, left);
-            } else if (check == StampCheck::CHANGED) {
+            const StampCheckResult seen = CheckStamp(filePath, SeenStamp(it->second, left));
+            if (seen.check == StampCheck::UNKNOWN) {
+                ReportFailedWith(*this, failures, *it, left, seen.error);
+            } else if (seen.check == StampCheck::CHANGED) {
                 ReportFailed(*this, failures, *it, left, CHANGED_SINCE_COMPARISON);
-            } else if (RemoveFileForSync(filePath, left)) {
+            } else if (const SystemResult removed = RemoveFileForSync(filePath, left)) {
                 deleted = true;
                 folder->files.erase(it);
             } else {
-                ReportFailed(*this, failures, *it, left);
+                ReportFailedWith(*this, failures, *it, left, removed.error);
             }
         }
     }

@@ -72,12 +72,12 @@ bool PlacesAsSeen(const DiffEngine& engine, const DiffNode& target, const DiffNo
 
 } // namespace
 
-bool DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
+SystemResult DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring& to, bool left) {
     const std::wstring root = left ? leftRoot : rightRoot;
     // Neither MOVEFILE_COPY_ALLOWED (to another volume it would be a copy after all) nor
     // MOVEFILE_REPLACE_EXISTING (whatever is at the new place stays).
-    return MoveFileExW(LongPath((root + L'\\' + from).c_str()).c_str(),
-                       LongPath((root + L'\\' + to).c_str()).c_str(), 0) != 0;
+    return CallResult(MoveFileExW(LongPath((root + L'\\' + from).c_str()).c_str(),
+                                  LongPath((root + L'\\' + to).c_str()).c_str(), 0));
 }
 
 bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
@@ -96,8 +96,9 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
         ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
-    if (!MoveOnSide(plan->from, plan->to, left)) {
-        ReportFailure(target, left, job);
+    const SystemResult moved = MoveOnSide(plan->from, plan->to, left);
+    if (!moved) {
+        ReportError(target, left, job, moved.error);
         return false;
     }
     if (folder) {
@@ -127,12 +128,14 @@ bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobContro
     // By way of a name of its own: a rename to the same name in another case is taken by some file
     // systems for a rename onto itself and left as it was.
     const std::wstring between = plan.from + L".~pvcase";
-    if (!MoveOnSide(plan.from, between, left)) {
-        ReportFailure(node, left, job);
+    SystemResult moved = MoveOnSide(plan.from, between, left);
+    if (!moved) {
+        ReportError(node, left, job, moved.error);
         return false;
     }
-    if (!MoveOnSide(between, plan.to, left)) {
-        ReportFailure(node, left, job);
+    moved = MoveOnSide(between, plan.to, left);
+    if (!moved) {
+        ReportError(node, left, job, moved.error);
         MoveOnSide(between, plan.from, left);
         return false;
     }

@@ -63,19 +63,24 @@ std::wstring DiffEngine::FailureReason(bool left, uint32_t error) const {
     return text;
 }
 
-StampCheck CheckStamp(const std::wstring& path, const FileStamp& seen) {
+StampCheckResult CheckStamp(const std::wstring& path, const FileStamp& seen) {
     FileStamp now;
-    if (ReadFileStamp(path.c_str(), now))
-        return now == seen ? StampCheck::SAME : StampCheck::CHANGED;
+    const SystemResult read = ReadFileStamp(path.c_str(), now);
+    if (read)
+        return {now == seen ? StampCheck::SAME : StampCheck::CHANGED, 0};
     // A folder where the comparison saw a file: replaced since.
-    return GetLastError() == ERROR_DIRECTORY ? StampCheck::CHANGED : StampCheck::UNKNOWN;
+    if (read.error == ERROR_DIRECTORY)
+        return {StampCheck::CHANGED, 0};
+    return {StampCheck::UNKNOWN, read.error};
+}
+
+void DiffEngine::ReportError(const DiffNode& node, bool left, IJobControl& job, uint32_t error) const {
+    job.ActionFailed({node.second.state, left, RelativePath(node), FailureReason(left, error), error});
 }
 
 void DiffEngine::ReportFailure(const DiffNode& node, bool left, IJobControl& job,
                                const wchar_t* reason) const {
-    const DWORD error = reason ? 0 : GetLastError();
-    job.ActionFailed({node.second.state, left, RelativePath(node),
-                      reason ? std::wstring(reason) : FailureReason(left, error), error});
+    job.ActionFailed({node.second.state, left, RelativePath(node), reason, 0});
 }
 
 uint64_t DiffEngine::KeptBytes(bool left) const {
@@ -88,26 +93,27 @@ uint64_t DiffEngine::KeptBytes(bool left) const {
 }
 
 bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& job) {
-    SetLastError(ERROR_SUCCESS);
     if (!HasRoot(left)) {
-        ReportFailure(node, left, job);
+        ReportError(node, left, job, 0);
         return false;
     }
     const std::wstring path = EntryPath(node, left);
     // Still as the comparison saw it, which is what the run's record keeps of it.
     const FileStamp now = SeenStamp(node.second, left);
-    switch (CheckStamp(path, now)) {
+    const StampCheckResult seen = CheckStamp(path, now);
+    switch (seen.check) {
     case StampCheck::SAME:
         break;
     case StampCheck::CHANGED:
         ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     case StampCheck::UNKNOWN:
-        ReportFailure(node, left, job);
+        ReportError(node, left, job, seen.error);
         return false;
     }
-    if (!RemoveFileForSync(path, left)) {
-        ReportFailure(node, left, job);
+    const SystemResult removed = RemoveFileForSync(path, left);
+    if (!removed) {
+        ReportError(node, left, job, removed.error);
         return false;
     }
     RecordChange(left, {RunChange::Deleted, RelativePath(node), {}, {}, now});
@@ -115,15 +121,16 @@ bool DiffEngine::SyncDeleteFile(const DiffNode& node, bool left, IJobControl& jo
 }
 
 bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& job, int64_t& held) {
-    SetLastError(ERROR_SUCCESS);
     if (!HasRoot(toLeft) || !HasRoot(!toLeft)) {
-        ReportFailure(node, toLeft, job);
+        ReportError(node, toLeft, job, 0);
         return false;
     }
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
     // A large file is stopped between its blocks, so that Stop does not wait for its end.
     const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
-    switch (CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held)) {
+    const CopyOutcome copied =
+        CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held);
+    switch (copied.result) {
     case CopyResult::DONE:
         RecordChange(toLeft, {check.destination.exists ? RunChange::Replaced : RunChange::Added,
                               RelativePath(node),
@@ -135,7 +142,7 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
         // Not a failure: the file stays planned for the next sync.
         return false;
     case CopyResult::FAILED:
-        ReportFailure(node, toLeft, job);
+        ReportError(node, toLeft, job, copied.error);
         return false;
     case CopyResult::CHANGED:
         ReportFailure(node, toLeft, job, CHANGED_SINCE_COMPARISON);
@@ -146,9 +153,8 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
 
 bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job) {
     const DiffRecord& folder = node.second;
-    SetLastError(ERROR_SUCCESS);
     if (!HasOwnPath(folder) || !HasRoot(left) || HoldsExcluded(folder) || HoldsOtherRoot(folder, left)) {
-        ReportFailure(node, left, job);
+        ReportError(node, left, job, 0);
         return false;
     }
     const std::wstring path = LongPath(EntryPath(node, left).c_str());
@@ -168,8 +174,7 @@ bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& 
         ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
-    SetLastError(error);
-    ReportFailure(node, left, job);
+    ReportError(node, left, job, error);
     return false;
 }
 

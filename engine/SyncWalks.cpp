@@ -109,21 +109,24 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
 
 bool DiffEngine::CreateOneFolder(DiffNode& node, bool toLeft, IJobControl& job) {
     DiffRecord& sub = node.second;
-    SetLastError(ERROR_SUCCESS);
     ++itemDone;
+    if (!HasOwnPath(sub) || !HasRoot(toLeft)) {
+        ReportError(node, toLeft, job, 0);
+        return false;
+    }
     // Only a folder this sync made is removed by its undo.
     const bool there =
-        HasOwnPath(sub) && HasRoot(toLeft) &&
         GetFileAttributesW(LongPath(EntryPath(node, toLeft).c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (HasOwnPath(sub) && HasRoot(toLeft) && WholeFile::MakeFolder(EntryPath(node, toLeft)).made) {
-        if (!there)
-            RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
-        sub.TakeOtherSide(toLeft);
-        sub.state = DiffState::FOLDER_BOTH;
-        return true;
+    const WholeFile::FolderResult made = WholeFile::MakeFolder(EntryPath(node, toLeft));
+    if (!made.made) {
+        ReportError(node, toLeft, job, made.error);
+        return false;
     }
-    ReportFailure(node, toLeft, job);
-    return false;
+    if (!there)
+        RecordChange(toLeft, {RunChange::FolderMade, RelativePath(node), {}, {}, {}});
+    sub.TakeOtherSide(toLeft);
+    sub.state = DiffState::FOLDER_BOTH;
+    return true;
 }
 
 void DiffEngine::CreateFolderInPlaceOfFile(DiffRecord& folder, const DiffNode& deleted, bool fromLeft,

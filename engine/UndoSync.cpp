@@ -41,15 +41,18 @@ std::wstring NewStamp() {
 
 FileStamp StampAt(const std::wstring& path, bool& readable) {
     FileStamp stamp;
-    readable = ReadFileStamp(path.c_str(), stamp);
+    readable = ReadFileStamp(path.c_str(), stamp).ok;
     return stamp;
 }
 
 // Makes the folders above a relative path under root.
-bool MakeParents(const std::wstring& root, const std::wstring& relative) {
+SystemResult MakeParents(const std::wstring& root, const std::wstring& relative) {
     const size_t end = relative.rfind(L'\\');
-    return end == std::wstring::npos ||
-           WholeFile::MakeFolderWithParents(root + L"\\" + relative.substr(0, end)).made;
+    if (end == std::wstring::npos)
+        return Succeeded();
+    const WholeFile::FolderResult made =
+        WholeFile::MakeFolderWithParents(root + L"\\" + relative.substr(0, end));
+    return {made.made, made.error};
 }
 
 void ListSide(const std::wstring& root, bool left, std::vector<KeptRun>& runs) {
@@ -143,20 +146,25 @@ private:
     // A move or a rename back to the old place, when the new one holds what the sync left there
     // and nothing has taken the old one since.
     void MoveBack(const RunEntry& entry, bool asLeft) {
-        if (!asLeft || !AsLeft(entry.from, FileStamp()))
+        if (!asLeft || !AsLeft(entry.from, FileStamp())) {
             LeaveAlone(entry.path);
-        else if (!MakeParents(root, entry.from) ||
-                 !MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
-                              LongPath(Place(entry.from).c_str()).c_str(), 0))
-            Fail(entry.path, GetLastError());
+            return;
+        }
+        SystemResult moved = MakeParents(root, entry.from);
+        if (moved)
+            moved = CallResult(MoveFileExW(LongPath(Place(entry.path).c_str()).c_str(),
+                                           LongPath(Place(entry.from).c_str()).c_str(), 0));
+        if (!moved)
+            Fail(entry.path, moved.error);
     }
 
     // Moves the kept copy back to its place.
-    bool PutBack(const std::wstring& relative) {
-        if (!MakeParents(root, relative))
-            return false;
-        return MoveFileExW(LongPath((dated + L"\\" + relative).c_str()).c_str(),
-                           LongPath(Place(relative).c_str()).c_str(), 0) != 0;
+    SystemResult PutBack(const std::wstring& relative) {
+        const SystemResult made = MakeParents(root, relative);
+        if (!made)
+            return made;
+        return CallResult(MoveFileExW(LongPath((dated + L"\\" + relative).c_str()).c_str(),
+                                      LongPath(Place(relative).c_str()).c_str(), 0));
     }
 
     void UndoFile(const RunEntry& entry) {
@@ -164,24 +172,24 @@ private:
         case RunChange::Added:
             if (!AsLeft(entry.path, entry.left))
                 LeaveAlone(entry.path);
-            else if (!aside.Keep(entry.path))
-                Fail(entry.path, GetLastError());
+            else if (const SystemResult kept = aside.Keep(entry.path); !kept)
+                Fail(entry.path, kept.error);
             return;
         case RunChange::Replaced:
             if (!AsLeft(entry.path, entry.left)) {
                 LeaveAlone(entry.path);
-            } else if (!aside.Keep(entry.path)) {
-                Fail(entry.path, GetLastError());
-            } else if (!PutBack(entry.path)) {
-                Fail(entry.path, GetLastError());
+            } else if (const SystemResult kept = aside.Keep(entry.path); !kept) {
+                Fail(entry.path, kept.error);
+            } else if (const SystemResult back = PutBack(entry.path); !back) {
+                Fail(entry.path, back.error);
                 aside.PutBack(entry.path);
             }
             return;
         case RunChange::Deleted:
             if (!AsLeft(entry.path, FileStamp()))
                 LeaveAlone(entry.path);
-            else if (!PutBack(entry.path))
-                Fail(entry.path, GetLastError());
+            else if (const SystemResult back = PutBack(entry.path); !back)
+                Fail(entry.path, back.error);
             return;
         case RunChange::Moved:
             MoveBack(entry, AsLeft(entry.path, entry.left));

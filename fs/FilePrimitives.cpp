@@ -84,7 +84,7 @@ public:
                 file.reset(handle);
                 return;
             }
-            const DWORD error = GetLastError();
+            error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 ++number;
             } else if (!shortForm) {
@@ -97,17 +97,16 @@ public:
         path.clear();
     }
     ~TemporaryFile() {
-        // The caller reports why the copy failed: the clean-up must not change that.
-        const DWORD error = GetLastError();
         file.reset();
         if (!path.empty())
             DeleteFileW(path.c_str());
-        SetLastError(error);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool IsOpen() const { return file.is_valid(); }
+    // Why no file could be made, when none is open.
+    DWORD OpenError() const { return error; }
     HANDLE Get() const { return file.get(); }
 
     // The last-write time the file holds, set before Replace. After it, timeMoved tells whether
@@ -119,7 +118,7 @@ public:
     // Closes the file and puts it in the target's place. A read-only target is replaced too; a
     // target that cannot be replaced keeps its content and its attributes. Without replace, a
     // target that is there stays as it is and the result is CopyResult::CHANGED.
-    CopyResult Replace(const wchar_t* target, bool replace) {
+    CopyOutcome Replace(const wchar_t* target, bool replace) {
         // Renaming the open file costs the system one call where a move by name costs several
         // opens; whatever that refuses (a read-only target, another file system) goes the long way.
         if (RenameOpenFile(file.get(), target, replace)) {
@@ -127,13 +126,13 @@ public:
             timeMoved = !GetFileTime(file.get(), nullptr, nullptr, &now) || CompareFileTime(&now, &held) != 0;
             file.reset();
             path.clear();
-            return CopyResult::DONE;
+            return {CopyResult::DONE, 0};
         }
         file.reset();
         timeMoved = true;
         if (MoveFileExW(path.c_str(), target, replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
             path.clear();
-            return CopyResult::DONE;
+            return {CopyResult::DONE, 0};
         }
         const DWORD error = GetLastError();
         if (!replace) {
@@ -141,34 +140,32 @@ public:
             const DWORD attributes = GetFileAttributesW(LongPath(target).c_str());
             const bool file =
                 attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-            SetLastError(error);
-            return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && file ? CopyResult::CHANGED
-                                                                                         : CopyResult::FAILED;
+            if ((error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && file)
+                return {CopyResult::CHANGED, 0};
+            return {CopyResult::FAILED, error};
         }
         // A read-only target refuses to be replaced: clear its attributes for a second try.
         if (error != ERROR_ACCESS_DENIED)
-            return CopyResult::FAILED;
+            return {CopyResult::FAILED, error};
         const std::wstring longTarget = LongPath(target);
         const DWORD attributes = GetFileAttributesW(longTarget.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-            SetLastError(error);
-            return CopyResult::FAILED;
-        }
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+            return {CopyResult::FAILED, error};
         ClearAttributes(longTarget);
         if (!MoveFileExW(path.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
             const DWORD moveError = GetLastError();
             SetFileAttributesW(longTarget.c_str(), attributes);
-            SetLastError(moveError);
-            return CopyResult::FAILED;
+            return {CopyResult::FAILED, moveError};
         }
         path.clear();
-        return CopyResult::DONE;
+        return {CopyResult::DONE, 0};
     }
 
 private:
     static constexpr int MAX_ATTEMPTS = 1000;
     Sys::UniqueFile file;
     std::wstring path;
+    DWORD error = ERROR_SUCCESS;
 };
 
 } // namespace
@@ -209,31 +206,31 @@ bool DestinationAsSeen(const wchar_t* destination, const CopyCheck* check) {
 
 // A stop between blocks, after the first: a small file is copied or compared whole.
 bool StopAsked(const KeepGoing& keepGoing, bool first) {
-    if (first || !keepGoing || keepGoing())
-        return false;
-    SetLastError(ERROR_OPERATION_ABORTED);
-    return true;
+    return !first && keepGoing && !keepGoing();
+}
+
+// A failed copy with the error of the call that just failed.
+CopyOutcome CopyFailed() {
+    return {CopyResult::FAILED, GetLastError()};
 }
 
 // The complete temporary file takes the destination's place; the source stays open until then,
 // so a file copied onto itself cannot be replaced.
-CopyResult PutInPlace(TemporaryFile& to, const wchar_t* destination, const CopyCheck* check,
-                      IReplacedFileKeeper* keeper) {
+CopyOutcome PutInPlace(TemporaryFile& to, const wchar_t* destination, const CopyCheck* check,
+                       IReplacedFileKeeper* keeper) {
     const bool replace = !check || check->destination.exists;
     if (keeper && replace) {
         // A folder in the way is no old version of the file: the copy fails on it below.
         const DWORD attributes = GetFileAttributesW(LongPath(destination).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            if (!keeper->MoveAside())
-                return CopyResult::FAILED;
+            const SystemResult aside = keeper->MoveAside();
+            if (!aside)
+                return {CopyResult::FAILED, aside.error};
             // The old file's place is free now; whatever comes into it meanwhile is not replaced.
-            const CopyResult result = to.Replace(destination, false);
-            if (result != CopyResult::DONE) {
-                const DWORD error = GetLastError();
+            const CopyOutcome outcome = to.Replace(destination, false);
+            if (outcome.result != CopyResult::DONE)
                 keeper->PutBack();
-                SetLastError(error);
-            }
-            return result;
+            return outcome;
         }
     }
     return to.Replace(destination, replace);
@@ -260,8 +257,8 @@ int64_t SettleMovedTimes(const wchar_t* destination, const FILETIME (&times)[3],
     return now.time;
 }
 
-CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check,
-                        IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
+CopyOutcome CopyFileCore(const wchar_t* source, const wchar_t* destination, const CopyCheck* check,
+                         IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
@@ -270,34 +267,34 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     if (!from) {
         // The file the comparison saw is gone.
         const DWORD error = GetLastError();
-        return check && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? CopyResult::CHANGED
-                                                                                         : CopyResult::FAILED;
+        if (check && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+            return {CopyResult::CHANGED, 0};
+        return {CopyResult::FAILED, error};
     }
     if (check) {
         FileStamp now;
-        if (!ReadFileStamp(from.get(), now))
-            return CopyResult::FAILED;
-        if (now != check->source || !DestinationAsSeen(destination, check)) {
-            SetLastError(ERROR_SUCCESS);
-            return CopyResult::CHANGED;
-        }
+        const SystemResult read = ReadFileStamp(from.get(), now);
+        if (!read)
+            return {CopyResult::FAILED, read.error};
+        if (now != check->source || !DestinationAsSeen(destination, check))
+            return {CopyResult::CHANGED, 0};
     }
     // The new content goes beside the destination first: a copy that breaks off (full disk,
     // unreadable source) must not cost the user the file it was about to replace.
     TemporaryFile to(destination, check && check->token ? check->token : UnlistedCopyToken());
     if (!to.IsOpen())
-        return CopyResult::FAILED;
+        return {CopyResult::FAILED, to.OpenError()};
 
     const KeptBlock kept(BLOCK_SIZE);
     char* block = kept.Get();
     if (!block)
-        return CopyResult::FAILED;
+        return {CopyResult::FAILED, ERROR_NOT_ENOUGH_MEMORY};
     for (bool first = true;; first = false) {
         if (StopAsked(keepGoing, first))
-            return CopyResult::STOPPED;
+            return {CopyResult::STOPPED, ERROR_OPERATION_ABORTED};
         DWORD read = 0;
         if (!ReadFile(from.get(), block, BLOCK_SIZE, &read, nullptr))
-            return CopyResult::FAILED;
+            return CopyFailed();
         if (read == 0)
             break;
         // A file that fills its first block is large: pre-sizing lets the file system allocate
@@ -305,22 +302,20 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
         if (first && read == BLOCK_SIZE) {
             LARGE_INTEGER size, zero = {};
             if (!GetFileSizeEx(from.get(), &size))
-                return CopyResult::FAILED;
+                return CopyFailed();
             if (size.QuadPart > LONGLONG(BLOCK_SIZE)) {
                 if (SetFilePointerEx(to.Get(), size, nullptr, FILE_BEGIN))
                     SetEndOfFile(to.Get());
                 if (!SetFilePointerEx(to.Get(), zero, nullptr, FILE_BEGIN))
-                    return CopyResult::FAILED;
+                    return CopyFailed();
             }
         }
         DWORD written = 0;
         if (!WriteFile(to.Get(), block, read, &written, nullptr))
-            return CopyResult::FAILED;
+            return CopyFailed();
         // A short write leaves no error of its own: the disk took what it had room for.
-        if (written != read) {
-            SetLastError(ERROR_DISK_FULL);
-            return CopyResult::FAILED;
-        }
+        if (written != read)
+            return {CopyResult::FAILED, ERROR_DISK_FULL};
         // A short read of a disk file is its end.
         if (read < BLOCK_SIZE)
             break;
@@ -329,36 +324,35 @@ CopyResult CopyFileCore(const wchar_t* source, const wchar_t* destination, const
     // The times are read after the content: reading may have moved the last-access time.
     FILETIME times[3];
     if (!GetFileTime(from.get(), &times[0], &times[1], &times[2]))
-        return CopyResult::FAILED;
+        return CopyFailed();
     // Without the source's times the next comparison would see the copy as a different file.
     // Read back, they tell what the volume keeps of them.
     FILETIME& held = to.held;
     if (!SetFileTime(to.Get(), &times[0], &times[1], &times[2]) ||
         !GetFileTime(to.Get(), nullptr, nullptr, &held))
-        return CopyResult::FAILED;
+        return CopyFailed();
     // Edited while the copy ran: the edit stays.
-    if (!DestinationAsSeen(destination, check)) {
-        SetLastError(ERROR_SUCCESS);
-        return CopyResult::CHANGED;
-    }
-    const CopyResult result = PutInPlace(to, destination, check, keeper);
-    if (result == CopyResult::DONE) {
+    if (!DestinationAsSeen(destination, check))
+        return {CopyResult::CHANGED, 0};
+    const CopyOutcome outcome = PutInPlace(to, destination, check, keeper);
+    if (outcome.result == CopyResult::DONE) {
         const int64_t kept =
             to.timeMoved ? SettleMovedTimes(destination, times, held) : UnixSecondsOf(FileTimeTicks(held));
         if (heldTime)
             *heldTime = kept;
     }
-    return result;
+    return outcome;
 }
 
 } // namespace
 
-bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
-    return CopyFileCore(source, destination, nullptr, nullptr, KeepGoing(), nullptr) == CopyResult::DONE;
+SystemResult CopyFileWithTimes(const wchar_t* source, const wchar_t* destination) {
+    const CopyOutcome outcome = CopyFileCore(source, destination, nullptr, nullptr, KeepGoing(), nullptr);
+    return {outcome.result == CopyResult::DONE, outcome.error};
 }
 
-CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
+CopyOutcome CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
+                            IReplacedFileKeeper* keeper, const KeepGoing& keepGoing, int64_t* heldTime) {
     return CopyFileCore(source, destination, &check, keeper, keepGoing, heldTime);
 }
 
@@ -395,13 +389,13 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepG
     }
 }
 
-bool DeleteOneFile(const wchar_t* path) {
+SystemResult DeleteOneFile(const wchar_t* path) {
     const std::wstring longPath = LongPath(path);
     ClearAttributes(longPath);
-    return DeleteFileW(longPath.c_str()) != 0;
+    return CallResult(DeleteFileW(longPath.c_str()));
 }
 
-bool DeleteFolderTree(const wchar_t* path) {
+SystemResult DeleteFolderTree(const wchar_t* path) {
     const std::wstring folder = path;
     FindFiles find;
     if (find.First((folder + L"\\*.*").c_str())) {
@@ -424,7 +418,7 @@ bool DeleteFolderTree(const wchar_t* path) {
     }
     const std::wstring longPath = LongPath(path);
     ClearAttributes(longPath);
-    return RemoveDirectoryW(longPath.c_str()) != 0;
+    return CallResult(RemoveDirectoryW(longPath.c_str()));
 }
 
 bool ReadWholeFile(const wchar_t* path, std::string& content) {

@@ -3,6 +3,7 @@
 // callers decide what a failure means.
 #include "fs/FileStamp.h"
 #include "fs/LongPath.h"
+#include "fs/SystemError.h"
 
 #include <windows.h>
 
@@ -10,20 +11,19 @@
 #include <functional>
 #include <string>
 
-
 // Copies the content in 64 KB blocks and then the creation, last-access and last-write times.
 // A read-only destination is overwritten. The new content goes to a temporary file beside the
 // destination (CopyTemporaryPath), which replaces it only when complete: on failure the
 // destination is left as it was. Its name carries this process's unlisted token, so a leftover of
 // a copy cut short here is later taken for a file of the user's (CopyJournal.h).
-bool CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
+SystemResult CopyFileWithTimes(const wchar_t* source, const wchar_t* destination);
 
 // Told by a copy just before its new content takes the place of an existing destination file:
-// MoveAside moves that file away (false fails the copy, and the destination stays as it was);
-// PutBack brings it back when the new content then cannot be put in its place.
+// MoveAside moves that file away (a refusal fails the copy with its error, and the destination
+// stays as it was); PutBack brings it back when the new content then cannot be put in its place.
 class IReplacedFileKeeper {
 public:
-    virtual bool MoveAside() = 0;
+    virtual SystemResult MoveAside() = 0;
     virtual void PutBack() = 0;
 
 protected:
@@ -39,9 +39,15 @@ struct CopyCheck {
 };
 enum class CopyResult : int {
     DONE,
-    FAILED,  // the system's error is left for GetLastError
+    FAILED,  // with the system's error beside it
     CHANGED, // the source or the destination is not what the check says; nothing was written
     STOPPED, // keepGoing said no: the destination is as it was, the temporary file is gone
+};
+// What a copy came to, with the system's error code: the one that failed it, ERROR_OPERATION_ABORTED
+// for a stop, else 0.
+struct CopyOutcome {
+    CopyResult result;
+    uint32_t error;
 };
 // Asked between the blocks of a long copy or comparison; false ends it at once (a job told to
 // stop). Empty: it goes on to the end.
@@ -52,9 +58,9 @@ using KeepGoing = std::function<bool()>;
 // keeper, a destination file that is replaced is handed to it first. Done, heldTime (when given)
 // is the last-write time the destination holds, read back from it: a volume that keeps times in
 // 2-second steps (FAT) holds another than the source's.
-CopyResult CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
-                           IReplacedFileKeeper* keeper = nullptr, const KeepGoing& keepGoing = {},
-                           int64_t* heldTime = nullptr);
+CopyOutcome CopyFileChecked(const wchar_t* source, const wchar_t* destination, const CopyCheck& check,
+                            IReplacedFileKeeper* keeper = nullptr, const KeepGoing& keepGoing = {},
+                            int64_t* heldTime = nullptr);
 
 // The temporary file of a copy: the destination's name followed by ".~pv" and the token in 16
 // hexadecimal digits (and "-" with the number when it is not 0), or, in its short form, "~pv",
@@ -69,13 +75,12 @@ bool IsCopyTemporaryName(const wchar_t* name);
 // Files of different sizes are not read.
 int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepGoing& keepGoing = {});
 
-// Deletes a file, read-only or not; true if it was deleted.
-bool DeleteOneFile(const wchar_t* path);
+// Deletes a file, read-only or not; ok if it was deleted.
+SystemResult DeleteOneFile(const wchar_t* path);
 
-// Deletes a folder with everything in it; true if the folder itself was removed. What cannot be
-// removed (files in use and the folders holding them) stays.
-bool DeleteFolderTree(const wchar_t* path);
+// Deletes a folder with everything in it; ok if the folder itself was removed, else the error of
+// its removal. What cannot be removed (files in use and the folders holding them) stays.
+SystemResult DeleteFolderTree(const wchar_t* path);
 
 // The whole file into content (empty on failure or for an empty file); true on success.
 bool ReadWholeFile(const wchar_t* path, std::string& content);
-

@@ -1,6 +1,6 @@
 #include "fs/FileStamp.h"
 
-#include "fs/FilePrimitives.h"
+#include "fs/LongPath.h"
 
 #include <string>
 
@@ -17,33 +17,32 @@ int64_t Ticks(const FILETIME& time) {
 
 } // namespace
 
-bool ReadFileStamp(const wchar_t* path, FileStamp& stamp) {
+SystemResult ReadFileStamp(const wchar_t* path, FileStamp& stamp) {
     stamp = FileStamp();
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(LongPath(path).c_str(), GetFileExInfoStandard, &data)) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Succeeded()
+                                                                              : FailedWith(error);
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        SetLastError(ERROR_DIRECTORY);
-        return false;
-    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FailedWith(ERROR_DIRECTORY);
     stamp.exists = true;
     stamp.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     stamp.time = UnixSecondsOf(Ticks(data.ftLastWriteTime));
-    return true;
+    return Succeeded();
 }
 
-bool ReadFileStamp(HANDLE file, FileStamp& stamp) {
+SystemResult ReadFileStamp(HANDLE file, FileStamp& stamp) {
     stamp = FileStamp();
     // Size and times alone: the whole record would ask the volume for its serial number too,
     // which costs some systems more than copying a small file.
     LARGE_INTEGER size;
     FILETIME written;
     if (!GetFileSizeEx(file, &size) || !GetFileTime(file, nullptr, nullptr, &written))
-        return false;
+        return FailedWith(GetLastError());
     stamp.exists = true;
     stamp.size = uint64_t(size.QuadPart);
     stamp.time = UnixSecondsOf(Ticks(written));
-    return true;
+    return Succeeded();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the comparison saw of a file, read again just before a sync acts on it: a file that was
 // edited, replaced, added or removed since then is not the one the plan was made for.
+#include "fs/SystemError.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -20,8 +22,8 @@ struct FileStamp {
 int64_t UnixSecondsOf(int64_t fileTime);
 
 // The file at the path now, read through the long-path form so that the name is taken exactly as
-// a listing gave it. A path where nothing is gives a stamp that does not exist; false when it
-// cannot be told (a folder in the way, access denied), with the error left by the call.
-bool ReadFileStamp(const wchar_t* path, FileStamp& stamp);
+// a listing gave it. A path where nothing is gives a stamp that does not exist; not ok when it
+// cannot be told, with the system's error (ERROR_DIRECTORY for a folder in the way).
+SystemResult ReadFileStamp(const wchar_t* path, FileStamp& stamp);
 // The same of an open file.
-bool ReadFileStamp(HANDLE file, FileStamp& stamp);
+SystemResult ReadFileStamp(HANDLE file, FileStamp& stamp);

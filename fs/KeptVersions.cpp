@@ -26,19 +26,10 @@ bool IsFolder(const std::wstring& longPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Exists(const std::wstring& longPath) {
-    return GetFileAttributesW(longPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Made, or there already as a folder.
-bool MakeFolder(const std::wstring& longPath) {
-    if (CreateDirectoryW(longPath.c_str(), nullptr))
-        return true;
-    const DWORD error = GetLastError();
-    if (IsFolder(longPath))
-        return true;
-    SetLastError(error);
-    return false;
+SystemResult MakeFolder(const std::wstring& longPath) {
+    const WholeFile::FolderResult made = WholeFile::MakeFolder(longPath);
+    return {made.made, made.error};
 }
 
 bool Digits(const wchar_t* text, int count, int& value) {
@@ -59,7 +50,7 @@ int64_t SecondsOf(const SYSTEMTIME& time) {
 }
 
 // Moves a folder's entries one by one into a folder of the same name that is already there.
-bool MergeFolder(const std::wstring& from, const std::wstring& to) {
+SystemResult MergeFolder(const std::wstring& from, const std::wstring& to) {
     std::vector<std::wstring> names;
     {
         FindFiles find;
@@ -70,26 +61,21 @@ bool MergeFolder(const std::wstring& from, const std::wstring& to) {
             } while (find.Next());
         }
     }
-    bool all = true;
-    DWORD error = ERROR_SUCCESS;
+    SystemResult all = Succeeded();
     for (const std::wstring& name : names) {
         const std::wstring source = from + L"\\" + name;
         const std::wstring target = to + L"\\" + name;
-        bool moved = MoveFileExW(source.c_str(), target.c_str(), 0) != 0;
+        SystemResult moved = CallResult(MoveFileExW(source.c_str(), target.c_str(), 0));
         if (!moved && IsFolder(source) && IsFolder(target))
             moved = MergeFolder(source, target);
-        if (!moved) {
-            all = false;
-            error = GetLastError();
-        }
+        if (!moved)
+            all = moved;
     }
     if (all && !RemoveDirectoryW(from.c_str())) {
         // A read-only folder refuses to go; what it held is kept already.
         SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-        all = RemoveDirectoryW(from.c_str()) != 0;
-        error = GetLastError();
+        all = CallResult(RemoveDirectoryW(from.c_str()));
     }
-    SetLastError(error);
     return all;
 }
 
@@ -230,62 +216,57 @@ bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime) {
     return true;
 }
 
-bool VersionKeeper::MakeDatedFolder() {
+SystemResult VersionKeeper::MakeDatedFolder() {
     if (!dated.empty())
-        return true;
+        return Succeeded();
     throughLink = VersionsFolderIsLink(root);
     if (throughLink)
-        return false;
+        return FailedWith(0);
     const std::wstring versions = LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str());
-    if (!MakeFolder(versions))
-        return false;
+    const SystemResult made = MakeFolder(versions);
+    if (!made)
+        return made;
     std::wstring name;
     const DWORD error = ::MakeDatedFolder(versions, stamp, name);
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return false;
-    }
+    if (error != ERROR_SUCCESS)
+        return FailedWith(error);
     dated = versions + L"\\" + name;
     shown = root + L"\\" + VERSIONS_FOLDER_NAME + L"\\" + name;
-    return true;
+    return Succeeded();
 }
 
-bool VersionKeeper::MakeParents(const std::wstring& relative) {
-    for (size_t end = relative.find(L'\\'); end != std::wstring::npos; end = relative.find(L'\\', end + 1))
-        if (!MakeFolder(dated + L"\\" + relative.substr(0, end)))
-            return false;
-    return true;
-}
-
-bool VersionKeeper::Keep(const std::wstring& relative) {
-    throughLink = false;
-    if (root.empty() || relative.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+SystemResult VersionKeeper::MakeParents(const std::wstring& relative) {
+    for (size_t end = relative.find(L'\\'); end != std::wstring::npos; end = relative.find(L'\\', end + 1)) {
+        const SystemResult made = MakeFolder(dated + L"\\" + relative.substr(0, end));
+        if (!made)
+            return made;
     }
+    return Succeeded();
+}
+
+SystemResult VersionKeeper::Keep(const std::wstring& relative) {
+    throughLink = false;
+    if (root.empty() || relative.empty())
+        return FailedWith(ERROR_INVALID_PARAMETER);
     const std::wstring source = LongPath((root + L"\\" + relative).c_str());
-    if (!Exists(source))
-        return false;
-    if (!MakeDatedFolder() || !MakeParents(relative)) {
-        const DWORD error = GetLastError();
+    if (GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return FailedWith(GetLastError());
+    SystemResult made = MakeDatedFolder();
+    if (made)
+        made = MakeParents(relative);
+    if (!made) {
         RemoveEmptyFolders(relative);
-        SetLastError(error);
-        return false;
+        return made;
     }
     const std::wstring target = dated + L"\\" + relative;
     // Without leave to copy, a move to another volume is refused rather than done as a copy: the
     // old file must never be half in two places.
-    if (MoveFileExW(source.c_str(), target.c_str(), 0))
-        return true;
-    DWORD error = GetLastError();
-    if (IsFolder(source) && IsFolder(target)) {
-        if (MergeFolder(source, target))
-            return true;
-        error = GetLastError();
-    }
-    RemoveEmptyFolders(relative);
-    SetLastError(error);
-    return false;
+    SystemResult moved = CallResult(MoveFileExW(source.c_str(), target.c_str(), 0));
+    if (!moved && IsFolder(source) && IsFolder(target))
+        moved = MergeFolder(source, target);
+    if (!moved)
+        RemoveEmptyFolders(relative);
+    return moved;
 }
 
 void VersionKeeper::RemoveEmptyFolders(const std::wstring& relative) {
@@ -308,12 +289,12 @@ void VersionKeeper::RemoveEmptyFolders(const std::wstring& relative) {
     RemoveDirectoryW(LongPath((root + L"\\" + VERSIONS_FOLDER_NAME).c_str()).c_str());
 }
 
-bool VersionKeeper::PutBack(const std::wstring& relative) {
+SystemResult VersionKeeper::PutBack(const std::wstring& relative) {
     if (dated.empty())
-        return false;
+        return FailedWith(ERROR_FILE_NOT_FOUND);
     const std::wstring source = dated + L"\\" + relative;
     const std::wstring target = LongPath((root + L"\\" + relative).c_str());
-    return MoveFileExW(source.c_str(), target.c_str(), 0) != 0;
+    return CallResult(MoveFileExW(source.c_str(), target.c_str(), 0));
 }
 
 namespace {

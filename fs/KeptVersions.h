@@ -2,6 +2,8 @@
 // Kept versions: what a sync or a command deletes or replaces on a side is moved, by a rename on
 // the same volume, into "PairVane Versions\<yyyy-mm-dd hhmmss>\<relative path>" at that side's
 // root, and removed from there once it is older than the kept period.
+#include "fs/SystemError.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -52,12 +54,12 @@ public:
 
     // Moves the file or folder at root\relative to <dated folder>\relative, making the folders on
     // the way. A folder whose place there is taken already (files of it kept before) has its
-    // entries moved into that place one by one and is then removed. True when nothing is left at
-    // the old place; false when something was refused (another volume, no rights, in use), and
-    // then what was not moved stays where it was, with the system's error in GetLastError.
-    bool Keep(const std::wstring& relative);
+    // entries moved into that place one by one and is then removed. Ok when nothing is left at
+    // the old place; else the system's error of what was refused (another volume, no rights, in
+    // use), and what was not moved stays where it was.
+    SystemResult Keep(const std::wstring& relative);
     // Moves back what Keep moved of a file, when its replacement could not be put in place.
-    bool PutBack(const std::wstring& relative);
+    SystemResult PutBack(const std::wstring& relative);
     // The full path of the dated folder, as the user would write it; empty until something was
     // kept.
     const std::wstring& DatedFolder() const { return shown; }
@@ -66,11 +68,11 @@ public:
     bool ThroughLink() const { return throughLink; }
 
     // Makes the dated folder when it is not there yet (a sync that only adds files keeps its
-    // record there); false with the system's error.
-    bool MakeDatedFolder();
+    // record there); not ok with the system's error (0 for a versions folder that is a link).
+    SystemResult MakeDatedFolder();
 
 private:
-    bool MakeParents(const std::wstring& relative);
+    SystemResult MakeParents(const std::wstring& relative);
     // After a refused move: the folders made for it, and the dated and the versions folder, go
     // again when they hold nothing.
     void RemoveEmptyFolders(const std::wstring& relative);

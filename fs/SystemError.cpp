@@ -15,3 +15,7 @@ std::wstring SystemErrorText(uint32_t error) {
         text = L"Error " + std::to_wstring(error);
     return text;
 }
+
+SystemResult CallResult(bool done) {
+    return done ? Succeeded() : FailedWith(GetLastError());
+}

@@ -150,7 +150,7 @@ TEST(CopyTemporary, CopiesReplaceTheDestinationWhicheverFormItsPathTakes) {
         wchar_t current[MAX_PATH];
         ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, current));
         ASSERT_TRUE(SetCurrentDirectoryW(dir.Path().c_str()));
-        const bool copied = CopyFileWithTimes((dir / L"source.txt").c_str(), c.destination.c_str());
+        const bool copied = CopyFileWithTimes((dir / L"source.txt").c_str(), c.destination.c_str()).ok;
         SetCurrentDirectoryW(current);
         EXPECT_TRUE(copied);
         EXPECT_EQ(ReadBytes(target), "new content");

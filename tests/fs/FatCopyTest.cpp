@@ -45,8 +45,9 @@ TEST(CopyHeldTime, TheDestinationsOwnTimeIsToldOnFatAndExactTimesElsewhere) {
             ASSERT_TRUE(ReadFileStamp(destination.c_str(), check.destination));
         }
         int64_t held = 0;
-        ASSERT_EQ(CopyResult::DONE,
-                  CopyFileChecked((dir / name).c_str(), destination.c_str(), check, nullptr, {}, &held));
+        ASSERT_EQ(
+            CopyResult::DONE,
+            CopyFileChecked((dir / name).c_str(), destination.c_str(), check, nullptr, {}, &held).result);
         EXPECT_EQ(held, WriteTimeOf(destination));
         EXPECT_LE(held - c.time, 2);
         EXPECT_GE(held - c.time, -2);

@@ -259,7 +259,7 @@ TEST(DeleteFolderTree, LinkedFoldersLoseOnlyTheLink) {
     const std::wstring base = L"S:\\linkdelete";
     ASSERT_TRUE(IsFolderLink(base + L"\\tree\\out") && IsFolderLink(base + L"\\tree\\sub\\loop"))
         << "S:\\linkdelete with its folder links is missing: run the tests with tools/run-tests";
-    const bool deleted = DeleteFolderTree((base + L"\\tree").c_str());
+    const bool deleted = DeleteFolderTree((base + L"\\tree").c_str()).ok;
     EXPECT_EQ(ReadBytes(base + L"\\outside\\keep.txt"), "precious");
     EXPECT_EQ(deleted, GetFileAttributesW((base + L"\\tree").c_str()) == INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW((base + L"\\tree\\a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
