@@ -133,11 +133,11 @@ void PairVane::OnCreate(WindowMessage* message) {
     // The user's own choices, and the folder of the sync histories (none without a usable
     // %LOCALAPPDATA%: then nothing is remembered between syncs).
     preferences = LoadUserPreferences();
-    difference.useHistory = preferences.useHistory;
+    difference.history.use = preferences.useHistory;
     difference.keepVersions = preferences.keepVersions;
     difference.versionDays = preferences.versionDays;
     difference.TakeTimePreferences(preferences);
-    difference.historyFolder = LocalAppDataFolder(L"History");
+    difference.history.folder = LocalAppDataFolder(L"History");
 
     ShowToggleStates();
     ShowSettingsInControls();

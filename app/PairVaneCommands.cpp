@@ -184,7 +184,7 @@ void PairVane::ShowToggleStates() {
     CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == ShowMode::SHOW_WARNINGS);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
-    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.history.use);
     CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
 }
 
@@ -205,9 +205,9 @@ void PairVane::ClearForNewSetting() {
 }
 
 void PairVane::ToggleHistory() {
-    difference.useHistory = !difference.useHistory;
-    CheckButton(optionsBar, ID_USE_HISTORY, difference.useHistory);
-    preferences.useHistory = difference.useHistory;
+    difference.history.use = !difference.history.use;
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.history.use);
+    preferences.useHistory = difference.history.use;
     KeepPreferences();
     // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
     // not use the history.

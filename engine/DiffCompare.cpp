@@ -208,7 +208,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
     CompareFolder(folder, job, HistoryCursor());
 }
 
-void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor history) {
+void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor earlier) {
     if (!job.KeepRunning())
         return;
     job.PublishProgress(itemDone, itemTotal);
@@ -234,13 +234,13 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             file.state = FileRule(*this, file, byContent);
         }
         // A file that cannot be read stays unresolved whatever the history says.
-        const HistoryItem* found = history.AtEnd() ? nullptr : history.Find(false, entry.first.name);
+        const HistoryItem* found = earlier.AtEnd() ? nullptr : earlier.Find(false, entry.first.name);
         // A file that already differed at the last comparison keeps the plain rules.
         const HistoryItem* was = found && !found->differing ? found : nullptr;
         if (comparison >= 0) {
             if (was)
                 HistoryFileRule(*this, file, *was, byContent && comparison == 0);
-            else if (!found && historyUsed)
+            else if (!found && history.used)
                 NewOnBothSidesRule(file);
         }
         NoteMoveCandidate(entry);
@@ -253,7 +253,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         sub.flags &= ~(DiffFlag::EXPANDED | DiffFlag::AGGREGATE_FLAGS);
         sub.state = FolderRule(sub, syncDirection);
         const bool unread = sub.Has(DiffFlag::UNREAD);
-        const HistoryItem* was = history.AtEnd() || unread ? nullptr : history.Find(true, entry.first.name);
+        const HistoryItem* was = earlier.AtEnd() || unread ? nullptr : earlier.Find(true, entry.first.name);
         if (!was) {
             CompareFolder(sub, job, HistoryCursor());
         } else {
@@ -277,7 +277,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
 }
 
 void DiffEngine::ScanAndCompare(IJobControl& job) {
-    LoadHistory();
+    history.Load();
     const std::vector<uint64_t> endedHere = LoadCopyJournal();
     itemTotal = ScanTree(job);
     for (const ScanNotice& removed : removedLeftovers)
@@ -288,16 +288,17 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
         EndCopies(endedHere);
     itemDone = 0;
     // Told before the new history takes the old one's place.
-    historyUsed = itemTotal > 0 && HistoryDecides();
+    history.used = itemTotal > 0 && history.Decides(syncDirection);
     // Both ways, only the history plans deletions, so without it nothing can be a move.
-    moves.collecting = pairMoves && (syncDirection != SyncDirection::BOTH_EQUAL || HistoryDecides());
+    moves.collecting =
+        pairMoves && (syncDirection != SyncDirection::BOTH_EQUAL || history.Decides(syncDirection));
     if (itemTotal > 0 && job.KeepRunning())
-        CompareFolder(root, job, historyUsed ? historyTop : HistoryCursor());
+        CompareFolder(root, job, history.used ? history.Top() : HistoryCursor());
     if (job.KeepRunning())
         PairMoves(job);
     else
         moves.Clear();
     // A comparison cut short knows too little of the trees to say what is equal now.
     if (job.KeepRunning())
-        UpdateHistory();
+        history.Update(root);
 }

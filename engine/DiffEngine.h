@@ -12,7 +12,7 @@
 #include "engine/FolderListing.h"
 #include "engine/JobControl.h"
 #include "engine/MovePlans.h"
-#include "engine/SyncHistory.h"
+#include "engine/PairHistory.h"
 #include "engine/SyncRecord.h"
 #include "engine/SpaceCheck.h"
 #include "engine/SyncCounts.h"
@@ -190,7 +190,7 @@ public:
     // Gives every node below the folder its state for syncDirection and compareContent; with a
     // history cursor over the folder's entries (SyncDirection::BOTH_EQUAL only), the history decides as well.
     void CompareFolder(DiffRecord& folder, IJobControl& job);
-    void CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor history);
+    void CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCursor earlier);
     // The comparison job proper: scan from the root, itemTotal and itemDone set, then the walk
     // when there is something to compare and no stop was asked.
     void ScanAndCompare(IJobControl& job);
@@ -231,45 +231,10 @@ public:
     // A name given the other side's case on one side; the node's key and its folder path follow.
     bool SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job);
 
-    // --- Sync history (DiffHistory.cpp) -----------------------------------------------------------
-    // Where the history files are kept; empty: no history is read or kept (the window and pvsync
-    // set it to %LOCALAPPDATA%\PairVane\History).
-    std::wstring historyFolder;
-    // "Make Both Sides Equal" follows the history. Off, and in the other directions, it is only
-    // kept up to date, so that turning it on starts from the last sync.
-    bool useHistory = true;
-    // Why the history of this pair could not be read or written; empty when all went well. Set by
-    // the comparison and the sync, read by the starter after the job.
-    std::wstring historyNote;
-    // The pair's key and file, set by PrepareComparison; empty when the pair has none (a side
-    // whose drive cannot be queried, a folder side without a path).
-    std::wstring historyKey;
-    std::wstring historyPath;
-    // The key and file an earlier version kept the pair's history under (a folder side on a fixed
-    // drive by its path alone), read when there is none under historyKey; empty when the same.
-    std::wstring earlierKey;
-    std::wstring earlierPath;
-    // The checked history of the pair, in its stored form, and the cursor over its top level.
-    std::string historyBytes;
-    HistoryCursor historyTop;
-    // The key of the two sides of the settings: a drive side, and a folder side on a drive letter,
-    // by the label and serial number of the volume there now and the path on it; a folder on a
-    // share by its path; letters and paths in upper case.
-    std::wstring MakeHistoryKey() const;
-    // Sets historyKey and historyPath from the settings and the root paths, and forgets the history
-    // of an earlier pair.
-    void PrepareHistory();
-    // Reads and checks the pair's history (historyNote tells of a damaged or unreadable one).
-    void LoadHistory();
-    // The history after a completed comparison or a sync: what is equal now with its sizes and
-    // times, what is not equal as it was, what is gone from both sides dropped. Written to its
-    // file and kept as the current history.
-    void UpdateHistory();
-    // The history takes part in this comparison.
-    bool HistoryDecides() const;
-    // A history of the pair took part in the last comparison (set by it; a missing, damaged or
-    // unreadable history did not, nor one of another direction or turned off).
-    bool historyUsed = false;
+    // --- Sync history (PairHistory.h) -----------------------------------------------------------
+    // The history of the pair being compared: PrepareComparison prepares it, the comparison reads,
+    // matches and rewrites it, and so does the sync.
+    PairHistory history;
 
     // --- Time steps of the two sides (TimeSteps.cpp) ---------------------------------------------
     // Per side (0 left, 1 right): its volume's serial number (0: unknown), and whether the side
@@ -410,15 +375,13 @@ public:
     std::vector<std::wstring> GuardedRoots(bool left) const;
     // The dated folder that the last sync or command kept files in on a side; empty when none.
     const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
-    // The record of a sync, for its undo (SyncRecording.cpp). Begun at the sync's start with the
-    // history as it was then; each change the sync makes is added to its side's record; at the end
-    // each side's record goes into its dated folder, and a note of the run beside the history.
+    // The record of a sync, for its undo (SyncRecording.cpp). Begun at the sync's start; each
+    // change the sync makes is added to its side's record; at the end, before the history is
+    // updated, each side's record goes into its dated folder with a copy of the history as it was
+    // before the run, and a note of the run beside the history.
     void BeginRunRecord();
     void RecordChange(bool left, const RunEntry& entry);
     void EndRunRecord(IJobControl& job);
-    // The note of the last sync of this pair (a record without changes): beside the history file,
-    // empty when the pair has no history file.
-    std::wstring LastRunPath() const;
     // Sets sameFolder and nestedPath from the two root paths (NestedRoots.cpp).
     void FindNestedRoots();
     // The folder node holds the other side's root on this side: it must not go as a tree.
@@ -442,7 +405,6 @@ private:
     VersionKeeper keepers[2]; // left, right
     bool recording = false;   // a sync is running: its changes are recorded
     RunRecord runRecords[2];  // left, right
-    std::string historyBeforeRun;
     // What a side's kept versions took when a copy first failed for a full disk in this job.
     uint64_t KeptBytes(bool left) const;
     mutable uint64_t keptBytes[2] = {0, 0};

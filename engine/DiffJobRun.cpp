@@ -36,7 +36,7 @@ const JobOutcome& DiffJob::Finish(UserPreferences* preferences) {
     // Out of memory the tree was cleared, and a stopped comparison's tree is incomplete: neither
     // is a plan to carry out.
     compared = outcome.mode == JobMode::COMPARE && !outcome.stopped && !outcome.outOfMemory;
-    outcome.historyNote = engine.historyNote;
+    outcome.historyNote = engine.history.note;
     outcome.noHistoryFolder = NoHistoryFolder();
     outcome.timeNotice = engine.TimeNotice();
     // A copy may have found a side keeping 2-second times: kept for the next start.
@@ -50,7 +50,7 @@ const JobOutcome& DiffJob::Finish(UserPreferences* preferences) {
 
 bool DiffJob::NoHistoryFolder() const {
     // Without a folder for it the history can neither follow deletions nor be kept.
-    return engine.historyFolder.empty() && engine.useHistory &&
+    return engine.history.folder.empty() && engine.history.use &&
            engine.syncDirection == SyncDirection::BOTH_EQUAL;
 }
 

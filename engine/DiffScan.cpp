@@ -201,7 +201,7 @@ void DiffEngine::PrepareComparison() {
     BuildRootPath(settings.leftDrive.letter, settings.leftPath, leftRoot);
     BuildRootPath(settings.rightDrive.letter, settings.rightPath, rightRoot);
     FindNestedRoots();
-    PrepareHistory();
+    history.Prepare(settings.leftDrive.letter, leftRoot, settings.rightDrive.letter, rightRoot);
     PrepareTimeSteps();
     SplitInto(settings.excludeFile, excludeFileSet);
     SplitInto(settings.excludeExtension, excludeExtensionSet);

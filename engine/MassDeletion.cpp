@@ -45,7 +45,7 @@ bool FindMassDeletion(const DiffEngine& engine, int32_t maxPercent, MassDeletion
         return false;
     SideTally sides[2];
     Tally(engine.root, std::wstring(), sides);
-    const bool history = engine.syncDirection == SyncDirection::BOTH_EQUAL && engine.HistoryDecides();
+    const bool history = engine.syncDirection == SyncDirection::BOTH_EQUAL && engine.history.used;
     for (int side = 0; side < 2; ++side) {
         const SideTally& tally = sides[side];
         if (tally.deleted == 0)

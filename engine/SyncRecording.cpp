@@ -26,13 +26,6 @@ uint64_t NewRunId() {
 
 } // namespace
 
-std::wstring DiffEngine::LastRunPath() const {
-    const size_t dot = historyPath.rfind(L'.');
-    if (historyPath.empty() || dot == std::wstring::npos)
-        return std::wstring();
-    return historyPath.substr(0, dot) + L".pvl";
-}
-
 void DiffEngine::BeginRunRecord() {
     RunRecord record;
     record.run = NewRunId();
@@ -43,11 +36,10 @@ void DiffEngine::BeginRunRecord() {
     record.leftRoot = leftRoot;
     record.rightRoot = rightRoot;
     record.versionsKept = keepVersions;
-    record.historyKept = !historyBytes.empty();
+    record.historyKept = history.Loaded();
     runRecords[0] = record;
     record.left = false;
     runRecords[1] = record;
-    historyBeforeRun = historyBytes;
     recording = true;
 }
 
@@ -71,7 +63,7 @@ void DiffEngine::EndRunRecord(IJobControl& job) {
         if (!keeper.MakeDatedFolder())
             why = L"its folder cannot be made";
         else if (WriteRunRecord(keeper.DatedFolder(), record, why) && record.historyKept)
-            WriteHistoryFile(LongPath(RunHistoryPath(keeper.DatedFolder()).c_str()), historyBeforeRun, why);
+            history.CopyTo(RunHistoryPath(keeper.DatedFolder()), why);
         if (why.empty())
             (left ? note.recordedLeft : note.recordedRight) = true;
         else
@@ -80,10 +72,9 @@ void DiffEngine::EndRunRecord(IJobControl& job) {
     }
     const bool changed = !runRecords[0].entries.empty() || !runRecords[1].entries.empty();
     std::wstring why;
-    if (changed && !LastRunPath().empty() && !WriteRunRecordFile(LastRunPath(), note, why))
+    if (changed && !history.LastRunPath().empty() && !WriteRunRecordFile(history.LastRunPath(), note, why))
         job.JobNote(L"The note of this sync beside the sync history could not be written (" + why +
                     L"): its undo would take an older run for the last.");
     runRecords[0] = RunRecord();
     runRecords[1] = RunRecord();
-    std::string().swap(historyBeforeRun);
 }

@@ -67,8 +67,9 @@ void DiffEngine::SyncTree(IJobControl& job) {
     EndCopies(copyToken);
     copyToken = 0;
     // Also after a stop: the tree shows exactly what was done, and what was not keeps its entry.
-    UpdateHistory();
+    // The record first: it keeps a copy of the history as it was before this run.
     EndRunRecord(job);
+    history.Update(root);
 }
 
 void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {

@@ -226,7 +226,7 @@ bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, con
     found[0] = found[1] = nullptr;
     RunRecord note;
     std::wstring why;
-    const std::wstring notePath = engine.LastRunPath();
+    const std::wstring notePath = engine.history.LastRunPath();
     const bool haveNote = !notePath.empty() && (ReadRunRecordFile(notePath, note, why) || !why.empty());
     if (haveNote && !why.empty()) {
         refusal = L"The note of the last sync of these sides is damaged (" + why + L"); nothing was changed.";
@@ -277,12 +277,12 @@ bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, con
 bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::string& history,
                      std::wstring& refusal) {
     for (const KeptRun* run : {found[0], found[1]}) {
-        if (!run || !run->record.historyKept || engine.historyPath.empty())
+        if (!run || !run->record.historyKept || engine.history.path.empty())
             continue;
         std::wstring why;
         HistoryCursor top;
         if (ReadHistoryFile(RunHistoryPath(run->folder), history, why) &&
-            CheckHistory(history, engine.historyKey, top) == HistoryCheck::GOOD)
+            CheckHistory(history, engine.history.key, top) == HistoryCheck::GOOD)
             return true;
         refusal =
             L"The last sync (" + run->record.stamp +
@@ -338,7 +338,7 @@ UndoResult UndoLastSync(DiffEngine& engine) {
         if (run)
             SideUndo(run->left ? engine.leftRoot : engine.rightRoot, *run, result).Run();
     std::wstring why;
-    if (!history.empty() && !WriteHistoryFile(engine.historyPath, history, why))
+    if (!history.empty() && !WriteHistoryFile(engine.history.path, history, why))
         result.failures.push_back(L"The sync history could not be put back: " + why);
     for (const KeptRun* run : {found[0], found[1]}) {
         if (!run)

@@ -130,8 +130,8 @@ int SetupRun::Open() {
     engine.ignoreHour = engine.ignoreHour || options.dstHour;
     // The same history as the window's, kept per user; with --no-history it is only kept up to
     // date, so that a later run with it starts from this one.
-    engine.historyFolder = LocalAppDataFolder(L"History");
-    engine.useHistory = !options.noHistory;
+    engine.history.folder = LocalAppDataFolder(L"History");
+    engine.history.use = !options.noHistory;
     engine.keepVersions = report.keepVersions;
     engine.versionDays = report.versionDays;
     std::vector<std::wstring> notes;
@@ -164,7 +164,7 @@ int SetupRun::Compare() {
         return EXIT_FAILED_ITEMS;
     }
     report.compared = true;
-    report.historyUsed = engine.historyUsed;
+    report.historyUsed = engine.history.used;
     CollectPlan();
     // A sync says so itself when it gets there.
     if (!options.sync)

@@ -163,7 +163,7 @@ int Restore(const DiffEngine& engine, const Options& options, Output& out, Outpu
 int RunVersionsCommand(const Options& options, Output& out, Output& err) {
     DiffEngine engine;
     DiffJob job(engine);
-    engine.historyFolder = LocalAppDataFolder(L"History");
+    engine.history.folder = LocalAppDataFolder(L"History");
     std::vector<std::wstring> notes;
     const std::wstring problem = OpenSetup(engine, job, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
     for (const std::wstring& note : notes)

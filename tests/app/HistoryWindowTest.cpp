@@ -67,7 +67,7 @@ protected:
 TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWhatItDoes) {
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_USE_HISTORY));
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_USE_HISTORY));
-    EXPECT_TRUE(window.difference.useHistory);
+    EXPECT_TRUE(window.difference.history.use);
     // Next to the two methods on the options bar.
     const int index = int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_USE_HISTORY, 0));
     EXPECT_EQ(int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_COMPARE_TIME, 0)) + 1, index);
@@ -84,7 +84,7 @@ TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWh
 
     Command(ID_USE_HISTORY);
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_USE_HISTORY));
-    EXPECT_FALSE(window.difference.useHistory);
+    EXPECT_FALSE(window.difference.history.use);
     EXPECT_FALSE(LoadUserPreferences().useHistory);
 
     // A new start of the program shows the user's choice.
@@ -95,7 +95,7 @@ TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWh
     ASSERT_NE(nullptr, second.CreateMainWindow(SW_SHOW, background.GetHandle(), GetModuleHandleW(nullptr)));
     Pump();
     EXPECT_FALSE(PairVane::IsButtonChecked(second.optionsBar, ID_USE_HISTORY));
-    EXPECT_FALSE(second.difference.useHistory);
+    EXPECT_FALSE(second.difference.history.use);
     SendMessageW(second.hwnd, WM_COMMAND, MAKEWPARAM(ID_USE_HISTORY, BN_CLICKED), 0);
     EXPECT_TRUE(LoadUserPreferences().useHistory);
     DestroyWindow(second.hwnd);
@@ -217,7 +217,7 @@ TEST_F(HistoryWindow, ADamagedHistoryIsNotedAboveTheViewAndDeletesNothing) {
     Both(L"a");
     UseFolders(dir / L"L", dir / L"R");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    ASSERT_TRUE(WriteBytes(window.difference.historyPath, "not a history"));
+    ASSERT_TRUE(WriteBytes(window.difference.history.path, "not a history"));
     Remove(L"R\\a");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_EQ(std::vector<int>{DiffState::FILE_COPY_TO_RIGHT}, RowStates());

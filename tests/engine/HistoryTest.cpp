@@ -43,7 +43,7 @@ struct Case {
 
 class HistorySides : public EngineSides {
 public:
-    HistorySides() { engine.historyFolder = dir / L"History"; }
+    HistorySides() { engine.history.folder = dir / L"History"; }
 
     void Synced(const std::wstring& path) {
         if (!path.empty() && path.back() == L'\\') {
@@ -69,7 +69,7 @@ public:
         DiffRecord* record = Node(path, folder);
         return record && record->Has(DiffFlag::BY_HISTORY);
     }
-    std::string HistoryBytes() { return ReadBytes(engine.historyPath); }
+    std::string HistoryBytes() { return ReadBytes(engine.history.path); }
 };
 
 bool PlansNothing(const DiffRecord& root) {
@@ -89,7 +89,7 @@ TEST_P(HistoryTable, DecidesAndSettles) {
         sides.Synced(path);
     sides.Compare(SyncDirection::BOTH_EQUAL);
     ASSERT_TRUE(PlansNothing(sides.engine.root));
-    ASSERT_TRUE(sides.engine.historyNote.empty()) << c.name;
+    ASSERT_TRUE(sides.engine.history.note.empty()) << c.name;
 
     for (const Edit& edit : c.edits)
         sides.Apply(edit);
@@ -251,7 +251,7 @@ TEST(History, FirstComparisonOtherDirectionsAndHistoryOffFollowThePlainRules) {
     sides.File(L"L\\a", "base", T);
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a")); // no history yet
-    EXPECT_TRUE(sides.engine.historyNote.empty());
+    EXPECT_TRUE(sides.engine.history.note.empty());
 
     // Recorded by a comparison in another direction, which does not use it.
     sides.File(L"R\\a", "base", T);
@@ -265,13 +265,13 @@ TEST(History, FirstComparisonOtherDirectionsAndHistoryOffFollowThePlainRules) {
     EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_FALSE(sides.ByHistory(L"a"));
 
-    sides.engine.useHistory = false;
+    sides.engine.history.use = false;
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_FALSE(sides.ByHistory(L"a"));
 
     // Comparisons that found a not equal did not forget what was equal before.
-    sides.engine.useHistory = true;
+    sides.engine.history.use = true;
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_TRUE(sides.ByHistory(L"a"));
@@ -351,22 +351,22 @@ TEST(History, ADamagedHistoryPlansNoDeletionAndIsReplacedByTheNextSync) {
         std::string bytes = sides.HistoryBytes();
         ASSERT_FALSE(bytes.empty());
         damage.apply(bytes);
-        ASSERT_TRUE(WriteBytes(sides.engine.historyPath, bytes));
+        ASSERT_TRUE(WriteBytes(sides.engine.history.path, bytes));
 
         DeleteFileW((sides.dir / L"R\\a").c_str());
         RemoveTree(sides.dir / L"L\\F");
         sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a")) << damage.name;
         EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"F", true)) << damage.name;
-        EXPECT_FALSE(sides.engine.historyNote.empty()) << damage.name;
+        EXPECT_FALSE(sides.engine.history.note.empty()) << damage.name;
         sides.Sync();
 
         HistoryCursor top;
-        EXPECT_EQ(HistoryCheck::GOOD, CheckHistory(sides.HistoryBytes(), sides.engine.historyKey, top))
+        EXPECT_EQ(HistoryCheck::GOOD, CheckHistory(sides.HistoryBytes(), sides.engine.history.key, top))
             << damage.name;
         DeleteFileW((sides.dir / L"R\\a").c_str());
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        EXPECT_TRUE(sides.engine.historyNote.empty()) << damage.name;
+        EXPECT_TRUE(sides.engine.history.note.empty()) << damage.name;
         EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a")) << damage.name;
     }
 }
@@ -475,21 +475,21 @@ TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     HistorySides sides;
     sides.Synced(L"a");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    const std::wstring path = sides.engine.historyPath;
-    ASSERT_EQ(0u, path.rfind(sides.engine.historyFolder + L"\\", 0));
+    const std::wstring path = sides.engine.history.path;
+    ASSERT_EQ(0u, path.rfind(sides.engine.history.folder + L"\\", 0));
     EXPECT_FALSE(ReadBytes(path).empty());
     EXPECT_EQ((std::vector<std::wstring>{L"a"}), EntryNames(sides.dir / L"L"));
     EXPECT_EQ((std::vector<std::wstring>{L"a"}), EntryNames(sides.dir / L"R"));
     // One file per pair: the sides swapped are another pair.
     std::swap(sides.engine.settings.leftPath, sides.engine.settings.rightPath);
     sides.engine.PrepareComparison();
-    EXPECT_NE(path, sides.engine.historyPath);
+    EXPECT_NE(path, sides.engine.history.path);
     // A history that cannot be written is a note, not a failure of the comparison.
     std::swap(sides.engine.settings.leftPath, sides.engine.settings.rightPath);
-    sides.engine.historyFolder = sides.dir / L"L\\a\\cannot";
+    sides.engine.history.folder = sides.dir / L"L\\a\\cannot";
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
-    EXPECT_NE(std::wstring::npos, sides.engine.historyNote.find(L"could not be saved"));
+    EXPECT_NE(std::wstring::npos, sides.engine.history.note.find(L"could not be saved"));
 }
 
 // A drive side's key, and a folder side's on a drive letter, is the volume's label and serial with
@@ -525,17 +525,17 @@ TEST(History, ADriveKeepsItsHistoryUnderAnotherLetterButNotAnotherSerial) {
         UseDrive(L'P');
         sides.Compare(SyncDirection::BOTH_EQUAL);
         ASSERT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
-        const std::wstring historyOfP = sides.engine.historyPath;
+        const std::wstring historyOfP = sides.engine.history.path;
 
         DeleteFileW((sides.dir / L"R\\a").c_str());
         UseDrive(L'U');
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        EXPECT_EQ(historyOfP, sides.engine.historyPath);
+        EXPECT_EQ(historyOfP, sides.engine.history.path);
         EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
 
         UseDrive(L'Q');
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        EXPECT_NE(historyOfP, sides.engine.historyPath);
+        EXPECT_NE(historyOfP, sides.engine.history.path);
         EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
         EXPECT_FALSE(sides.ByHistory(L"a"));
     }
@@ -561,16 +561,16 @@ TEST(History, AnEarlierHistoryOfFoldersOnAFixedDriveIsStillRead) {
     wchar_t name[32];
     swprintf(name, 32, L"%016llx.pvh",
              (unsigned long long)HistoryChecksum(reinterpret_cast<const char*>(key.data()), key.size() * 2));
-    ASSERT_TRUE(CreateDirectoryW(sides.engine.historyFolder.c_str(), nullptr));
-    ASSERT_TRUE(WriteBytes(sides.engine.historyFolder + L"\\" + name, bytes));
+    ASSERT_TRUE(CreateDirectoryW(sides.engine.history.folder.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(sides.engine.history.folder + L"\\" + name, bytes));
 
     // "a" was on both sides at the last sync: gone on the right since.
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    EXPECT_EQ(L"", sides.engine.historyNote);
+    EXPECT_EQ(L"", sides.engine.history.note);
     EXPECT_EQ(DiffState::FILE_DELETE_LEFT, sides.State(L"a"));
     EXPECT_TRUE(sides.ByHistory(L"a"));
-    EXPECT_NE(sides.engine.historyFolder + L"\\" + name, sides.engine.historyPath);
-    EXPECT_FALSE(ReadBytes(sides.engine.historyPath).empty());
+    EXPECT_NE(sides.engine.history.folder + L"\\" + name, sides.engine.history.path);
+    EXPECT_FALSE(ReadBytes(sides.engine.history.path).empty());
 }
 
 } // namespace

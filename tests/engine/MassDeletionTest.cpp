@@ -81,7 +81,7 @@ TEST(MassDeletion, RefusesAPlanThatDeletesMoreThanTheShareAllowed) {
 // files the history knew, a small share of what it holds now, and only 100 allows that.
 TEST(MassDeletion, ASideEmptiedSinceTheLastSyncIsNotFollowed) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     for (const wchar_t* name : {L"\\a.txt", L"\\b.txt"}) {
         sides.File(std::wstring(L"L") + name, "x", T);
         sides.File(std::wstring(L"R") + name, "x", T);

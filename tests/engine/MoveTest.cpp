@@ -218,7 +218,7 @@ TEST(MoveChecks, AFileChangedSinceTheComparisonIsNotMoved) {
 // last sync is moved on the other side, and the history follows it.
 TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     const std::pair<const wchar_t*, const char*> synced[] = {
         {L"f.txt", "file"}, {L"docs\\o", "o"}, {L"Album\\a.jpg", "aaa"}, {L"Album\\b.jpg", "bbbb"}};
     for (const auto& entry : synced) {
@@ -226,7 +226,7 @@ TEST(MoveHistory, AMoveSinceTheLastSyncIsMadeOnTheOtherSide) {
         sides.File(std::wstring(L"R\\") + entry.first, entry.second, T);
     }
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    ASSERT_FALSE(sides.engine.historyPath.empty());
+    ASSERT_FALSE(sides.engine.history.path.empty());
     ASSERT_TRUE(MoveFileW((sides.dir / L"L\\f.txt").c_str(), (sides.dir / L"L\\docs\\f.txt").c_str()));
     ASSERT_TRUE(MoveFileW((sides.dir / L"R\\Album").c_str(), (sides.dir / L"R\\Album 2").c_str()));
     const FileIdentity file = IdentityOf(sides.dir / L"R\\f.txt");
@@ -341,7 +341,7 @@ TEST(MoveCase, TheTargetTakesTheSourcesCase) {
 // other's case.
 TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     sides.File(L"L\\report.txt", "same", T);
     sides.File(L"R\\report.txt", "same", T);
     sides.Compare(SyncDirection::BOTH_EQUAL);
@@ -360,7 +360,7 @@ TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
 // (the same file again) and the renamed folder's tree with them.
 TEST(MoveUndo, MovesAndRenamesAreUndone) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     sides.File(L"L\\docs\\big.bin", BIG.c_str(), T);
     sides.File(L"R\\big.bin", BIG.c_str(), T);
     for (const wchar_t* side : {L"L\\docs\\o", L"R\\docs\\o"})

@@ -31,7 +31,7 @@ public:
 
     FatSides() {
         wcscpy(engine.settings.rightPath, right.Path().c_str());
-        engine.historyFolder = dir / L"History";
+        engine.history.folder = dir / L"History";
     }
     void LeftFiles() {
         for (const Fixture& f : FILES)
@@ -100,7 +100,7 @@ TEST(FatTimes, ARememberedVolumeKeepsItsStepsAndTheHistoryItsHeldTimes) {
 
         RecordingEngine fresh;
         fresh.settings = sides.engine.settings;
-        fresh.historyFolder = sides.engine.historyFolder;
+        fresh.history.folder = sides.engine.history.folder;
         if (c.remembered)
             fresh.TakeTimePreferences(preferences);
         fresh.syncDirection = c.direction;
@@ -175,7 +175,7 @@ TEST(HourApart, IgnoredOnlyByThePreferenceOrTheHistory) {
             for (const wchar_t* name : {L"hour.txt", L"second.txt", L"edit.txt"})
                 sides.File(std::wstring(side) + name, "same", T);
         if (c.history) {
-            sides.engine.historyFolder = sides.dir / L"History";
+            sides.engine.history.folder = sides.dir / L"History";
             sides.Compare(SyncDirection::BOTH_EQUAL);
         }
         sides.dir.SetWriteTime(L"R\\hour.txt", T + 3600);

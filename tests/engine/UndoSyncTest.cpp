@@ -38,7 +38,7 @@ Plan PlanOf(EngineSides& sides) {
 // Two folders with a history of their own.
 class UndoSides : public EngineSides {
 public:
-    UndoSides() { engine.historyFolder = dir / L"History"; }
+    UndoSides() { engine.history.folder = dir / L"History"; }
     std::wstring Root(bool left) const { return dir / (left ? L"L" : L"R"); }
     // The one dated folder of the last sync on a side.
     std::wstring Dated(bool left) const {

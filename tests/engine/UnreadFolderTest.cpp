@@ -95,15 +95,15 @@ TEST(UnreadFolder, TheFoldersAboveItStay) {
 // deletion inside it.
 TEST(UnreadFolder, TheHistoryKeepsItsEntriesUntilItCanBeRead) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     SyncedDocs(sides);
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    ASSERT_FALSE(sides.engine.historyBytes.empty());
+    ASSERT_TRUE(sides.engine.history.Loaded());
     {
         HeldFolder folder(sides.dir / L"L\\docs\\private");
         ASSERT_TRUE(folder.IsHeld());
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        ASSERT_TRUE(sides.engine.HistoryDecides());
+        ASSERT_TRUE(sides.engine.history.Decides(sides.engine.syncDirection));
         for (const wchar_t* file : {L"docs\\private\\a.txt", L"docs\\private\\b.txt"}) {
             EXPECT_EQ(sides.State(file), DiffState::FILE_UNRESOLVED) << file;
             EXPECT_FALSE(sides.Node(file)->Has(DiffFlag::BY_HISTORY)) << file;

@@ -170,7 +170,7 @@ void BenchHistory(const std::wstring& data) {
         engine->UseFolders(base + L"\\L", base + L"\\R");
         engine->syncDirection = SyncDirection::BOTH_EQUAL;
     }
-    kept.historyFolder = historyFolder;
+    kept.history.folder = historyFolder;
     // The first comparison writes the history that every later one reads, matches and writes.
     kept.PrepareComparison();
     kept.RunJob(JobMode::COMPARE);
@@ -203,9 +203,9 @@ void BenchHistory(const std::wstring& data) {
     uint64_t entries = 0;
     const uint64_t names = NameBytes(kept.root, entries);
     WIN32_FILE_ATTRIBUTE_DATA file = {};
-    GetFileAttributesExW(kept.historyPath.c_str(), GetFileExInfoStandard, &file);
+    GetFileAttributesExW(kept.history.path.c_str(), GetFileExInfoStandard, &file);
     const uint64_t size = (uint64_t(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
-    const bool used = kept.historyNote.empty() && !kept.historyBytes.empty();
+    const bool used = kept.history.note.empty() && kept.history.Loaded();
     wprintf(L"  without %.3f s, with %.3f s (best of each %.3f); history file %llu bytes for %llu entries, "
             L"%llu of them names%ls\n",
             without, with, with / without, (unsigned long long)size, (unsigned long long)entries,

@@ -1,6 +1,6 @@
 // The sync history of the pair being compared: its key and file, reading it before the comparison
-// and writing it anew after a completed comparison or a sync.
-#include "engine/DiffEngine.h"
+// and writing it anew after a completed comparison or sync.
+#include "engine/PairHistory.h"
 
 #include "fs/Volume.h"
 #include "fs/WholeFile.h"
@@ -130,115 +130,135 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
     }
 }
 
+// Adds a reason the history could not be saved to the note, once: the sync after a comparison
+// finds the same reason again.
+void AddSaveNote(std::wstring& note, const std::wstring& why) {
+    const std::wstring line = L"The sync history of these two sides could not be saved: " + why + L".";
+    if (note.find(line) != std::wstring::npos)
+        return;
+    if (!note.empty())
+        note += L" ";
+    note += line;
+}
+
 } // namespace
 
-std::wstring DiffEngine::MakeHistoryKey() const {
-    return PairKey(SideKey(settings.leftDrive.letter, leftRoot),
-                   SideKey(settings.rightDrive.letter, rightRoot));
+void PairHistory::Forget() {
+    std::string().swap(bytes);
+    top = HistoryCursor();
 }
 
-void DiffEngine::PrepareHistory() {
-    historyBytes.clear();
-    historyTop = HistoryCursor();
-    historyKey = historyFolder.empty() ? std::wstring() : MakeHistoryKey();
-    historyPath.clear();
+void PairHistory::Prepare(wchar_t leftLetter, const wchar_t* leftRoot, wchar_t rightLetter,
+                          const wchar_t* rightRoot) {
+    Forget();
+    key = folder.empty() ? std::wstring()
+                         : PairKey(SideKey(leftLetter, leftRoot), SideKey(rightLetter, rightRoot));
+    path.clear();
     earlierKey.clear();
     earlierPath.clear();
-    if (historyKey.empty())
+    if (key.empty())
         return;
-    historyPath = HistoryFileOf(historyFolder, historyKey);
-    const std::wstring earlier = PairKey(EarlierSideKey(settings.leftDrive.letter, leftRoot),
-                                         EarlierSideKey(settings.rightDrive.letter, rightRoot));
-    if (!earlier.empty() && earlier != historyKey) {
+    path = HistoryFileOf(folder, key);
+    const std::wstring earlier =
+        PairKey(EarlierSideKey(leftLetter, leftRoot), EarlierSideKey(rightLetter, rightRoot));
+    if (!earlier.empty() && earlier != key) {
         earlierKey = earlier;
-        earlierPath = HistoryFileOf(historyFolder, earlierKey);
+        earlierPath = HistoryFileOf(folder, earlierKey);
     }
 }
 
-bool DiffEngine::HistoryDecides() const {
-    return useHistory && syncDirection == SyncDirection::BOTH_EQUAL && !historyBytes.empty();
+bool PairHistory::Loaded() const {
+    return !bytes.empty();
 }
 
-void DiffEngine::LoadHistory() {
-    std::string().swap(historyBytes);
-    historyTop = HistoryCursor();
-    historyNote.clear();
-    if (historyPath.empty())
+bool PairHistory::Decides(SyncDirection direction) const {
+    return use && direction == SyncDirection::BOTH_EQUAL && Loaded();
+}
+
+HistoryCursor PairHistory::Top() const {
+    return Loaded() ? top : HistoryCursor();
+}
+
+void PairHistory::Load() {
+    Forget();
+    note.clear();
+    if (path.empty())
         return;
-    std::string bytes;
+    std::string read;
     std::wstring why;
-    const std::wstring* key = &historyKey;
-    bool read = ReadHistoryFile(historyPath, bytes, why);
+    const std::wstring* readKey = &key;
+    bool found = ReadHistoryFile(path, read, why);
     // None under the key of today: the one an earlier version kept under the path alone, once.
-    if (!read && why.empty() && !earlierPath.empty()) {
-        read = ReadHistoryFile(earlierPath, bytes, why);
-        key = &earlierKey;
+    if (!found && why.empty() && !earlierPath.empty()) {
+        found = ReadHistoryFile(earlierPath, read, why);
+        readKey = &earlierKey;
     }
-    if (!read) {
+    if (!found) {
         if (!why.empty())
-            historyNote = L"The sync history of these two sides is not used: " + why + L".";
+            note = L"The sync history of these two sides is not used: " + why + L".";
         return;
     }
-    historyBytes.swap(bytes);
+    bytes.swap(read);
     HistoryCheck check = HistoryCheck::DAMAGED;
     try {
-        check = CheckHistory(historyBytes, *key, historyTop);
+        check = CheckHistory(bytes, *readKey, top);
     } catch (const std::bad_alloc&) {
         // Only the check's own list of open folders grows; the trees come first.
-        std::string().swap(historyBytes);
-        historyTop = HistoryCursor();
-        historyNote = L"The sync history of these two sides is not used: there is not enough memory for it.";
+        Forget();
+        note = L"The sync history of these two sides is not used: there is not enough memory for it.";
         return;
     }
     switch (check) {
     case HistoryCheck::GOOD:
         return;
     case HistoryCheck::DAMAGED:
-        historyNote = L"The sync history of these two sides is damaged and is not used.";
+        note = L"The sync history of these two sides is damaged and is not used.";
         break;
     case HistoryCheck::OTHER_VERSION:
-        historyNote = L"The sync history of these two sides is of another version and is not used.";
+        note = L"The sync history of these two sides is of another version and is not used.";
         break;
     case HistoryCheck::OTHER_KEY:
-        historyNote = L"The sync history file of these two sides belongs to other sides and is not used.";
+        note = L"The sync history file of these two sides belongs to other sides and is not used.";
         break;
     }
-    std::string().swap(historyBytes);
-    historyTop = HistoryCursor();
-    historyNote += L" It is made anew from this comparison.";
+    Forget();
+    note += L" It is made anew from this comparison.";
 }
 
-void DiffEngine::UpdateHistory() {
-    if (historyPath.empty())
+void PairHistory::Update(const DiffRecord& root) {
+    if (path.empty())
         return;
-    std::string bytes;
+    std::string merged;
     try {
-        HistoryWriter out(historyKey);
-        MergeFolder(root, historyBytes.empty() ? HistoryCursor() : historyTop, out);
-        bytes = out.Finish();
+        HistoryWriter out(key);
+        MergeFolder(root, Top(), out);
+        merged = out.Finish();
     } catch (const std::bad_alloc&) {
         // The comparison or the sync stands; the history stays as it was, which never makes a
         // deletion of what it does not hold.
-        if (!historyNote.empty())
-            historyNote += L" ";
-        historyNote +=
-            L"The sync history of these two sides could not be saved: there is not enough memory for it.";
+        AddSaveNote(note, L"there is not enough memory for it");
         return;
     }
     std::wstring why;
-    const size_t end = historyPath.find_last_of(L'\\');
-    if (end == std::wstring::npos || !WholeFile::MakeFolderWithParents(historyPath.substr(0, end)).made)
+    const size_t end = path.find_last_of(L'\\');
+    if (end == std::wstring::npos || !WholeFile::MakeFolderWithParents(path.substr(0, end)).made)
         why = L"its folder cannot be made";
     else
-        WriteHistoryFile(historyPath, bytes, why);
-    // Told once: the sync after a comparison finds the same reason again.
-    const std::wstring note = L"The sync history of these two sides could not be saved: " + why + L".";
-    if (!why.empty() && historyNote.find(note) == std::wstring::npos) {
-        if (!historyNote.empty())
-            historyNote += L" ";
-        historyNote += note;
-    }
+        WriteHistoryFile(path, merged, why);
+    if (!why.empty())
+        AddSaveNote(note, why);
     // The new history stands for the tree as it is now, written or not.
-    historyBytes.swap(bytes);
-    historyTop = TopOfWritten(historyBytes);
+    bytes.swap(merged);
+    top = TopOfWritten(bytes);
+}
+
+bool PairHistory::CopyTo(const std::wstring& target, std::wstring& why) const {
+    return WriteHistoryFile(target, bytes, why);
+}
+
+std::wstring PairHistory::LastRunPath() const {
+    const size_t dot = path.rfind(L'.');
+    if (path.empty() || dot == std::wstring::npos)
+        return std::wstring();
+    return path.substr(0, dot) + L".pvl";
 }
