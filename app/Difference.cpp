@@ -13,8 +13,8 @@ Difference::Difference() {
 }
 
 Difference::~Difference() {
-    worker.Stop();
-    worker.Wait();
+    engine.worker.Stop();
+    engine.worker.Wait();
 }
 
 void Difference::OnCreate(WindowMessage* message) {
@@ -23,8 +23,8 @@ void Difference::OnCreate(WindowMessage* message) {
         bool half = i >= IDI_STATUS_FIRST - IDI_VIEW_FIRST && i <= IDI_STATUS_LAST - IDI_VIEW_FIRST;
         viewIcons[i].Load(IDI_VIEW_FIRST + i, half ? iconSize / 2 : iconSize, iconSize);
     }
-    extensionIcons.clear();
-    FillExtensionIcons(extensionIcons);
+    engine.extensionIcons.clear();
+    FillExtensionIcons(engine.extensionIcons);
     if (rowHeight != iconSize + 4) {
         rowHeight = iconSize + 4;
         if (hwnd) {
@@ -38,18 +38,17 @@ void Difference::OnCreate(WindowMessage* message) {
         historyTips.AddCallbackTool(hwnd, 1);
 }
 
-bool Difference::OnWindowThread() const {
-    return hwnd && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
-}
-
 int Difference::ShownRowCount() const {
-    return rows.empty() ? 1 : int(rows.size());
+    return engine.rows.empty() ? 1 : int(engine.rows.size());
 }
 
-void Difference::OnRowsRebuilt(bool selectFirst) {
-    // The worker rebuilds the rows at the end of its job; it must not touch the window, and the
-    // window repeats the rebuild when it handles the end-of-job message.
-    if (!OnWindowThread())
+void Difference::RebuildRows(bool selectFirst) {
+    engine.RebuildRows(selectFirst);
+    ShowRows(selectFirst);
+}
+
+void Difference::ShowRows(bool selectFirst) {
+    if (!hwnd)
         return;
     if (selectFirst)
         SelectFirstCell();
@@ -58,6 +57,16 @@ void Difference::OnRowsRebuilt(bool selectFirst) {
         UpdateScrollBars();
     }
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Difference::OpenAllFolders() {
+    engine.OpenAllFolders();
+    ShowRows(false);
+}
+
+void Difference::CloseAllFolders() {
+    engine.CloseAllFolders();
+    ShowRows(false);
 }
 
 void Difference::ShowEmptyRows() {
@@ -73,7 +82,7 @@ void Difference::ShowEmptyRows() {
 }
 
 void Difference::ClearView() {
-    ClearTree();
+    engine.ClearTree();
     ShowEmptyRows();
 }
 
@@ -90,7 +99,7 @@ bool Difference::StartComparisonJob(DiffJob& job, HWND target) {
 }
 
 bool Difference::StartSyncJob(DiffJob& job, HWND target) {
-    rows.clear();
+    engine.rows.clear();
     ShowEmptyRows();
     failedActions.Clear();
     endOfJob.target = target;
@@ -98,7 +107,7 @@ bool Difference::StartSyncJob(DiffJob& job, HWND target) {
 }
 
 DiffNode* Difference::SelectedNode() {
-    if (selectedRow < 0 || selectedRow >= int(rows.size()))
+    if (selectedRow < 0 || selectedRow >= int(engine.rows.size()))
         return nullptr;
-    return rows[size_t(selectedRow)];
+    return engine.rows[size_t(selectedRow)];
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The comparison view: a two-column scrolling grid that owns the comparison engine with its tree,
-// settings and worker, and the icons the rows are painted with.
+// settings and worker, and the icons the rows are painted with. The engine is a member the window
+// reaches as difference.engine; the view's own state is reached as difference.
 //
-// Files: Difference.cpp (creation, icons, the engine's rows hook, starting jobs),
+// Files: Difference.cpp (creation, icons, rows rebuilt into the grid, starting jobs),
 // DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp), DifferenceItems.cpp (opening an entry,
 // the question before a deletion).
 #include "app/EndOfJobPoster.h"
@@ -22,7 +23,7 @@
 // Offset from a file or folder icon to its grey form.
 constexpr int GRAY_VARIANT = VIEW_ICON_GRAY_OFFSET;
 
-class Difference : public Win::ScrollControl, public DiffEngine {
+class Difference : public Win::ScrollControl {
 public:
     Difference();
     // Stops and waits for a running job before the tree and the window go away.
@@ -34,9 +35,16 @@ public:
     // Phases 25 (begin), 26 (one cell) and 27 (end) of a paint.
     int PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, int column, bool selected) override;
 
-    // The engine rebuilt its rows: row count, selection and painting follow. Only on the
-    // window's thread; the worker's rebuild at the end of a job is repeated there.
-    void OnRowsRebuilt(bool selectFirst) override;
+    // The comparison tree with its settings, drives and worker.
+    DiffEngine engine;
+
+    // The rows laid out again from the tree, then the grid's row count, selection (the first
+    // cell when selectFirst) and painting follow. On the window's thread only, never while a job
+    // runs.
+    void RebuildRows(bool selectFirst);
+    // Every folder opened or closed, then the rows rebuilt keeping the selection.
+    void OpenAllFolders();
+    void CloseAllFolders();
 
     // Index of the status half for one side of a row (side 1 left, 0 right); -1 for none.
     int StatusIcon(int side, const DiffNode& node) const;
@@ -99,9 +107,10 @@ private:
     wchar_t tipText[128] = {};
     // One empty row with the first cell selected, for a view whose rows are gone.
     void ShowEmptyRows();
+    // The grid's row count, selection and painting after the rows changed.
+    void ShowRows(bool selectFirst);
     // Row count to show for the current rows: 1 for an empty list.
     int ShownRowCount() const;
-    bool OnWindowThread() const;
 
     // --- Painting (DifferencePaint.cpp) ----------------------------------------------------------
     // Font metrics, pen and the widths of the date, time, size and name fields, once per paint.

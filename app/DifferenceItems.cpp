@@ -15,15 +15,15 @@ void OpenWithShell(HWND owner, const std::wstring& path) {
 } // namespace
 
 void Difference::OpenItem(int row, bool leftSide, bool allowViewer) {
-    if (row < 0 || row >= int(rows.size()))
+    if (row < 0 || row >= int(engine.rows.size()))
         return;
-    const DiffNode& node = *rows[size_t(row)];
+    const DiffNode& node = *engine.rows[size_t(row)];
     const DiffRecord& entry = node.second;
     // A side without a root path has nothing to open.
-    const bool onLeft = entry.Has(DiffFlag::ON_LEFT) && HasRoot(true);
-    const bool onRight = entry.Has(DiffFlag::ON_RIGHT) && HasRoot(false);
-    const std::wstring leftPath = onLeft ? EntryPath(node, true) : std::wstring();
-    const std::wstring rightPath = onRight ? EntryPath(node, false) : std::wstring();
+    const bool onLeft = entry.Has(DiffFlag::ON_LEFT) && engine.HasRoot(true);
+    const bool onRight = entry.Has(DiffFlag::ON_RIGHT) && engine.HasRoot(false);
+    const std::wstring leftPath = onLeft ? engine.EntryPath(node, true) : std::wstring();
+    const std::wstring rightPath = onRight ? engine.EntryPath(node, false) : std::wstring();
 
     if (!entry.IsFolder() && allowViewer && onLeft && onRight && IsTextType(ExtensionOf(node.first.name))) {
         TextDlg viewer;
@@ -46,26 +46,26 @@ std::wstring Difference::DeleteQuestion(const DiffNode& node, const wchar_t* roo
     question += L"\r\n\r\n";
     question += rootPath;
     question += L"\\";
-    const bool underRoot = entry.folderIndex < 0 || size_t(entry.folderIndex) >= folderPaths.size();
+    const bool underRoot = entry.folderIndex < 0 || size_t(entry.folderIndex) >= engine.folderPaths.size();
     if (entry.IsFolder()) {
-        question += underRoot ? std::wstring(node.first.name) : folderPaths[size_t(entry.folderIndex)];
+        question += underRoot ? std::wstring(node.first.name) : engine.folderPaths[size_t(entry.folderIndex)];
         // A folder goes whole, with what the filters keep out of the tree: say where it goes.
-        question +=
-            keepVersions
-                ? L"\r\n\r\nThe folder is kept in PairVane Versions for " + KeptPeriodText(versionDays) + L"."
-                : std::wstring(L"\r\n\r\nThe folder is deleted for good: versions are not kept.");
+        question += engine.keepVersions
+                        ? L"\r\n\r\nThe folder is kept in PairVane Versions for " +
+                              KeptPeriodText(engine.versionDays) + L"."
+                        : std::wstring(L"\r\n\r\nThe folder is deleted for good: versions are not kept.");
     } else {
         if (!underRoot)
-            question += folderPaths[size_t(entry.folderIndex)] + L"\\";
+            question += engine.folderPaths[size_t(entry.folderIndex)] + L"\\";
         question += node.first.name;
     }
     return question;
 }
 
 bool Difference::ConfirmDelete(int row, const wchar_t* rootPath) {
-    if (row < 0 || row >= int(rows.size()))
+    if (row < 0 || row >= int(engine.rows.size()))
         return false;
-    const std::wstring question = DeleteQuestion(*rows[size_t(row)], rootPath);
+    const std::wstring question = DeleteQuestion(*engine.rows[size_t(row)], rootPath);
     HWND owner = parentHwnd ? parentHwnd : hwnd;
     return ::MessageBoxW(owner, question.c_str(), L"PairVane", MB_YESNO | MB_ICONWARNING) == IDYES;
 }

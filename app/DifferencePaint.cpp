@@ -119,7 +119,7 @@ int Difference::PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, i
         PaintRowSide(gdi, rect, row, column);
         break;
     case PaintEnd:
-        if (rows.empty())
+        if (engine.rows.empty())
             PaintEmptyFirstRow(gdi, *this, rowPen);
         // The grid takes rowPen out of the device context before the Gdi is released; the next
         // paint replaces it, so it is never deleted while selected.
@@ -145,19 +145,19 @@ void Difference::BeginRowPainting(CG::IGdi& gdi) {
     dateWidth = WidestField(gdi, dates);
     timeWidth = WidestField(gdi, {WithDigit(L"00:00:00", digit)});
     wchar_t largest[SIZE_TEXT_SIZE];
-    FormatSizeText(std::max<uint64_t>(largestSize, 999999999u), largest);
+    FormatSizeText(std::max<uint64_t>(engine.largestSize, 999999999u), largest);
     sizeWidth = WidestField(gdi, {WithDigit(largest, digit)});
     nameWidth = columnWidth - timeWidth - sizeWidth - dateWidth;
 }
 
 void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int column) {
-    if (row < 0 || size_t(row) >= rows.size() || !rows[size_t(row)]) {
+    if (row < 0 || size_t(row) >= engine.rows.size() || !engine.rows[size_t(row)]) {
         // No entry here (an empty list shows one row): only the divider.
         if (column == 1)
             gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
         return;
     }
-    const DiffNode& node = *rows[size_t(row)];
+    const DiffNode& node = *engine.rows[size_t(row)];
     const DiffRecord& n = node.second;
     const std::wstring shown = ShownName(node, column == 0);
     const wchar_t* name = shown.c_str();
@@ -233,10 +233,11 @@ void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int colu
 }
 
 std::wstring Difference::ShownName(const DiffNode& node, bool left) const {
-    std::wstring name = SideName(node, left);
-    const MovePlan* move = node.second.Has(DiffFlag::NAME_CASE_DIFFERS) ? moves.Of(node.second) : nullptr;
+    std::wstring name = engine.SideName(node, left);
+    const MovePlan* move =
+        node.second.Has(DiffFlag::NAME_CASE_DIFFERS) ? engine.moves.Of(node.second) : nullptr;
     if (move && move->caseOnly && move->left == left && FindSyncAction(node.second.state))
-        name = L"renamed: " + name + L" \u2192 " + SideName(node, !left);
+        name = L"renamed: " + name + L" \u2192 " + engine.SideName(node, !left);
     return name;
 }
 

@@ -22,7 +22,7 @@ void PairVane::FillDriveChooser(Win::DropDownList& chooser) {
 }
 
 void PairVane::SelectSavedDrive(Win::DropDownList& chooser, const DriveInfo& saved) {
-    int index = FindSavedDrive(saved, difference.drives);
+    int index = FindSavedDrive(saved, difference.engine.drives);
     if (index >= 0)
         chooser.SetSelectedIndex(index);
     else if (saved.letter == FOLDER_LETTER)
@@ -53,8 +53,8 @@ void PairVane::DrawDriveItem(const DRAWITEMSTRUCT& item) {
     gdi.FillRect(r, background);
 
     // itemID is -1 for an empty list; the folder entry lies past the drive records.
-    if (item.itemID < difference.drives.size()) {
-        const DriveInfo& drive = difference.drives[item.itemID];
+    if (item.itemID < difference.engine.drives.size()) {
+        const DriveInfo& drive = difference.engine.drives[item.itemID];
         wchar_t label[DRIVE_TEXT_SIZE];
         if (!IsAvailableRecord(drive)) {
             textColor = RGB(180, 180, 180);

@@ -133,17 +133,17 @@ void PairVane::OnCreate(WindowMessage* message) {
     // The user's own choices, and the folder of the sync histories (none without a usable
     // %LOCALAPPDATA%: then nothing is remembered between syncs).
     preferences = LoadUserPreferences();
-    difference.history.use = preferences.useHistory;
-    difference.keepVersions = preferences.keepVersions;
-    difference.versionDays = preferences.versionDays;
-    difference.TakeTimePreferences(preferences);
-    difference.history.folder = LocalAppDataFolder(L"History");
+    difference.engine.history.use = preferences.useHistory;
+    difference.engine.keepVersions = preferences.keepVersions;
+    difference.engine.versionDays = preferences.versionDays;
+    difference.engine.TakeTimePreferences(preferences);
+    difference.engine.history.folder = LocalAppDataFolder(L"History");
 
     ShowToggleStates();
     ShowSettingsInControls();
 
     // Showing the settings counted as a change; what is shown is what a new setup holds.
-    difference.saved = true;
+    difference.engine.saved = true;
     UpdateTitle();
     progressBar.minimum = 0;
     progressBar.maximum = 100;

@@ -118,7 +118,7 @@ public:
     Win::Toolbar optionsBar;
     Difference difference;
     // The comparison or sync of the view's engine, with the rules both it and pvsync follow.
-    DiffJob job{difference};
+    DiffJob job{difference.engine};
 
     Sys::UniqueFont smallFont;
     Sys::UniqueFont largeFont;

@@ -47,7 +47,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     };
     for (Side side : {Side{leftDrive, leftPath}, Side{rightDrive, rightPath}}) {
         if (side.drive.IsEvent(message, CBN_DROPDOWN)) {
-            RebuildDriveList(difference.drives);
+            RebuildDriveList(difference.engine.drives);
             return true;
         }
         if (side.drive.IsEvent(message, CBN_SELCHANGE)) {
@@ -116,15 +116,15 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         KeptVersions();
         return true;
     case ID_RIGHT_LIKE_LEFT:
-        difference.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
+        difference.engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
         StartComparison();
         return true;
     case ID_BOTH_EQUAL:
-        difference.syncDirection = SyncDirection::BOTH_EQUAL;
+        difference.engine.syncDirection = SyncDirection::BOTH_EQUAL;
         StartComparison();
         return true;
     case ID_LEFT_LIKE_RIGHT:
-        difference.syncDirection = SyncDirection::LEFT_LIKE_RIGHT;
+        difference.engine.syncDirection = SyncDirection::LEFT_LIKE_RIGHT;
         StartComparison();
         return true;
     case ID_SYNCHRONIZE:
@@ -134,9 +134,9 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         return true;
     case ID_COMPARE_CONTENT:
     case ID_COMPARE_TIME:
-        difference.settings.compareContent = command == ID_COMPARE_CONTENT;
-        CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
-        CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
+        difference.engine.settings.compareContent = command == ID_COMPARE_CONTENT;
+        CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.engine.settings.compareContent);
+        CheckButton(optionsBar, ID_COMPARE_TIME, !difference.engine.settings.compareContent);
         SettingsChanged();
         return true;
     case ID_USE_HISTORY:
@@ -166,7 +166,7 @@ void PairVane::SettingsChanged() {
         return;
     Win::HourGlassCursor wait;
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
-    difference.saved = false;
+    difference.engine.saved = false;
     difference.ClearView();
     ShowNotice(driveNotice);
     // The cleared view may keep its selected cell without a notice; its row is gone all the same.
@@ -176,16 +176,18 @@ void PairVane::SettingsChanged() {
 }
 
 void PairVane::ShowToggleStates() {
-    CheckButton(itemBar, ID_RIGHT_LIKE_LEFT, difference.syncDirection == SyncDirection::RIGHT_LIKE_LEFT);
-    CheckButton(itemBar, ID_BOTH_EQUAL, difference.syncDirection == SyncDirection::BOTH_EQUAL);
-    CheckButton(itemBar, ID_LEFT_LIKE_RIGHT, difference.syncDirection == SyncDirection::LEFT_LIKE_RIGHT);
-    CheckButton(optionsBar, ID_SHOW_ALL, difference.showMode == ShowMode::SHOW_ALL);
-    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.showMode == ShowMode::SHOW_DIFFERENCES);
-    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.showMode == ShowMode::SHOW_WARNINGS);
-    CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.settings.compareContent);
-    CheckButton(optionsBar, ID_COMPARE_TIME, !difference.settings.compareContent);
-    CheckButton(optionsBar, ID_USE_HISTORY, difference.history.use);
-    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
+    CheckButton(itemBar, ID_RIGHT_LIKE_LEFT,
+                difference.engine.syncDirection == SyncDirection::RIGHT_LIKE_LEFT);
+    CheckButton(itemBar, ID_BOTH_EQUAL, difference.engine.syncDirection == SyncDirection::BOTH_EQUAL);
+    CheckButton(itemBar, ID_LEFT_LIKE_RIGHT,
+                difference.engine.syncDirection == SyncDirection::LEFT_LIKE_RIGHT);
+    CheckButton(optionsBar, ID_SHOW_ALL, difference.engine.showMode == ShowMode::SHOW_ALL);
+    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.engine.showMode == ShowMode::SHOW_DIFFERENCES);
+    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.engine.showMode == ShowMode::SHOW_WARNINGS);
+    CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.engine.settings.compareContent);
+    CheckButton(optionsBar, ID_COMPARE_TIME, !difference.engine.settings.compareContent);
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.engine.history.use);
+    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.engine.ignoreHour);
 }
 
 void PairVane::KeepPreferences() {
@@ -196,7 +198,7 @@ void PairVane::KeepPreferences() {
 }
 
 void PairVane::ClearForNewSetting() {
-    const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.rows.empty();
+    const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.engine.rows.empty();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.ClearView();
     // An emptied tree would say nothing of why it went.
@@ -205,40 +207,40 @@ void PairVane::ClearForNewSetting() {
 }
 
 void PairVane::ToggleHistory() {
-    difference.history.use = !difference.history.use;
-    CheckButton(optionsBar, ID_USE_HISTORY, difference.history.use);
-    preferences.useHistory = difference.history.use;
+    difference.engine.history.use = !difference.engine.history.use;
+    CheckButton(optionsBar, ID_USE_HISTORY, difference.engine.history.use);
+    preferences.useHistory = difference.engine.history.use;
     KeepPreferences();
     // A plan of "Make Both Sides Equal" was made with the other choice; the other directions do
     // not use the history.
-    if (difference.syncDirection != SyncDirection::BOTH_EQUAL)
+    if (difference.engine.syncDirection != SyncDirection::BOTH_EQUAL)
         return;
     ClearForNewSetting();
 }
 
 void PairVane::ToggleIgnoreHour() {
-    difference.ignoreHour = !difference.ignoreHour;
-    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.ignoreHour);
-    preferences.ignoreHour = difference.ignoreHour;
+    difference.engine.ignoreHour = !difference.engine.ignoreHour;
+    CheckButton(optionsBar, ID_IGNORE_HOUR, difference.engine.ignoreHour);
+    preferences.ignoreHour = difference.engine.ignoreHour;
     KeepPreferences();
     // The plan shown was made with the other choice, in every direction.
     ClearForNewSetting();
 }
 
 void PairVane::ReadSettingsFromControls() {
-    RebuildDriveList(difference.drives);
+    RebuildDriveList(difference.engine.drives);
     struct Side {
         Win::DropDownList& chooser;
         DriveInfo& drive;
     };
-    for (Side side :
-         {Side{leftDrive, difference.settings.leftDrive}, Side{rightDrive, difference.settings.rightDrive}}) {
+    for (Side side : {Side{leftDrive, difference.engine.settings.leftDrive},
+                      Side{rightDrive, difference.engine.settings.rightDrive}}) {
         int index = side.chooser.GetSelectedIndex();
-        if (index < 0 || index >= int(difference.drives.size())) {
+        if (index < 0 || index >= int(difference.engine.drives.size())) {
             side.drive = ClearedDrive(FOLDER_LETTER);
             continue;
         }
-        const DriveInfo& shown = difference.drives[size_t(index)];
+        const DriveInfo& shown = difference.engine.drives[size_t(index)];
         // The chooser still shows the side's own drive, which is not plugged in: its letter has an
         // empty record now. The side keeps the label and serial it was saved with, so that a save
         // does not turn it into "whatever drive has this letter".
@@ -246,24 +248,26 @@ void PairVane::ReadSettingsFromControls() {
             continue;
         side.drive = shown;
     }
-    CopyPathText(leftPath, difference.settings.leftPath);
-    CopyPathText(rightPath, difference.settings.rightPath);
+    CopyPathText(leftPath, difference.engine.settings.leftPath);
+    CopyPathText(rightPath, difference.engine.settings.rightPath);
 }
 
 void PairVane::ShowSettingsInControls() {
-    RebuildDriveList(difference.drives);
-    SelectSavedDrive(leftDrive, difference.settings.leftDrive);
-    SelectSavedDrive(rightDrive, difference.settings.rightDrive);
-    leftPath.SetText(difference.settings.leftPath);
-    rightPath.SetText(difference.settings.rightPath);
+    RebuildDriveList(difference.engine.drives);
+    SelectSavedDrive(leftDrive, difference.engine.settings.leftDrive);
+    SelectSavedDrive(rightDrive, difference.engine.settings.rightDrive);
+    leftPath.SetText(difference.engine.settings.leftPath);
+    rightPath.SetText(difference.engine.settings.rightPath);
     // Setting the texts reports a change already, but not when a box held that text before; the
     // shown setup is a new one either way.
     SettingsChanged();
     driveNotice.clear();
-    for (const DriveInfo* saved : {&difference.settings.leftDrive, &difference.settings.rightDrive}) {
-        const int index = FindSavedDrive(*saved, difference.drives);
+    for (const DriveInfo* saved :
+         {&difference.engine.settings.leftDrive, &difference.engine.settings.rightDrive}) {
+        const int index = FindSavedDrive(*saved, difference.engine.drives);
         const std::wstring other =
-            index < 0 ? std::wstring() : OtherDriveOfSavedLabel(*saved, difference.drives[size_t(index)]);
+            index < 0 ? std::wstring()
+                      : OtherDriveOfSavedLabel(*saved, difference.engine.drives[size_t(index)]);
         if (!other.empty() && driveNotice.find(other) == std::wstring::npos)
             driveNotice += (driveNotice.empty() ? L"" : L"  ") + other;
     }
@@ -272,7 +276,7 @@ void PairVane::ShowSettingsInControls() {
 
 void PairVane::UpdateTitle() {
     wchar_t title[160];
-    const wchar_t* path = difference.filePath;
+    const wchar_t* path = difference.engine.filePath;
     // The mark appears exactly when closing would ask to save, also for an untitled setup.
     const wchar_t* mark = HasUnsavedChanges() ? L"*" : L"";
     if (path[0] == 0) {
@@ -305,8 +309,8 @@ void PairVane::SetBusy(bool isBusy) {
 
     EnableButton(optionsBar, ID_COMPARE_CONTENT, idle);
     EnableButton(optionsBar, ID_COMPARE_TIME, idle);
-    CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.settings.compareContent);
-    CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.settings.compareContent);
+    CheckButton(optionsBar, ID_COMPARE_CONTENT, idle && difference.engine.settings.compareContent);
+    CheckButton(optionsBar, ID_COMPARE_TIME, idle && !difference.engine.settings.compareContent);
     for (int command : {ID_INCLUDE_EXCLUDE, ID_OPEN_ALL_FOLDERS, ID_CLOSE_ALL_FOLDERS, ID_USE_HISTORY,
                         ID_IGNORE_HOUR, ID_KEPT_VERSIONS})
         EnableButton(optionsBar, command, idle);
@@ -330,13 +334,13 @@ void PairVane::SetBusy(bool isBusy) {
                               ModeButton{ID_SHOW_DIFFERENCES, ShowMode::SHOW_DIFFERENCES},
                               ModeButton{ID_SHOW_WARNINGS, ShowMode::SHOW_WARNINGS}}) {
         EnableButton(optionsBar, button.command, idle);
-        CheckButton(optionsBar, button.command, idle && difference.showMode == button.mode);
+        CheckButton(optionsBar, button.command, idle && difference.engine.showMode == button.mode);
     }
 }
 
 void PairVane::SetShowMode(ShowMode mode) {
     Win::HourGlassCursor wait;
-    difference.showMode = mode;
+    difference.engine.showMode = mode;
     // Also checks the mode's button (or falls back when there are no warnings left).
     UpdateItemCommands();
     difference.RebuildRows(false);
@@ -347,21 +351,21 @@ void PairVane::SetShowMode(ShowMode mode) {
 void PairVane::KeptVersions() {
     UserPreferences chosen = preferences;
     bool sidesChanged = false;
-    const bool edited = EditKeptVersions(hwnd, chosen, &difference, &sidesChanged);
+    const bool edited = EditKeptVersions(hwnd, chosen, &difference.engine, &sidesChanged);
     // The tree shows the sides as they were before the undo or the restore.
     if (sidesChanged)
         StartComparison();
     if (!edited)
         return;
     preferences = chosen;
-    difference.keepVersions = preferences.keepVersions;
-    difference.versionDays = preferences.versionDays;
+    difference.engine.keepVersions = preferences.keepVersions;
+    difference.engine.versionDays = preferences.versionDays;
     KeepPreferences();
 }
 
 void PairVane::IncludeExclude() {
-    if (!EditFilters(hwnd, difference.settings))
+    if (!EditFilters(hwnd, difference.engine.settings))
         return;
-    difference.saved = false;
+    difference.engine.saved = false;
     SettingsChanged();
 }

@@ -40,8 +40,8 @@ void RepaintView(Difference& view) {
 std::wstring LoadFile(Difference& view, const std::wstring& path) {
     Win::HourGlassCursor wait;
     if (path.size() <= FILE_PATH_MAX)
-        return view.Load(path.c_str());
-    view.ResetSettings();
+        return view.engine.Load(path.c_str());
+    view.engine.ResetSettings();
     return L"The file couldn't be read";
 }
 
@@ -71,7 +71,7 @@ void PairVane::OnFileCommand(int command) {
 }
 
 bool PairVane::ShowsNewSetup() {
-    Settings shown = difference.settings;
+    Settings shown = difference.engine.settings;
     struct Side {
         Win::DropDownList& chooser;
         Win::Textbox& box;
@@ -94,9 +94,9 @@ bool PairVane::ShowsNewSetup() {
 }
 
 bool PairVane::HasUnsavedChanges() {
-    if (difference.saved)
+    if (difference.engine.saved)
         return false;
-    return difference.filePath[0] != 0 || !ShowsNewSetup();
+    return difference.engine.filePath[0] != 0 || !ShowsNewSetup();
 }
 
 bool PairVane::SaveChangesFirst(const wchar_t* question, const wchar_t* caption) {
@@ -123,7 +123,7 @@ bool PairVane::ChooseSettingsFile(bool save) {
     fileDlg.ofn.lpstrTitle = save ? L"Save a Pair Vane file" : L"Open a Pair Vane file";
     fileDlg.ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY);
     // The dialog starts at the current file.
-    wcsncpy(fileDlg.fileName, difference.filePath, 1023);
+    wcsncpy(fileDlg.fileName, difference.engine.filePath, 1023);
     fileDlg.fileName[1023] = 0;
     return save ? fileDlg.ShowSave() : fileDlg.ShowOpen();
 }
@@ -135,7 +135,7 @@ void PairVane::NewSettings() {
     {
         // Clearing a large tree takes a moment.
         Win::HourGlassCursor wait;
-        difference.ResetSettings();
+        difference.engine.ResetSettings();
     }
     ShowToggleStates();
     ShowSettingsInControls();
@@ -147,7 +147,7 @@ void PairVane::OpenSettings(const wchar_t* path) {
     if (busy || !SaveChangesFirst(L"Would you like to save the current file before opening another one?",
                                   L"PairVane"))
         return;
-    difference.saved = true;
+    difference.engine.saved = true;
     std::wstring chosen;
     if (path)
         chosen = FullPath(path);
@@ -156,49 +156,50 @@ void PairVane::OpenSettings(const wchar_t* path) {
     if (!chosen.empty()) {
         const std::wstring failure = LoadFile(difference, chosen);
         if (failure.empty()) {
-            KeepFilePath(difference.filePath, chosen);
+            KeepFilePath(difference.engine.filePath, chosen);
         } else {
             MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
-            difference.filePath[0] = 0;
+            difference.engine.filePath[0] = 0;
         }
     }
     ShowToggleStates();
     ShowSettingsInControls();
     RepaintView(difference);
-    difference.saved = true;
+    difference.engine.saved = true;
     UpdateTitle();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
 }
 
 bool PairVane::SaveSettings() {
-    if (difference.filePath[0] == 0)
+    if (difference.engine.filePath[0] == 0)
         return SaveSettingsAs();
     ReadSettingsFromControls();
-    std::wstring failure = difference.Save(difference.filePath);
+    std::wstring failure = difference.engine.Save(difference.engine.filePath);
     if (!failure.empty())
         MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
-    difference.saved = failure.empty();
+    difference.engine.saved = failure.empty();
     UpdateTitle();
     RepaintView(difference);
-    return difference.saved;
+    return difference.engine.saved;
 }
 
 bool PairVane::SaveSettingsAs() {
     ReadSettingsFromControls();
-    if (wcscmp(difference.settings.leftDrive.fileSystem, difference.settings.rightDrive.fileSystem) != 0 &&
+    if (wcscmp(difference.engine.settings.leftDrive.fileSystem,
+               difference.engine.settings.rightDrive.fileSystem) != 0 &&
         MessageBox(FILE_SYSTEM_WARNING, L"PairVane", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     if (!ChooseSettingsFile(true))
         return false;
     const std::wstring chosen = fileDlg.fileName;
     std::wstring failure = chosen.size() > FILE_PATH_MAX ? std::wstring(L"Unable to write file")
-                                                         : difference.Save(chosen.c_str());
+                                                         : difference.engine.Save(chosen.c_str());
     if (failure.empty()) {
-        KeepFilePath(difference.filePath, chosen);
-        difference.saved = true;
+        KeepFilePath(difference.engine.filePath, chosen);
+        difference.engine.saved = true;
     } else {
         MessageBox(failure.c_str(), L"PairVane", MB_OK | MB_ICONERROR);
-        difference.saved = false;
+        difference.engine.saved = false;
     }
     UpdateTitle();
     RepaintView(difference);

@@ -22,12 +22,12 @@ void PairVane::UpdateItemCommands() {
     if (busy)
         return;
 
-    SyncCounts counts = CountPlannedActions(difference.root);
+    SyncCounts counts = CountPlannedActions(difference.engine.root);
     // A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
-    bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.root) > 0;
+    bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.engine.root) > 0;
     EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
-    if (!warnings && difference.showMode == ShowMode::SHOW_WARNINGS)
-        difference.showMode = ShowMode::SHOW_DIFFERENCES;
+    if (!warnings && difference.engine.showMode == ShowMode::SHOW_WARNINGS)
+        difference.engine.showMode = ShowMode::SHOW_DIFFERENCES;
     ShowToggleStates();
 }
 
@@ -70,7 +70,7 @@ void PairVane::OpenSelected(bool left) {
         Win::HourGlassCursor wait;
         difference.OpenItem(difference.selectedRow, left, false);
     }
-    if (difference.selectedRow + 1 < int(difference.rows.size()))
+    if (difference.selectedRow + 1 < int(difference.engine.rows.size()))
         difference.SelectRow(difference.selectedRow + 1);
     UpdateItemCommands();
 }
@@ -95,16 +95,17 @@ void PairVane::CopySelected(bool toLeft) {
         failures.fileAction = L"Copy file";
         failures.folderAction = L"Create folder";
         if (toLeft)
-            difference.CopyFileToLeft(row, &failures);
+            difference.engine.CopyFileToLeft(row, &failures);
         else
-            difference.CopyFileToRight(row, &failures);
+            difference.engine.CopyFileToRight(row, &failures);
+        difference.RebuildRows(false);
     }
     // In the other modes the copied file, now equal, has left the list, and the same index
     // already shows the next entry.
-    if (difference.showMode == ShowMode::SHOW_ALL && !difference.rows.empty()) {
+    if (difference.engine.showMode == ShowMode::SHOW_ALL && !difference.engine.rows.empty()) {
         int next = difference.selectedRow + 1;
-        if (next >= int(difference.rows.size()))
-            next = int(difference.rows.size()) - 1;
+        if (next >= int(difference.engine.rows.size()))
+            next = int(difference.engine.rows.size()) - 1;
         difference.SelectRow(next);
     }
     UpdateItemCommands();
@@ -116,7 +117,7 @@ void PairVane::DeleteSelected(bool left) {
     if (!node)
         return;
     const int row = difference.selectedRow;
-    if (!difference.ConfirmDelete(row, left ? difference.leftRoot : difference.rightRoot))
+    if (!difference.ConfirmDelete(row, left ? difference.engine.leftRoot : difference.engine.rightRoot))
         return;
     {
         Win::HourGlassCursor wait;
@@ -127,13 +128,14 @@ void PairVane::DeleteSelected(bool left) {
         failures.folderAction = L"Delete folder";
         if (!entry.Has(DiffFlag::EXCLUDED) && entry.Has(left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT)) {
             if (entry.IsFolder()) {
-                difference.DeleteFolderOnSide(entry.folderIndex, left, &failures);
+                difference.engine.DeleteFolderOnSide(entry.folderIndex, left, &failures);
             } else {
                 // The node goes away with the file.
                 const std::wstring name = node->first.name;
-                difference.DeleteFileOnSide(entry.folderIndex, left, name.c_str(), &failures);
+                difference.engine.DeleteFileOnSide(entry.folderIndex, left, name.c_str(), &failures);
             }
         }
+        difference.RebuildRows(false);
     }
     difference.SelectRow(row);
     UpdateItemCommands();
@@ -150,7 +152,7 @@ void PairVane::ExcludeSelected() {
         difference.RebuildRows(false);
     }
     // Without a selection this selects the first row.
-    if (difference.selectedRow + 1 < int(difference.rows.size()))
+    if (difference.selectedRow + 1 < int(difference.engine.rows.size()))
         difference.SelectRow(difference.selectedRow + 1);
     UpdateItemCommands();
 }

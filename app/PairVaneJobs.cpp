@@ -96,7 +96,7 @@ void PairVane::ShowSideTrouble(const SideCheck& check) {
 }
 
 void PairVane::ShowStatus(const wchar_t* text) {
-    switch (difference.syncDirection) {
+    switch (difference.engine.syncDirection) {
     case SyncDirection::BOTH_EQUAL:
         leftStatus.SetText(text);
         rightStatus.SetText(text);
@@ -161,8 +161,8 @@ void PairVane::Synchronize() {
     SyncSummaryFacts summary;
     summary.counts = risks.counts;
     summary.editedOnBothSides = risks.editedOnBothSides;
-    summary.keepVersions = difference.keepVersions;
-    summary.versionDays = difference.versionDays;
+    summary.keepVersions = difference.engine.keepVersions;
+    summary.versionDays = difference.engine.versionDays;
     summary.massDeletion = MassDeletionWarning(risks);
     // A side without room for what it receives is told before anything is written, with the
     // means to make room by its kept versions.
@@ -170,9 +170,10 @@ void PairVane::Synchronize() {
     if (HasKeptVersionsToRemove())
         summary.removeKeptVersions = [this] {
             for (bool left : {true, false}) {
-                const SideSpace space = difference.SpaceFor(left);
+                const SideSpace space = difference.engine.SpaceFor(left);
                 if (!space.Fits())
-                    difference.RemoveOldestKeptVersions(left, space.needed - space.freeBytes - space.pruned);
+                    difference.engine.RemoveOldestKeptVersions(left,
+                                                               space.needed - space.freeBytes - space.pruned);
             }
             return SpaceLines();
         };
@@ -180,7 +181,7 @@ void PairVane::Synchronize() {
         return;
     SetBusy(true);
     ShowNotice(L"");
-    ShowJobProgress(AnimationOfSync(difference.syncDirection));
+    ShowJobProgress(AnimationOfSync(difference.engine.syncDirection));
     if (!difference.StartSyncJob(job, hwnd)) {
         EndJob();
         return;
@@ -191,7 +192,7 @@ void PairVane::Synchronize() {
 std::vector<std::wstring> PairVane::SpaceLines() const {
     std::vector<std::wstring> lines;
     for (bool left : {true, false}) {
-        const SideSpace space = difference.SpaceFor(left);
+        const SideSpace space = difference.engine.SpaceFor(left);
         if (!space.Fits())
             lines.push_back(SpaceText(space, left));
     }
@@ -200,7 +201,7 @@ std::vector<std::wstring> PairVane::SpaceLines() const {
 
 bool PairVane::HasKeptVersionsToRemove() const {
     for (bool left : {true, false}) {
-        const SideSpace space = difference.SpaceFor(left);
+        const SideSpace space = difference.engine.SpaceFor(left);
         if (!space.Fits() && space.kept > 0)
             return true;
     }
@@ -305,9 +306,9 @@ void PairVane::EndJob() {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (sync)
         ShowFailedActions(syncStopped);
-    else if (!difference.unreadFolders.empty() && !outcome.stopped && !outcome.outOfMemory)
-        ::ShowFailedActions(hwnd, UnreadFolderRows(difference),
-                            UnreadFolderHeading(difference.unreadFolders.size()));
+    else if (!difference.engine.unreadFolders.empty() && !outcome.stopped && !outcome.outOfMemory)
+        ::ShowFailedActions(hwnd, UnreadFolderRows(difference.engine),
+                            UnreadFolderHeading(difference.engine.unreadFolders.size()));
     if (outcome.outOfMemory)
         MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
 }
@@ -325,7 +326,7 @@ std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& 
     if (outcome.timeStepsLost)
         times += L" This cannot be kept for the next start: the preferences file cannot be written.";
     notice = Joined(notice, times);
-    notice = Joined(notice, TreeNotice(difference, outcome.mode == JobMode::SYNC));
+    notice = Joined(notice, TreeNotice(difference.engine, outcome.mode == JobMode::SYNC));
     return Joined(driveNotice, notice);
 }
 

@@ -153,7 +153,7 @@ void DiffEngine::RebuildRows(bool selectFirst) {
         itemTotal = 0;
         outOfMemory = true;
     }
-    OnRowsRebuilt(selectFirst);
+    (void)selectFirst;
 }
 
 void DiffEngine::LayoutRows(DiffRecord& folder) {

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the comparison control owns apart from its window: the tree with its lists, the
 // settings, the drive list and the operations that scan, compare and lay out rows. It runs and
-// is tested without a window; the control derives from it and overrides OnRowsRebuilt.
+// is tested without a window; the comparison control holds one and never hears from its worker
+// but through the job's report.
 //
 // Files: DiffEngine.cpp (tree, rows, paths), DiffScan.cpp (roots, filters, scan),
 // DiffCompare.cpp (comparison walk). ResetSettings, Save and Load have their bodies in
@@ -151,12 +152,9 @@ public:
     // --- Tree operations (DiffEngine.cpp) ----------------------------------------------------
     // Resets the root and empties folderPaths and rows, their room given back too.
     void ClearTree();
-    // Aggregate marking, then rows laid out again; ends with OnRowsRebuilt. Where the rows find
-    // no memory the tree is cleared and outOfMemory set.
+    // Aggregate marking, then rows laid out again. Where the rows find no memory the tree is
+    // cleared and outOfMemory set.
     void RebuildRows(bool selectFirst);
-    // Called at the end of every RebuildRows: the window updates its row count (rows.size(), 1
-    // when empty), selection and painting.
-    virtual void OnRowsRebuilt(bool selectFirst) { (void)selectFirst; }
     // Set or clear DiffFlag::EXPANDED on every folder, then rebuild rows keeping the selection.
     void OpenAllFolders();
     void CloseAllFolders();
@@ -278,11 +276,10 @@ public:
     // The starter starts a job with StartJob(its report, JobMode::COMPARE or JobMode::SYNC) after preparing
     // (PrepareComparison) or emptying the rows, asks worker.Stop() to stop it, may call
     // worker.Estimate(text) while it runs, and calls worker.Wait() once the report's JobEnded has
-    // come (the window: on the end-of-job message it posts itself from there). The job ends with
-    // RebuildRows(true) on the worker thread, so OnRowsRebuilt runs there once per job.
+    // come (the window: on the end-of-job message it posts itself from there), then rebuilds the
+    // rows on its own thread.
     // The worker is the last member: it is destroyed first and waits for a running job while the
-    // tree still exists. A derived control that overrides OnRowsRebuilt calls worker.Wait() in its
-    // own destructor.
+    // tree still exists.
     Mt::ThreadObject worker;
 
     // Sets jobMode and starts the worker on this engine; false while a thread is still held. The
@@ -332,7 +329,7 @@ public:
     // beyond the tree (DiffFlag::HOLDS_UNLISTED); left tells the side.
     bool KeptForUnlisted(const DiffRecord& folder, bool& left) const;
 
-    // Single-item operations on the window's thread; each rebuilds the rows keeping the selection.
+    // Single-item operations on the window's thread; the caller rebuilds the rows after each.
     // An action tried that failed (a folder on the way, the copy, the deletion) is told to
     // failures, when given, with its node, path and system error.
     // Copy the file of a row to the other side, creating the missing folders on its path first.

@@ -1,7 +1,6 @@
 // Operations on one row of the view, run on the window's thread while no job runs: copy one file
 // to the other side (creating the folders on its path first), delete a folder tree or a file on
-// one side. Each changes the disk and the tree at once and ends with a rows rebuild that keeps the
-// selection.
+// one side. Each changes the disk and the tree at once; the caller rebuilds the rows.
 #include "fs/WholeFile.h"
 #include "engine/DiffEngine.h"
 #include "fs/CopyJournal.h"
@@ -106,7 +105,6 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         ReportFailed(engine, failures, node, toLeft, CHANGED_SINCE_COMPARISON);
         break;
     }
-    engine.RebuildRows(false);
     return copied.result == CopyResult::DONE;
 }
 
@@ -133,7 +131,6 @@ bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl*
             ReportFailedWith(*this, failures, *path.back(), left, removed.error);
         }
     }
-    RebuildRows(false);
     return deleted;
 }
 
@@ -166,6 +163,5 @@ bool DiffEngine::DeleteFileOnSide(int32_t folderIndex, bool left, const wchar_t*
             }
         }
     }
-    RebuildRows(false);
     return deleted;
 }

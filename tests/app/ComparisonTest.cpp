@@ -151,7 +151,7 @@ TEST_F(ComparisonTest, DirectionCommandComparesAndOffersTheSync) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(Compare(c.command));
-        EXPECT_EQ(window.difference.syncDirection, c.direction);
+        EXPECT_EQ(window.difference.engine.syncDirection, c.direction);
         EXPECT_TRUE(PairVane::IsButtonChecked(window.itemBar, c.command));
         // Folders first, then files; the equal file is not a difference; the folder is closed.
         EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
@@ -187,9 +187,9 @@ TEST_F(ComparisonTest, ShowModesAndFoldersChangeTheRowsOfAResult) {
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt", L"same.txt"}));
 
     Command(ID_OPEN_ALL_FOLDERS);
-    EXPECT_EQ(window.difference.rows.size(), 5u);
+    EXPECT_EQ(window.difference.engine.rows.size(), 5u);
     Command(ID_CLOSE_ALL_FOLDERS);
-    EXPECT_EQ(window.difference.rows.size(), 4u);
+    EXPECT_EQ(window.difference.engine.rows.size(), 4u);
 
     Command(ID_SHOW_DIFFERENCES);
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
@@ -227,7 +227,7 @@ TEST_F(ComparisonTest, ShowModeChangeUpdatesTheCommandsForTheRowNowSelected) {
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_COPY_LEFT_TO_RIGHT));
     // Without the equal file the list is one row shorter and nothing is selected.
     Command(ID_SHOW_DIFFERENCES);
-    ASSERT_EQ(window.difference.rows.size(), 3u);
+    ASSERT_EQ(window.difference.engine.rows.size(), 3u);
     for (int command : SELECTION_COMMANDS)
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;
 }
@@ -295,7 +295,7 @@ TEST_F(ComparisonTest, StopEndsTheComparisonWithoutOfferingTheSync) {
 // kept or offered, and the next comparison of the same sides works.
 TEST_F(ComparisonTest, ATreeTooBigForMemoryEndsWithNotEnoughMemoryAndTheWindowGoesOn) {
     UseMadeSides();
-    window.difference.nodeLimit = 3; // the sides hold five entries
+    window.difference.engine.nodeLimit = 3; // the sides hold five entries
     {
         ModalAnswers answers;
         answers.Then(L"PairVane", ModalAnswers::Press(IDOK));
@@ -305,9 +305,9 @@ TEST_F(ComparisonTest, ATreeTooBigForMemoryEndsWithNotEnoughMemoryAndTheWindowGo
         EXPECT_EQ(answers.seen[0].icon, LoadIconW(nullptr, IDI_ERROR));
         EXPECT_TRUE(answers.seen[0].expected);
     }
-    EXPECT_TRUE(window.difference.rows.empty());
-    EXPECT_TRUE(window.difference.root.files.empty());
-    EXPECT_TRUE(window.difference.root.folders.empty());
+    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.engine.root.files.empty());
+    EXPECT_TRUE(window.difference.engine.root.folders.empty());
     EXPECT_EQ(window.difference.rowCount, 1);
     EXPECT_FALSE(SyncEnabled());
     EXPECT_FALSE(StopEnabled());
@@ -315,7 +315,7 @@ TEST_F(ComparisonTest, ATreeTooBigForMemoryEndsWithNotEnoughMemoryAndTheWindowGo
     EXPECT_TRUE(window.leftPath.IsEnabled());
     ExpectStoppedNotice(false);
 
-    window.difference.nodeLimit = 0;
+    window.difference.engine.nodeLimit = 0;
     ModalAnswers none;
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_TRUE(none.seen.empty());
@@ -422,22 +422,22 @@ TEST_F(ComparisonTest, ShowWarningsOnlyLastsWhileThereAreWarnings) {
     ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     Command(ID_SHOW_WARNINGS);
-    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"new.txt", L"old.txt"}));
 
     // Settling both files one at a time: the mode holds until the last warning is gone.
-    ASSERT_TRUE(window.difference.CopyFileToRight(0));
+    ASSERT_TRUE(window.difference.engine.CopyFileToRight(0));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     window.difference.RebuildRows(false);
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"old.txt"}));
 
-    ASSERT_TRUE(window.difference.CopyFileToLeft(0));
+    ASSERT_TRUE(window.difference.engine.CopyFileToLeft(0));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_DIFFERENCES);
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
@@ -450,9 +450,9 @@ TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
     // Alt+S and friends reach the window although their buttons are disabled.
     Command(ID_SHOW_ALL);
     Command(ID_LEFT_LIKE_RIGHT);
-    EXPECT_EQ(window.difference.showMode, ShowMode::SHOW_DIFFERENCES);
-    EXPECT_EQ(window.difference.syncDirection, SyncDirection::BOTH_EQUAL);
-    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.engine.syncDirection, SyncDirection::BOTH_EQUAL);
+    EXPECT_TRUE(window.difference.engine.rows.empty());
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
 }
@@ -545,7 +545,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         SCOPED_TRACE(c.what);
         UseFolders(f.left.Path(), f.right.Path());
         ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
-        ASSERT_FALSE(window.difference.rows.empty());
+        ASSERT_FALSE(window.difference.engine.rows.empty());
         ASSERT_TRUE(SyncEnabled());
         c.setUp();
 
@@ -559,7 +559,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         BalloonSpy& spy = c.left ? leftSpy : rightSpy;
         EXPECT_EQ((c.left ? rightSpy : leftSpy).texts.size(), 0u);
         // The message box says a whole sentence: the message ends in a full stop.
-        const std::wstring sentence = !c.sentence.empty() ? c.sentence
+        const std::wstring sentence = !c.sentence.empty()        ? c.sentence
                                       : c.message.back() == L'.' ? c.message
                                                                  : c.message + L".";
         EXPECT_EQ(SideError(spy, answers, sentence), c.message);
@@ -567,9 +567,9 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         EXPECT_EQ(spy.titles[0], c.title);
         EXPECT_EQ(spy.icons[0], TTI_ERROR);
         EXPECT_TRUE(window.difference.IsVisible());
-        EXPECT_TRUE(window.difference.rows.empty());
-        EXPECT_TRUE(window.difference.root.files.empty());
-        EXPECT_TRUE(window.difference.root.folders.empty());
+        EXPECT_TRUE(window.difference.engine.rows.empty());
+        EXPECT_TRUE(window.difference.engine.root.files.empty());
+        EXPECT_TRUE(window.difference.engine.root.folders.empty());
         EXPECT_FALSE(SyncEnabled());
         heldRight.reset();
         MoveFileW(typo.c_str(), f.right.Path().c_str());
@@ -581,10 +581,10 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
 TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    ASSERT_FALSE(window.difference.rows.empty());
+    ASSERT_FALSE(window.difference.engine.rows.empty());
     // The first row, selected at the end of the comparison, is the folder only on the right.
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT));
-    window.difference.saved = true;
+    window.difference.engine.saved = true;
     window.UpdateTitle();
     ASSERT_EQ(Title(), PV_PROGRAM_TITLE);
 
@@ -594,11 +594,11 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     SendMessageW(window.leftPath.hwnd, WM_CHAR, L'x', 1);
     Pump();
     EXPECT_EQ(window.leftPath.GetText(), f.left.Path() + L"x");
-    EXPECT_TRUE(window.difference.rows.empty());
-    EXPECT_TRUE(window.difference.root.files.empty());
+    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.engine.root.files.empty());
     EXPECT_EQ(window.difference.rowCount, 1);
     EXPECT_FALSE(SyncEnabled());
-    EXPECT_FALSE(window.difference.saved);
+    EXPECT_FALSE(window.difference.engine.saved);
     EXPECT_EQ(Title(), PV_PROGRAM_TITLE L"*");
     // No row is left to act on.
     for (int command : SELECTION_COMMANDS)
@@ -609,10 +609,10 @@ TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
     UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     Command(ID_COMPARE_CONTENT);
-    EXPECT_TRUE(window.difference.settings.compareContent);
+    EXPECT_TRUE(window.difference.engine.settings.compareContent);
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_CONTENT));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_TIME));
-    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_TRUE(window.difference.engine.rows.empty());
     EXPECT_FALSE(SyncEnabled());
     // By content the file with other text but newer time is still a copy; equal files stay hidden.
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
@@ -626,22 +626,22 @@ TEST_F(ComparisonTest, FiltersEditedInTheDialogApplyToTheNextComparison) {
     auto excludeNew = [](HWND dialog) { SetDlgItemTextW(dialog, 1004, L"new.txt"); };
 
     DialogAnswerer cancel(L"Include or Exclude", L"Cancel", excludeNew);
-    window.difference.saved = true;
+    window.difference.engine.saved = true;
     cancel.Arm();
     Command(ID_INCLUDE_EXCLUDE);
     EXPECT_EQ(cancel.shown, 1);
-    EXPECT_EQ(window.difference.settings.excludeFile, L"desktop.ini#Thumbs.db");
+    EXPECT_EQ(window.difference.engine.settings.excludeFile, L"desktop.ini#Thumbs.db");
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
-    EXPECT_TRUE(window.difference.saved);
+    EXPECT_TRUE(window.difference.engine.saved);
 
     DialogAnswerer ok(L"Include or Exclude", L"OK", excludeNew);
     ok.Arm();
     Command(ID_INCLUDE_EXCLUDE);
     EXPECT_EQ(ok.shown, 1);
-    EXPECT_EQ(window.difference.settings.excludeFile, L"new.txt");
-    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_EQ(window.difference.engine.settings.excludeFile, L"new.txt");
+    EXPECT_TRUE(window.difference.engine.rows.empty());
     EXPECT_FALSE(SyncEnabled());
-    EXPECT_FALSE(window.difference.saved);
+    EXPECT_FALSE(window.difference.engine.saved);
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"old.txt"}));
 }

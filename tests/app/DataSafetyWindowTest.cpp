@@ -89,5 +89,5 @@ TEST_F(DataSafetyWindowTest, ABackupInsideItsSourceStaysOneTrueCopyOverTwoSyncs)
         EXPECT_EQ(dir.ReadFile(L"Data\\Mirror\\Sub\\b.txt"), "b");
     }
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
-    EXPECT_EQ(CountSyncItems(window.difference.root), 0);
+    EXPECT_EQ(CountSyncItems(window.difference.engine.root), 0);
 }

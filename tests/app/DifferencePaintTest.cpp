@@ -110,7 +110,7 @@ protected:
     }
 
     void TearDown() override {
-        view.rows.clear();
+        view.engine.rows.clear();
         DestroyWindow(parent);
         DeleteObject(font);
     }
@@ -329,7 +329,7 @@ TEST_F(DifferencePaint, FieldsOfTheWidestDatesTimesAndSizesStayApartInEveryFont)
                            NONANTIALIASED_QUALITY, VARIABLE_PITCH, L"Arial");
         view.SetFont(font);
         for (const auto& size : sizes) {
-            view.largestSize = size.left;
+            view.engine.largestSize = size.left;
             for (const When& when : times) {
                 const wchar_t* date = when.date;
                 const wchar_t* clock = L"22:58:58";
@@ -341,10 +341,10 @@ TEST_F(DifferencePaint, FieldsOfTheWidestDatesTimesAndSizesStayApartInEveryFont)
                 node.second.sizeLeft = size.left;
                 node.second.sizeRight = size.right;
                 node.second.timeLeft = node.second.timeRight = when.time;
-                view.rows = {&node};
+                view.engine.rows = {&node};
                 Picture painted = NewPicture();
                 PaintRow(painted);
-                view.rows.clear();
+                view.engine.rows.clear();
                 const RowPixels row(painted.dc, painted.width, painted.height);
                 Picture scratch = NewPicture();
                 const int y = 2 + view.textMetrics.tmInternalLeading;
@@ -551,7 +551,7 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
         n.sizeRight = c.sizeRight;
         n.timeLeft = c.timeLeft;
         n.timeRight = c.timeRight;
-        view.rows = {&node};
+        view.engine.rows = {&node};
         Picture painted = NewPicture();
         PaintRow(painted);
 
@@ -607,7 +607,7 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
 }
 
 TEST_F(DifferencePaint, AnEmptyListShowsOnlyTheDividerOfTheFirstRow) {
-    view.rows.clear();
+    view.engine.rows.clear();
     Picture painted = NewPicture();
     PaintRow(painted);
     const RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
@@ -618,13 +618,13 @@ TEST_F(DifferencePaint, AnEmptyListShowsOnlyTheDividerOfTheFirstRow) {
 
 TEST_F(DifferencePaint, ADeeplyNestedNameKeepsItsFirstLetter) {
     Picture painted = NewPicture();
-    view.rows.clear();
+    view.engine.rows.clear();
     PaintRow(painted); // measures the fields
     // Deep enough that the space for the name falls to 4 pixels or less.
     const int depth = (view.nameWidth - view.iconSize / 2 - view.iconSize - 4) / 10 + 1;
     DiffNode& node = Node(L"Longer name than fits.txt", DiffFlag::ON_LEFT, DiffState::FILE_EQUAL, TXT_ICON);
     node.second.depth = depth;
-    view.rows = {&node};
+    view.engine.rows = {&node};
     Picture deep = NewPicture();
     // The name then starts at the divider and runs into the right side: the left side alone.
     PaintRow(deep, 1);
@@ -743,9 +743,9 @@ TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
     DiffNode& copy = Node(L"copy.txt", DiffFlag::ON_LEFT, DiffState::FILE_COPY_TO_RIGHT, TXT_ICON);
     DiffNode& last =
         Node(L"last.txt", DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT, DiffState::FILE_DELETE_LEFT, TXT_ICON);
-    view.rows.assign(1000000, &copy);
-    view.rows.back() = &last;
-    view.rowCount = int(view.rows.size());
+    view.engine.rows.assign(1000000, &copy);
+    view.engine.rows.back() = &last;
+    view.rowCount = int(view.engine.rows.size());
     view.UpdateScrollBars();
     SendMessageW(view.hwnd, WM_VSCROLL, SB_BOTTOM, 0);
     InvalidateRect(view.hwnd, nullptr, FALSE);
@@ -769,7 +769,7 @@ TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
 }
 
 TEST_F(DifferencePaint, TheRowPenIsOutOfTheDeviceContextAfterThePaint) {
-    view.rows.clear();
+    view.engine.rows.clear();
     Picture picture = NewPicture();
     HGDIOBJ before = GetCurrentObject(picture.dc, OBJ_PEN);
     for (int paint = 0; paint < 2; ++paint) {

@@ -15,7 +15,7 @@ const int64_t T = 1500000000;
 class FatTimesWindowTest : public MainWindowFixture {
 protected:
     std::wstring Notice() { return window.leftStatus.IsVisible() ? window.leftStatus.GetText() : L""; }
-    int32_t Planned() { return CountSyncItems(window.difference.root); }
+    int32_t Planned() { return CountSyncItems(window.difference.engine.root); }
 };
 
 TEST_F(FatTimesWindowTest, ASyncOntoFatIsFollowedByAComparisonThatPlansNothing) {

@@ -44,8 +44,8 @@ protected:
     // Row of the entry of that name, with every folder open.
     int RowOf(const wchar_t* name) {
         window.difference.OpenAllFolders();
-        for (size_t i = 0; i < window.difference.rows.size(); ++i)
-            if (wcscmp(window.difference.rows[i]->first.name, name) == 0)
+        for (size_t i = 0; i < window.difference.engine.rows.size(); ++i)
+            if (wcscmp(window.difference.engine.rows[i]->first.name, name) == 0)
                 return int(i);
         return -1;
     }
@@ -67,7 +67,7 @@ protected:
 TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWhatItDoes) {
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_USE_HISTORY));
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_USE_HISTORY));
-    EXPECT_TRUE(window.difference.history.use);
+    EXPECT_TRUE(window.difference.engine.history.use);
     // Next to the two methods on the options bar.
     const int index = int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_USE_HISTORY, 0));
     EXPECT_EQ(int(SendMessageW(window.optionsBar.hwnd, TB_COMMANDTOINDEX, ID_COMPARE_TIME, 0)) + 1, index);
@@ -84,7 +84,7 @@ TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWh
 
     Command(ID_USE_HISTORY);
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_USE_HISTORY));
-    EXPECT_FALSE(window.difference.history.use);
+    EXPECT_FALSE(window.difference.engine.history.use);
     EXPECT_FALSE(LoadUserPreferences().useHistory);
 
     // A new start of the program shows the user's choice.
@@ -95,7 +95,7 @@ TEST_F(HistoryWindow, ToggleBesideTheMethodsIsOnByDefaultKeptForTheUserAndSaysWh
     ASSERT_NE(nullptr, second.CreateMainWindow(SW_SHOW, background.GetHandle(), GetModuleHandleW(nullptr)));
     Pump();
     EXPECT_FALSE(PairVane::IsButtonChecked(second.optionsBar, ID_USE_HISTORY));
-    EXPECT_FALSE(second.difference.history.use);
+    EXPECT_FALSE(second.difference.engine.history.use);
     SendMessageW(second.hwnd, WM_COMMAND, MAKEWPARAM(ID_USE_HISTORY, BN_CLICKED), 0);
     EXPECT_TRUE(LoadUserPreferences().useHistory);
     DestroyWindow(second.hwnd);
@@ -142,7 +142,7 @@ TEST_F(HistoryWindow, RowsTheHistoryPlannedAreToldApartAndTheSyncLeavesBothSides
     for (const Row& r : expected) {
         const int row = RowOf(r.name);
         ASSERT_NE(-1, row) << std::string(r.name, r.name + wcslen(r.name));
-        EXPECT_EQ(r.state, window.difference.rows[size_t(row)]->second.state);
+        EXPECT_EQ(r.state, window.difference.engine.rows[size_t(row)]->second.state);
         EXPECT_EQ(r.tip, TipOfRow(row, 0));
         EXPECT_EQ(r.tip, TipOfRow(row, 1));
     }
@@ -159,7 +159,7 @@ TEST_F(HistoryWindow, RowsTheHistoryPlannedAreToldApartAndTheSyncLeavesBothSides
 
     // Nothing is left to do but the file edited on both sides, shown among the warnings.
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    const SyncCounts counts = CountPlannedActions(window.difference.root);
+    const SyncCounts counts = CountPlannedActions(window.difference.engine.root);
     for (int i = 0; i < SyncCounts::COUNT; ++i)
         EXPECT_EQ(0, counts[i]) << i;
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
@@ -217,7 +217,7 @@ TEST_F(HistoryWindow, ADamagedHistoryIsNotedAboveTheViewAndDeletesNothing) {
     Both(L"a");
     UseFolders(dir / L"L", dir / L"R");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    ASSERT_TRUE(WriteBytes(window.difference.history.path, "not a history"));
+    ASSERT_TRUE(WriteBytes(window.difference.engine.history.path, "not a history"));
     Remove(L"R\\a");
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
     EXPECT_EQ(std::vector<int>{DiffState::FILE_COPY_TO_RIGHT}, RowStates());

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
     // Nothing chosen yet: versions are kept for 30 days.
-    EXPECT_TRUE(window.difference.keepVersions);
+    EXPECT_TRUE(window.difference.engine.keepVersions);
     Shown shown = Choose([](HWND dialog) {
         SetWindowTextW(GetDlgItem(dialog, DAYS), L"7");
         Click(dialog, OK);
@@ -92,8 +92,8 @@ TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
     EXPECT_TRUE(shown.keep);
     EXPECT_EQ(shown.days, L"30");
     EXPECT_TRUE(shown.daysEnabled);
-    EXPECT_TRUE(window.difference.keepVersions);
-    EXPECT_EQ(window.difference.versionDays, 7);
+    EXPECT_TRUE(window.difference.engine.keepVersions);
+    EXPECT_EQ(window.difference.engine.versionDays, 7);
     EXPECT_EQ(LoadUserPreferences().versionDays, 7);
 
     // Days out of range are refused with a message and the dialog stays until Cancel, which
@@ -115,7 +115,7 @@ TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
         ASSERT_EQ(answers.seen.size(), 2u) << days;
         EXPECT_EQ(answers.seen[1].text, L"Enter a number of days from 1 to 3650.") << days;
     }
-    EXPECT_EQ(window.difference.versionDays, 7);
+    EXPECT_EQ(window.difference.engine.versionDays, 7);
     EXPECT_EQ(LoadUserPreferences().versionDays, 7);
 
     // Deleting permanently: the days box is off, the choice is saved, and a sync keeps nothing.
@@ -125,7 +125,7 @@ TEST_F(KeptVersionsWindowTest, TheChoiceIsMadeInItsDialogAndKeptForTheUser) {
     });
     EXPECT_TRUE(shown.keep);
     EXPECT_EQ(shown.days, L"7");
-    EXPECT_FALSE(window.difference.keepVersions);
+    EXPECT_FALSE(window.difference.engine.keepVersions);
     const UserPreferences saved = LoadUserPreferences();
     EXPECT_FALSE(saved.keepVersions);
     EXPECT_EQ(saved.versionDays, 7);

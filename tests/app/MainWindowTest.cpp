@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, SavedDriveIsSelectedByLabelAndSerialElseByLetter) {
         {"a folder side", ClearedDrive(L'0'), FOLDER_INDEX},
     };
     for (const Case& c : cases) {
-        window.difference.settings.leftDrive = c.saved;
+        window.difference.engine.settings.leftDrive = c.saved;
         window.ShowSettingsInControls();
         EXPECT_EQ(window.leftDrive.GetSelectedIndex(), c.expected) << c.what;
     }
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ReadingTheControlsTakesTheChosenDriveRecord) {
     window.rightDrive.SetSelectedIndex(FOLDER_INDEX);
     SetWindowTextW(window.rightPath.hwnd, L"C:\\Some\\Folder");
     window.ReadSettingsFromControls();
-    const Settings& s = window.difference.settings;
+    const Settings& s = window.difference.engine.settings;
     EXPECT_EQ(s.leftDrive.letter, L'S');
     EXPECT_STREQ(s.leftDrive.volumeLabel, L"DATA");
     EXPECT_EQ(s.leftDrive.serialNumber, 0x0badf00du);

@@ -99,10 +99,10 @@ TEST_F(RepeatedComparisonWindowTest, TheWindowStaysUpForEveryRootLengthAndItsSyn
         // The window's tree is the one a fresh comparison finds, down to the deepest folder.
         Command(ID_OPEN_ALL_FOLDERS);
         Pump();
-        EXPECT_EQ(OpenRows(window.difference), FreshRows(window.difference));
+        EXPECT_EQ(OpenRows(window.difference.engine), FreshRows(window.difference.engine));
 
         Planned planned;
-        Plan(window.difference.root, window.difference, planned);
+        Plan(window.difference.engine.root, window.difference.engine, planned);
         // rightonlydir, its two inner folders on the left; leftonlydir and x on the right.
         EXPECT_EQ(planned.folders.size(), 5u);
         ASSERT_TRUE(SyncEnabled());

@@ -75,18 +75,18 @@ TEST(Screenshots, DISABLED_ComparisonView) {
         view.columnWidth = client.right / 2 - 4;
         view.rowSelectMode = true;
         view.verticalLines = false;
-        view.settings.leftDrive.letter = FOLDER_LETTER;
-        view.settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(view.settings.leftPath, (dir / L"L").c_str());
-        wcscpy(view.settings.rightPath, (dir / L"R").c_str());
-        view.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
-        view.showMode = ShowMode::SHOW_ALL;
-        view.PrepareComparison();
+        view.engine.settings.leftDrive.letter = FOLDER_LETTER;
+        view.engine.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(view.engine.settings.leftPath, (dir / L"L").c_str());
+        wcscpy(view.engine.settings.rightPath, (dir / L"R").c_str());
+        view.engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
+        view.engine.showMode = ShowMode::SHOW_ALL;
+        view.engine.PrepareComparison();
         view.TakeDayStamps();
         UnstoppableJob job;
-        view.ScanAndCompare(job);
+        view.engine.ScanAndCompare(job);
         view.OpenAllFolders();
-        for (DiffNode* row : view.rows)
+        for (DiffNode* row : view.engine.rows)
             if (wcscmp(row->first.name, L"song.mp3") == 0)
                 row->second.flags |= DiffFlag::EXCLUDED;
         view.SelectRow(3);

@@ -125,7 +125,7 @@ TEST_F(SettingsCommandsTest, TheTitleNamesTheFileAndMarksWhatClosingWouldAskAbou
     ASSERT_EQ(answers.Left(), 0u);
     ASSERT_TRUE(dir.Exists(L"photos.backup.pvn"));
     EXPECT_EQ(Title(), L"photos");
-    EXPECT_EQ(window.difference.filePath, dir / L"photos.backup.pvn");
+    EXPECT_EQ(window.difference.engine.filePath, dir / L"photos.backup.pvn");
 
     TypeLeftPath(dir / L"c");
     EXPECT_EQ(Title(), L"photos*");
@@ -164,7 +164,7 @@ TEST_F(SettingsCommandsTest, AFileShowsItsDrivesPathsAndMethod) {
         EXPECT_EQ(answers.seen[0].text, OPEN_QUESTION);
     }
     EXPECT_FALSE(SyncEnabled());
-    EXPECT_TRUE(window.difference.rows.empty());
+    EXPECT_TRUE(window.difference.engine.rows.empty());
 
     struct Case {
         const char* what;
@@ -195,9 +195,9 @@ TEST_F(SettingsCommandsTest, AFileShowsItsDrivesPathsAndMethod) {
         EXPECT_EQ(window.rightPath.GetText(), s.rightPath) << c.what;
         EXPECT_EQ(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_CONTENT), content) << c.what;
         EXPECT_EQ(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_TIME), !content) << c.what;
-        EXPECT_EQ(window.difference.settings.excludeFolder, s.excludeFolder) << c.what;
+        EXPECT_EQ(window.difference.engine.settings.excludeFolder, s.excludeFolder) << c.what;
         EXPECT_EQ(Title(), L"setup") << c.what;
-        EXPECT_EQ(window.difference.filePath, path) << c.what;
+        EXPECT_EQ(window.difference.engine.filePath, path) << c.what;
         EXPECT_FALSE(window.HasUnsavedChanges()) << c.what;
         EXPECT_FALSE(SyncEnabled()) << c.what;
     }
@@ -401,8 +401,8 @@ TEST_F(SettingsCommandsTest, AFileThatCannotBeReadShowsWhyAndTheDefaults) {
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_EQ(answers.seen[0].text, L"Unable to read includeMainFolder");
     EXPECT_EQ(window.leftPath.GetText(), L"C:\\kept");
-    EXPECT_EQ(window.difference.settings.excludeFile, L"a#b");
-    EXPECT_STREQ(window.difference.settings.includeFolder, L"*");
+    EXPECT_EQ(window.difference.engine.settings.excludeFile, L"a#b");
+    EXPECT_STREQ(window.difference.engine.settings.includeFolder, L"*");
 }
 
 TEST_F(SettingsCommandsTest, AFileNamedRelativelyIsSavedWhereItWasFound) {
@@ -413,7 +413,7 @@ TEST_F(SettingsCommandsTest, AFileNamedRelativelyIsSavedWhereItWasFound) {
     window.OpenSettings(L"relative.pvn");
     // A file dialog, for one, may move the current folder elsewhere.
     SetCurrentDirectoryW(before);
-    EXPECT_EQ(window.difference.filePath, dir / L"relative.pvn");
+    EXPECT_EQ(window.difference.engine.filePath, dir / L"relative.pvn");
     TypeLeftPath(L"C:\\changed");
     Command(ID_SAVE);
     EXPECT_STREQ(ReadBack(dir / L"relative.pvn").leftPath, L"C:\\changed");

@@ -129,8 +129,8 @@ TEST_F(SettingsFuzzTest, DamagedFilesOpenWithAKnownMessageAndLeaveTheWindowUsabl
         }
         ASSERT_EQ(Title(), failed ? PV_PROGRAM_TITLE : L"fuzz") << "file " << i;
         // The controls show what was loaded.
-        ASSERT_EQ(window.leftPath.GetText(), window.difference.settings.leftPath) << "file " << i;
-        ASSERT_EQ(window.rightPath.GetText(), window.difference.settings.rightPath) << "file " << i;
+        ASSERT_EQ(window.leftPath.GetText(), window.difference.engine.settings.leftPath) << "file " << i;
+        ASSERT_EQ(window.rightPath.GetText(), window.difference.engine.settings.rightPath) << "file " << i;
         for (Win::DropDownList* chooser : {&window.leftDrive, &window.rightDrive}) {
             int index = chooser->GetSelectedIndex();
             ASSERT_TRUE(index >= 0 && index <= FOLDER_INDEX) << "file " << i;

@@ -30,8 +30,8 @@ bool HoldsTemporaryCopy(const std::wstring& folder) {
 class StopLargeFileTest : public MainWindowFixture {
 protected:
     const DiffRecord* Huge() {
-        auto it = window.difference.root.files.find(DiffNameKey(L"huge.bin"));
-        return it == window.difference.root.files.end() ? nullptr : &it->second;
+        auto it = window.difference.engine.root.files.find(DiffNameKey(L"huge.bin"));
+        return it == window.difference.engine.root.files.end() ? nullptr : &it->second;
     }
     // Lets the job run until ready() holds (or for a moment), presses Stop and waits for the end.
     void StopWhen(const std::function<bool()>& ready) {

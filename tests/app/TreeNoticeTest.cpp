@@ -22,7 +22,7 @@ TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsWhatTheTreeLeavesAlone) {
     ASSERT_TRUE(dir.WriteFile(L"R\\Only\\a.txt", "listed"));
     ASSERT_TRUE(WriteCopyJournal(EndedCopyLine(0x00c0ffee00c0ffee)));
     ASSERT_TRUE(dir.WriteFile(L"R\\a.txt.~pv00c0ffee00c0ffee", "half"));
-    window.difference.settings.excludeExtension = L"psd";
+    window.difference.engine.settings.excludeExtension = L"psd";
     UseFolders(dir / L"L", dir / L"R");
 
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));

@@ -11,17 +11,9 @@ int Sign(int value) {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
-// An engine whose tree is built by hand, with the window's hook recorded.
+// An engine whose tree is built by hand.
 class TreeEngine : public DiffEngine {
 public:
-    int rebuilds = 0;
-    bool lastSelectFirst = false;
-    ~TreeEngine() override { worker.Wait(); }
-    void OnRowsRebuilt(bool selectFirst) override {
-        ++rebuilds;
-        lastSelectFirst = selectFirst;
-    }
-
     DiffRecord& Folder(DiffRecord& parent, const wchar_t* name, int8_t state,
                        uint16_t flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) {
         DiffRecord& node = parent.folders[DiffNameKey(name)];
@@ -238,8 +230,6 @@ TEST(RowLayout, FoldersBeforeFilesByNameAndOnlyOpenFoldersShowTheirContent) {
     const std::vector<std::wstring> expected = {L"Alpha",  L"beta",   L"inner", L"deep.txt",
                                                 L"B1.txt", L"b2.txt", L"a.txt", L"z.txt"};
     EXPECT_EQ(engine.RowNames(), expected);
-    EXPECT_EQ(engine.rebuilds, 1);
-    EXPECT_TRUE(engine.lastSelectFirst);
 }
 
 TEST(RowLayout, ShowModesChooseTheVisibleRows) {
@@ -299,7 +289,6 @@ TEST(RowLayout, AnEmptyTreeGivesNoRows) {
     engine.RebuildRows(true);
     EXPECT_TRUE(engine.rows.empty());
     EXPECT_GE(engine.rows.capacity(), 50u);
-    EXPECT_EQ(engine.rebuilds, 1);
 }
 
 TEST(TreeCommands, OpenAndCloseAllFoldersReachEveryLevel) {
@@ -313,12 +302,9 @@ TEST(TreeCommands, OpenAndCloseAllFoldersReachEveryLevel) {
     EXPECT_TRUE(a.Has(DiffFlag::EXPANDED) && b.Has(DiffFlag::EXPANDED) && c.Has(DiffFlag::EXPANDED));
     EXPECT_FALSE(file.Has(DiffFlag::EXPANDED));
     EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a", L"b", L"c", L"f.txt"}));
-    EXPECT_FALSE(engine.lastSelectFirst);
     engine.CloseAllFolders();
     EXPECT_FALSE(a.Has(DiffFlag::EXPANDED) || b.Has(DiffFlag::EXPANDED) || c.Has(DiffFlag::EXPANDED));
     EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a"}));
-    EXPECT_EQ(engine.rebuilds, 2);
-    EXPECT_FALSE(engine.lastSelectFirst);
 }
 
 TEST(TreeCommands, ExcludeMarksTheWholeSubtreeButNotTheFolder) {

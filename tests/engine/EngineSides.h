@@ -25,18 +25,6 @@ inline bool UseFoldersLR(TempDir& dir, Settings& settings) {
     return made;
 }
 
-// Records the rebuilds the engine announces.
-class RecordingEngine : public DiffEngine {
-public:
-    int rebuilds = 0;
-    bool lastSelectFirst = false;
-    ~RecordingEngine() override { worker.Wait(); }
-    void OnRowsRebuilt(bool selectFirst) override {
-        ++rebuilds;
-        lastSelectFirst = selectFirst;
-    }
-};
-
 // The window's report of a job, which also keeps the failed actions and the notes it hears of.
 class RecordingReport : public EndOfJobPoster {
 public:
@@ -57,7 +45,7 @@ public:
 class EngineSides {
 public:
     TempDir dir;
-    RecordingEngine engine;
+    DiffEngine engine;
     EndOfJobWindow window;
     RecordingReport report;
 

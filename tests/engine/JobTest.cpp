@@ -28,8 +28,6 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
         EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
         EXPECT_FALSE(sides.engine.worker.IsRunning());
         EXPECT_EQ(c.items, sides.engine.itemTotal);
-        EXPECT_EQ(1, sides.engine.rebuilds);
-        EXPECT_TRUE(sides.engine.lastSelectFirst);
         EXPECT_EQ(c.rows, sides.engine.rows.size());
         if (c.withFiles) {
             EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
@@ -85,8 +83,6 @@ TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
         EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
         EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
         EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a"));
-        EXPECT_EQ(2, sides.engine.rebuilds);
-        EXPECT_TRUE(sides.engine.lastSelectFirst);
         EXPECT_EQ(work ? 1 : 0, sides.engine.itemTotal);
     }
 }
@@ -105,7 +101,6 @@ TEST(Job, StopBeforeTheScanComparesNothingAndStillEndsAtFullProgress) {
     EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
     EXPECT_TRUE(restart.Get());
     EXPECT_FALSE(running.Get());
-    EXPECT_TRUE(sides.engine.lastSelectFirst);
 }
 
 TEST(Job, StopBeforeTheSyncChangesNothing) {

@@ -35,8 +35,6 @@ TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
     DiffRecord* file = sides.Node(c.file);
     int32_t row = sides.RowOf(file);
     ASSERT_NE(-1, row) << c.name;
-    int rebuilds = sides.engine.rebuilds;
-
     EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(row) : sides.engine.CopyFileToRight(row)) << c.name;
 
     std::wstring target = std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.file;
@@ -54,8 +52,6 @@ TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
                   record->flags & (DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT))
             << c.name;
     }
-    EXPECT_EQ(rebuilds + 1, sides.engine.rebuilds);
-    EXPECT_FALSE(sides.engine.lastSelectFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, SingleCopyTest,
@@ -156,6 +152,7 @@ TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
     EXPECT_FALSE(sides.dir.Exists(L"L\\S\\both"));
     EXPECT_EQ("right", sides.dir.ReadFile(L"R\\S\\both"));
     EXPECT_EQ(nullptr, sides.Node(L"S\\both"));
+    sides.engine.RebuildRows(false); // as the window does after a command
     for (DiffNode* row : sides.engine.rows)
         EXPECT_NE(std::wstring(L"both"), row->first.name);
 

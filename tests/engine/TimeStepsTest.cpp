@@ -98,7 +98,7 @@ TEST(FatTimes, ARememberedVolumeKeepsItsStepsAndTheHistoryItsHeldTimes) {
         EXPECT_TRUE(sides.engine.KeepLearnedTimeSteps(preferences));
         EXPECT_FALSE(sides.engine.KeepLearnedTimeSteps(preferences));
 
-        RecordingEngine fresh;
+        DiffEngine fresh;
         fresh.settings = sides.engine.settings;
         fresh.history.folder = sides.engine.history.folder;
         if (c.remembered)

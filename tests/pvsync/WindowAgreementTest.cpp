@@ -112,7 +112,7 @@ TEST_F(WindowAgreement, SameCountsAsTheSyncSummaryAndSameTreesAfterTheSync) {
         UseFolders(byWindow.dir / L"L", byWindow.dir / L"R");
         Command(c.byContent ? ID_COMPARE_CONTENT : ID_COMPARE_TIME);
         ASSERT_TRUE(Compare(c.command));
-        const Counts tree = FromTree(CountPlannedActions(window.difference.root));
+        const Counts tree = FromTree(CountPlannedActions(window.difference.engine.root));
         Counts summary = {};
         DialogAnswerer answerer(L"Sync Summary", L"Continue",
                                 [&](HWND dialog) { summary = ReadSummary(dialog); });
@@ -195,9 +195,9 @@ TEST_F(WindowAgreement, TheSyncHistoryPlansAndSynchronizesAlikeInBoth) {
     ChangeRecordedTrees(byWindow);
     ChangeRecordedTrees(byPvsync);
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    const Counts tree = FromTree(CountPlannedActions(window.difference.root));
+    const Counts tree = FromTree(CountPlannedActions(window.difference.engine.root));
     std::set<std::wstring> byHistory;
-    HistoryPaths(window.difference.root, L"", byHistory);
+    HistoryPaths(window.difference.engine.root, L"", byHistory);
     EXPECT_EQ(9u, byHistory.size());
 
     JsonValue json;

@@ -91,7 +91,7 @@ void Command(HWND hwnd, int command) {
 
 // The slowest of the first, middle and last page of the view, each painted anew.
 double SlowestPage(Difference& view) {
-    const int rowCount = int(view.rows.size());
+    const int rowCount = int(view.engine.rows.size());
     double painted = 0;
     for (int row : {0, rowCount / 2, rowCount - 1}) {
         view.SelectRow(row);
@@ -115,48 +115,49 @@ void HugeTree(PairVane& window, Targets& targets) {
                 met ? L"" : L"  MISSED");
     };
     UnstoppableJob job;
-    view.syncDirection = SyncDirection::BOTH_EQUAL;
-    view.settings.compareContent = false;
-    view.showMode = ShowMode::SHOW_ALL;
+    view.engine.syncDirection = SyncDirection::BOTH_EQUAL;
+    view.engine.settings.compareContent = false;
+    view.engine.showMode = ShowMode::SHOW_ALL;
 
     // Baseline: a small tree in the same view.
     {
         NameMaker names;
         for (int f = 0; f < 10000; ++f) {
-            DiffRecord& file = view.root.files[DiffNameKey((names.File() + std::to_wstring(f)).c_str())];
+            DiffRecord& file =
+                view.engine.root.files[DiffNameKey((names.File() + std::to_wstring(f)).c_str())];
             file.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT;
             file.state = f % 3 ? DiffState::FILE_EQUAL : DiffState::FILE_COPY_TO_RIGHT;
             file.depth = 1;
         }
-        view.itemTotal = 10000;
+        view.engine.itemTotal = 10000;
         view.RebuildRows(true);
     }
     const double smallPage = SlowestPage(view);
-    view.ClearTree();
+    view.engine.ClearTree();
     view.RebuildRows(true);
 
     const SIZE_T before = PrivateBytes();
     size_t nameCharacters = 0;
     bool built = false;
-    const double buildTime = TimeOf([&] { built = BuildNestedTree(view, ENTRIES, nameCharacters); });
-    const double compareTime = TimeOf([&] { view.CompareFolder(view.root, job); });
-    SyncCounts counts = CountPlannedActions(view.root);
+    const double buildTime = TimeOf([&] { built = BuildNestedTree(view.engine, ENTRIES, nameCharacters); });
+    const double compareTime = TimeOf([&] { view.engine.CompareFolder(view.engine.root, job); });
+    SyncCounts counts = CountPlannedActions(view.engine.root);
     const double layoutTime = TimeOf([&] { view.OpenAllFolders(); });
     const SIZE_T after = PrivateBytes();
-    const int rowCount = int(view.rows.size());
+    const int rowCount = int(view.engine.rows.size());
     const double page = SlowestPage(view);
     double plain = 1e9;
     for (int round = 0; round < 2; ++round)
         plain = std::min(plain, TimeOf([&] {
                              std::vector<const void*> list;
                              list.reserve(size_t(ENTRIES));
-                             PlainListing(view.root, list);
+                             PlainListing(view.engine.root, list);
                          }));
     const double perEntry = (double(after - before) - 2.0 * double(nameCharacters)) / ENTRIES;
     wprintf(L"10,000,000 entries (built in memory, not scanned: %ls), %u folders, names %.1f characters "
             L"on average\n",
             built ? L"as a scan of two sides would leave them" : L"NOT BUILT",
-            unsigned(view.folderPaths.size()), double(nameCharacters) / ENTRIES);
+            unsigned(view.engine.folderPaths.size()), double(nameCharacters) / ENTRIES);
     wprintf(L"  built %.2f s, compared %.2f s (%d to copy, %d newer overwritten), %d rows laid out in %.2f s "
             L"(plain listing %.2f s)\n",
             buildTime, compareTime, counts[SyncCounts::COPY_TO_LEFT] + counts[SyncCounts::COPY_TO_RIGHT],
@@ -173,7 +174,7 @@ void HugeTree(PairVane& window, Targets& targets) {
     report(L"slowest page / page of a small tree", page / std::max(smallPage, 0.001), 3, L"");
     if (!targets.Check(built && rowCount >= ENTRIES))
         wprintf(L"  FAIL: the tree or its rows are short\n");
-    view.ClearTree();
+    view.engine.ClearTree();
     view.RebuildRows(true);
 }
 
@@ -240,7 +241,7 @@ int wmain(int argc, wchar_t** argv) {
         const double compared = Seconds() - started;
         const double busy = probe.longest;
         wprintf(L"comparison of %d entries in %.2f s%ls; bare walk of one tree after the other %.2f s\n",
-                window.difference.itemTotal, compared, ended ? L"" : L" (did not end)", walk);
+                window.difference.engine.itemTotal, compared, ended ? L"" : L" (did not end)", walk);
         const bool fast = targets.Check(compared <= 0.65 * walk);
         wprintf(L"  %-44ls %8.2f     (target <= 0.65)%ls\n", L"comparison / bare walk", compared / walk,
                 fast ? L"" : L"  MISSED");
@@ -265,16 +266,16 @@ int wmain(int argc, wchar_t** argv) {
     if (view) {
         // A tree of 3,000,000 entries in the view: laid out, then its first, middle and last page
         // painted.
-        const double built = TimeOf([&] { BuildTree(window.difference, 3000000); });
-        window.difference.showMode = ShowMode::SHOW_ALL;
+        const double built = TimeOf([&] { BuildTree(window.difference.engine, 3000000); });
+        window.difference.engine.showMode = ShowMode::SHOW_ALL;
         const double laidOut = TimeOf([&] { window.difference.RebuildRows(true); });
-        const int rowCount = int(window.difference.rows.size());
+        const int rowCount = int(window.difference.engine.rows.size());
         const double painted = SlowestPage(window.difference);
         wprintf(
             L"3,000,000 entries: built %.2f s, %d rows laid out in %.2f s, slowest page painted in %.1f ms\n",
             built, rowCount, laidOut, painted * 1000);
         targets.Check(rowCount > 3000000);
-        window.difference.ClearTree();
+        window.difference.engine.ClearTree();
         window.difference.RebuildRows(true);
     }
 
