@@ -87,6 +87,11 @@ public:
     bool ConfirmDelete(int row, const wchar_t* rootPath);
     // The question ConfirmDelete asks, with the entry's path under rootPath.
     std::wstring DeleteQuestion(const DiffNode& node, const wchar_t* rootPath) const;
+    // Asks before a copy of the row's file to a side replaces the entry of the other kind there
+    // (ReplacedByCopy); true when there is none, or for Yes.
+    bool ConfirmReplace(int row, bool toLeft);
+    // The question ConfirmReplace asks of that entry, with its path on the side.
+    std::wstring ReplaceQuestion(const DiffNode& replaced, bool toLeft) const;
 
     int iconSize = 16;
     SizedIcon viewIcons[VIEW_ICON_COUNT];

@@ -1,4 +1,5 @@
-// Opening one row's entry, with the shell or the text viewer, and the question before deleting it.
+// Opening one row's entry, with the shell or the text viewer, and the questions before deleting it
+// and before a copy replaces an entry of the other kind.
 #include "app/Difference.h"
 
 #include "engine/FileTypes.h"
@@ -66,6 +67,33 @@ bool Difference::ConfirmDelete(int row, const wchar_t* rootPath) {
     if (row < 0 || row >= int(engine.rows.size()))
         return false;
     const std::wstring question = DeleteQuestion(*engine.rows[size_t(row)], rootPath);
+    HWND owner = parentHwnd ? parentHwnd : hwnd;
+    return ::MessageBoxW(owner, question.c_str(), L"PairVane", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+std::wstring Difference::ReplaceQuestion(const DiffNode& replaced, bool toLeft) const {
+    const bool folder = replaced.second.IsFolder();
+    const std::wstring side = toLeft ? L"left" : L"right";
+    std::wstring question =
+        folder ? L"A folder of the file's name stands on the " + side +
+                     L". Do you want to replace the folder, with everything in it, by the file?"
+               : L"A file of the name of a folder on the file's path stands on the " + side +
+                     L". Do you want to replace that file by the folder?";
+    question += L"\r\n\r\n";
+    question += EntryPath(replaced, toLeft);
+    const wchar_t* kind = folder ? L"The folder" : L"The file";
+    question += keepVersions
+                    ? L"\r\n\r\n" + std::wstring(kind) + L" is kept in PairVane Versions for " +
+                          KeptPeriodText(versionDays) + L"."
+                    : L"\r\n\r\n" + std::wstring(kind) + L" is deleted for good: versions are not kept.";
+    return question;
+}
+
+bool Difference::ConfirmReplace(int row, bool toLeft) {
+    const DiffNode* replaced = ReplacedByCopy(row, toLeft);
+    if (!replaced)
+        return true;
+    const std::wstring question = ReplaceQuestion(*replaced, toLeft);
     HWND owner = parentHwnd ? parentHwnd : hwnd;
     return ::MessageBoxW(owner, question.c_str(), L"PairVane", MB_YESNO | MB_ICONWARNING) == IDYES;
 }

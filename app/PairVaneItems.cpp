@@ -87,6 +87,8 @@ void PairVane::CopySelected(bool toLeft) {
                                       MB_YESNO | MB_ICONWARNING) != IDYES)
             return;
     }
+    if (!difference.ConfirmReplace(difference.selectedRow, toLeft))
+        return;
     {
         Win::HourGlassCursor wait;
         const int row = difference.selectedRow;

@@ -334,7 +334,11 @@ public:
     // failures, when given, with its node, path and system error.
     // Copy the file of a row to the other side, creating the missing folders on its path first.
     // Nothing happens (false) for a row that does not exist, a folder, or a file absent on the
-    // source side.
+    // source side. An entry of the other kind in the way on the target side (ReplacedByCopy) goes
+    // first, into kept versions, as in the sync; when it cannot, nothing is copied.
+    // That entry: the folder of the file's name, or a file where a folder on the file's path is to
+    // be made; null when there is none (the window asks before a copy replaces it).
+    DiffNode* ReplacedByCopy(int32_t row, bool toLeft);
     bool CopyFileToLeft(int32_t row, IJobControl* failures = nullptr);
     bool CopyFileToRight(int32_t row, IJobControl* failures = nullptr);
     // Delete a folder tree (by its own folderIndex) or a file (by its folder's index, -1 for the

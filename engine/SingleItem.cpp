@@ -32,6 +32,47 @@ bool FindFolderPath(DiffRecord& folder, int32_t folderIndex, std::vector<DiffTre
     return false;
 }
 
+// An entry of the other kind that a copy of a file to a side finds in its way there, and the map
+// that holds it: the folder of the file's name, or a file where a folder on its path is to be made.
+struct Obstacle {
+    DiffTree* map = nullptr;
+    DiffTree::iterator at;
+};
+
+// The folders on the file's path, none for a file under the root; false when its folder is not
+// in the tree (then nothing on the path is made).
+bool PathOf(DiffEngine& engine, const DiffRecord& file, std::vector<DiffTree::iterator>& path) {
+    return file.folderIndex == -1 || FindFolderPath(engine.root, file.folderIndex, path);
+}
+
+// An entry on the target side alone: one on both sides is not of the other kind.
+bool OnlyOn(const DiffRecord& entry, bool left) {
+    return entry.Has(left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT) &&
+           !entry.Has(left ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT);
+}
+
+Obstacle FindObstacle(DiffEngine& engine, const DiffNode& node, bool toLeft) {
+    Obstacle found;
+    std::vector<DiffTree::iterator> path;
+    if (!PathOf(engine, node.second, path))
+        return found;
+    DiffRecord* holder = &engine.root;
+    for (auto it : path) {
+        if (!it->second.Has(toLeft ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT)) {
+            // The first folder to make; nothing below it is on that side.
+            const auto file = holder->files.find(it->first.name);
+            if (file != holder->files.end() && OnlyOn(file->second, toLeft))
+                found = {&holder->files, file};
+            return found;
+        }
+        holder = &it->second;
+    }
+    const auto folder = holder->folders.find(node.first.name);
+    if (folder != holder->folders.end() && OnlyOn(folder->second, toLeft))
+        found = {&holder->folders, folder};
+    return found;
+}
+
 } // namespace
 
 // Tells the caller (if it asked) of an action on one entry that was not done: failed with the
@@ -49,44 +90,89 @@ static void ReportFailed(const DiffEngine& engine, IJobControl* failures, const 
         failures->ActionFailed({node.second.state, left, engine.RelativePath(node), reason, 0});
 }
 
-// The copy of one file, toLeft choosing the direction.
-static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobControl* failures) {
-    if (row < 0 || size_t(row) >= engine.rows.size())
-        return false;
-    DiffNode& node = *engine.rows[size_t(row)];
-    DiffRecord& file = node.second;
-    const uint16_t sourceSide = toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT;
-    const uint16_t targetSide = toLeft ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
-    if (file.IsFolder() || !file.Has(sourceSide) || !engine.HasRoot(toLeft))
-        return false;
-
-    // Mark every folder on the file's path, then create the marked ones parents first.
-    const int8_t mark = toLeft ? DiffState::FOLDER_MARK_LEFT : DiffState::FOLDER_MARK_RIGHT;
-    std::vector<DiffTree::iterator> path;
-    if (file.folderIndex != -1 && FindFolderPath(engine.root, file.folderIndex, path)) {
-        for (auto it : path)
-            it->second.state = mark;
-        for (auto it : path) {
-            DiffRecord& folder = it->second;
-            if (!engine.HasOwnPath(folder))
-                continue; // keeps its mark until the next comparison
-            const WholeFile::FolderResult made = WholeFile::MakeFolder(engine.EntryPath(*it, toLeft));
-            if (!made.made) {
-                ReportFailedWith(engine, failures, *it, toLeft, made.error);
-                continue;
-            }
-            // A side that was already there keeps its own time.
-            if (!folder.Has(targetSide))
-                folder.TakeOtherSide(toLeft);
-            folder.state = DiffState::FOLDER_BOTH;
+// Takes the obstacle away on the side as the sync does: a file only as the comparison saw it, into
+// kept versions (deleted when none are kept), and its node with it. A failure is told of the entry
+// that was to take its place.
+static bool RemoveObstacle(DiffEngine& engine, const Obstacle& obstacle, const DiffNode& replacement,
+                           bool left, IJobControl* failures) {
+    const DiffNode& entry = *obstacle.at;
+    const std::wstring path = engine.EntryPath(entry, left);
+    const std::wstring what = entry.second.IsFolder() ? L"the folder of its name " : L"the file of its name ";
+    SystemResult removed = Succeeded();
+    if (entry.second.IsFolder()) {
+        if (!engine.HasOwnPath(entry.second) || engine.HoldsOtherRoot(entry.second, left)) {
+            ReportFailed(engine, failures, replacement, left, (what + L"holds the other side").c_str());
+            return false;
+        }
+        removed = engine.RemoveFolderForSync(path, left);
+    } else {
+        const StampCheckResult seen = CheckStamp(path, SeenStamp(entry.second, left));
+        switch (seen.check) {
+        case StampCheck::SAME:
+            removed = engine.RemoveFileForSync(path, left);
+            break;
+        case StampCheck::CHANGED:
+            ReportFailed(engine, failures, replacement, left, (what + CHANGED_SINCE_COMPARISON).c_str());
+            return false;
+        case StampCheck::UNKNOWN:
+            removed = FailedWith(seen.error);
+            break;
         }
     }
+    if (!removed.ok) {
+        const std::wstring reason =
+            what + (engine.keepVersions ? L"could not be moved aside: " : L"could not be deleted: ") +
+            engine.FailureReason(left, removed.error);
+        if (failures)
+            failures->ActionFailed(
+                {replacement.second.state, left, engine.RelativePath(replacement), reason, removed.error});
+        return false;
+    }
+    obstacle.map->erase(obstacle.at);
+    return true;
+}
 
-    // As the sync does: a file edited since the comparison is not written over, nor copied in a
-    // state the user did not see; its temporary file is listed in the journal first.
+// Marks every folder on the file's path, then creates the marked ones parents first. A file in the
+// way of the first one to make goes first; when it cannot, nothing is made and the copy is not
+// tried (false).
+static bool MakeFoldersOnPath(DiffEngine& engine, const DiffNode& node, bool toLeft, const Obstacle& obstacle,
+                              IJobControl* failures) {
+    const uint16_t targetSide = toLeft ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
+    const int8_t mark = toLeft ? DiffState::FOLDER_MARK_LEFT : DiffState::FOLDER_MARK_RIGHT;
+    std::vector<DiffTree::iterator> path;
+    if (!PathOf(engine, node.second, path))
+        return true;
+    for (auto it : path)
+        it->second.state = mark;
+    bool fileInTheWay = obstacle.map && !obstacle.at->second.IsFolder();
+    for (auto it : path) {
+        DiffRecord& folder = it->second;
+        if (!engine.HasOwnPath(folder))
+            continue; // keeps its mark until the next comparison
+        if (fileInTheWay && !folder.Has(targetSide)) {
+            fileInTheWay = false;
+            if (!RemoveObstacle(engine, obstacle, *it, toLeft, failures))
+                return false;
+        }
+        const WholeFile::FolderResult made = WholeFile::MakeFolder(engine.EntryPath(*it, toLeft));
+        if (!made.made) {
+            ReportFailedWith(engine, failures, *it, toLeft, made.error);
+            continue;
+        }
+        // A side that was already there keeps its own time.
+        if (!folder.Has(targetSide))
+            folder.TakeOtherSide(toLeft);
+        folder.state = DiffState::FOLDER_BOTH;
+    }
+    return true;
+}
+
+// The copy itself, as the sync does: a file edited since the comparison is not written over, nor
+// copied in a state the user did not see; its temporary file is listed in the journal first.
+static bool CopyTheFile(DiffEngine& engine, DiffNode& node, bool toLeft, IJobControl* failures) {
+    DiffRecord& file = node.second;
     const CopyCheck check{SeenStamp(file, !toLeft), SeenStamp(file, toLeft),
                           BeginCopies(engine.leftRoot, engine.rightRoot)};
-    engine.StartKeptVersions();
     int64_t held = 0;
     const CopyOutcome copied = engine.CopyForSync(
         engine.EntryPath(node, !toLeft), engine.EntryPath(node, toLeft), toLeft, check, KeepGoing(), &held);
@@ -106,6 +192,34 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
         break;
     }
     return copied.result == CopyResult::DONE;
+}
+
+// The copy of one file, toLeft choosing the direction. An entry of the other kind in its way goes
+// first, as in the sync: into the command's kept versions, where a file it overwrites goes too.
+static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobControl* failures) {
+    if (row < 0 || size_t(row) >= engine.rows.size())
+        return false;
+    DiffNode& node = *engine.rows[size_t(row)];
+    const DiffRecord& file = node.second;
+    if (file.IsFolder() || !file.Has(toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT) ||
+        !engine.HasRoot(toLeft))
+        return false;
+    engine.StartKeptVersions();
+    const Obstacle obstacle = FindObstacle(engine, node, toLeft);
+    // Asked before the path is made, which may take a file obstacle away with its node.
+    const bool folderInTheWay = obstacle.map && obstacle.at->second.IsFolder();
+    const bool ready = MakeFoldersOnPath(engine, node, toLeft, obstacle, failures) &&
+                       (!folderInTheWay || RemoveObstacle(engine, obstacle, node, toLeft, failures));
+    const bool copied = ready && CopyTheFile(engine, node, toLeft, failures);
+    engine.RebuildRows(false);
+    return copied;
+}
+
+DiffNode* DiffEngine::ReplacedByCopy(int32_t row, bool toLeft) {
+    if (row < 0 || size_t(row) >= rows.size() || rows[size_t(row)]->second.IsFolder())
+        return nullptr;
+    const Obstacle obstacle = FindObstacle(*this, *rows[size_t(row)], toLeft);
+    return obstacle.map ? &*obstacle.at : nullptr;
 }
 
 bool DiffEngine::CopyFileToLeft(int32_t row, IJobControl* failures) {

@@ -232,6 +232,79 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
     }
 }
 
+// A file copied where the other side holds a folder of its name, and one copied into a folder
+// where the other side holds a file of that folder's name: the window asks first, No changes
+// nothing, Yes puts the old entry into kept versions and copies.
+TEST_F(ItemCommandsTest, CopyingInPlaceOfAnEntryOfTheOtherKindAsksFirst) {
+    struct Case {
+        const char* what;
+        const wchar_t* source;   // the left's file, copied to the right
+        const wchar_t* replaced; // the right's entry of the other kind (a file in it, for a folder)
+        const wchar_t* shown;    // its path in the question, after the root
+        const wchar_t* question;
+        const wchar_t* answer;
+    } cases[] = {
+        {"a file over a folder, No", L"a", L"a\\inside.txt", L"a",
+         L"A folder of the file's name stands on the right. Do you want to replace the folder, with "
+         L"everything in "
+         L"it, by the file?",
+         L"&No"},
+        {"a file over a folder, Yes", L"a", L"a\\inside.txt", L"a",
+         L"A folder of the file's name stands on the right. Do you want to replace the folder, with "
+         L"everything in "
+         L"it, by the file?",
+         L"&Yes"},
+        {"a folder over a file, Yes", L"a\\f.txt", L"a", L"a",
+         L"A file of the name of a folder on the file's path stands on the right. Do you want to replace "
+         L"that file "
+         L"by the folder?",
+         L"&Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoFolders f;
+        ASSERT_TRUE(f.left.WriteFile(c.source, "the new one"));
+        ASSERT_TRUE(f.right.WriteFile(c.replaced, "the old one"));
+        UseFolders(f.left.Path(), f.right.Path());
+        ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+        Command(ID_SHOW_ALL);
+        Command(ID_OPEN_ALL_FOLDERS);
+        window.difference.keepVersions = true;
+        window.difference.versionDays = 30;
+        // The file's row, not the folder's of the same name.
+        const std::wstring source = c.source;
+        const std::wstring name = source.substr(source.rfind(L'\\') + 1);
+        int row = -1;
+        for (size_t i = 0; i < window.difference.rows.size(); ++i)
+            if (name == window.difference.rows[i]->first.name &&
+                !window.difference.rows[i]->second.IsFolder())
+                row = int(i);
+        ASSERT_GE(row, 0);
+        ClickRow(row, true);
+        ASSERT_TRUE(ItemEnabled(ID_COPY_LEFT_TO_RIGHT));
+
+        std::wstring asked;
+        DialogAnswerer answerer(L"PairVane", c.answer, [&](HWND box) { asked = MessageText(box); });
+        answerer.Arm();
+        Command(ID_COPY_LEFT_TO_RIGHT);
+        Pump();
+
+        EXPECT_EQ(answerer.shown, 1);
+        EXPECT_EQ(asked,
+                  std::wstring(c.question) + L"\r\n\r\n" + f.right.Path() + L"\\" + c.shown +
+                      (std::wstring(c.replaced) == c.shown ? L"\r\n\r\nThe file" : L"\r\n\r\nThe folder") +
+                      L" is kept in PairVane Versions for 30 days.");
+        if (wcscmp(c.answer, L"&Yes") != 0) {
+            EXPECT_EQ(f.right.ReadFile(c.replaced), "the old one");
+            EXPECT_FALSE(f.right.Exists(L"PairVane Versions"));
+            continue;
+        }
+        EXPECT_EQ(f.right.ReadFile(c.source), "the new one");
+        EXPECT_EQ(ReadBytes(window.difference.KeptVersionsFolder(false) + L"\\" + c.replaced), "the old one");
+        EXPECT_TRUE(window.difference.failedActions.Empty());
+    }
+}
+
 TEST_F(ItemCommandsTest, ExcludingAFolderTwiceRestoresItsWholeSubtree) {
     TwoFolders f;
     ASSERT_TRUE(f.left.WriteFile(L"proj\\a.txt", "a"));

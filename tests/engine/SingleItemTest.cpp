@@ -124,16 +124,146 @@ TEST(SingleCopy, DoesNothingWithoutAFileOnTheSourceSide) {
     EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"lonely"));
 }
 
+// The failed actions of a command, as "path: reason".
+class FailureList : public IJobControl {
+public:
+    std::vector<std::wstring> texts;
+    bool KeepRunning() override { return true; }
+    void PublishProgress(int32_t, int32_t) override {}
+    void ActionFailed(const FailedAction& failure) override {
+        texts.push_back(failure.path + L": " + failure.reason);
+    }
+};
+
+// A file in the way of a folder on the path that cannot be moved aside: nothing is made, the copy
+// is not tried, and the folder's failure names the file.
 TEST(SingleCopy, FailedFolderCreationKeepsTheMarkAndCopiesNothing) {
     EngineSides sides;
     sides.File(L"L\\x", "a file where the folder should go");
     sides.File(L"R\\x\\f", "f");
     sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.engine.OpenAllFolders();
-    EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(L"x\\f"))));
+    FailureList failures;
+    {
+        HeldFile held(sides.dir / L"L\\x");
+        ASSERT_TRUE(held.IsHeld());
+        EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(L"x\\f")), &failures));
+    }
     EXPECT_EQ(DiffState::FOLDER_MARK_LEFT, sides.State(L"x", true));
     EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"x\\f"));
     EXPECT_EQ("a file where the folder should go", sides.dir.ReadFile(L"L\\x"));
+    ASSERT_EQ(1u, failures.texts.size());
+    EXPECT_EQ(0u, failures.texts[0].find(L"x: the file of its name could not be moved aside: "))
+        << testing::PrintToString(failures.texts[0]);
+}
+
+// A file copied where the other side has a folder of its name, or into a folder where the other
+// side has a file of that folder's name: the old entry goes first, into the command's kept
+// versions (or for good when none are kept), then the copy is made, in each direction.
+TEST(SingleCopy, AnEntryOfTheOtherKindGoesFirst) {
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> files; // content is the path itself
+        const wchar_t* file;               // the row to copy
+        bool toLeft;
+        bool keepVersions;
+        const wchar_t* replaced; // the entry of the other kind, a folder when it ends in "\\"
+        const wchar_t* kept;     // what the dated folder holds afterwards, relative to it
+    } cases[] = {
+        {"a file over a folder, to the right",
+         {L"L\\a", L"R\\a\\in.txt"},
+         L"a",
+         false,
+         true,
+         L"a\\",
+         L"a\\in.txt"},
+        {"a file over a folder, to the left",
+         {L"R\\a", L"L\\a\\x\\in.txt"},
+         L"a",
+         true,
+         true,
+         L"a\\",
+         L"a\\x\\in.txt"},
+        {"a folder over a file, to the right",
+         {L"L\\a\\b\\f", L"R\\a", L"R\\o", L"L\\o"},
+         L"a\\b\\f",
+         false,
+         true,
+         L"a",
+         L"a"},
+        {"a folder over a file, to the left",
+         {L"R\\s\\a\\f", L"L\\s\\a", L"L\\s\\o", L"R\\s\\o"},
+         L"s\\a\\f",
+         true,
+         true,
+         L"s\\a",
+         L"s\\a"},
+        {"a file over a folder, versions off",
+         {L"L\\a", L"R\\a\\in.txt"},
+         L"a",
+         false,
+         false,
+         L"a\\",
+         nullptr},
+        {"a folder over a file, versions off", {L"R\\a\\f", L"L\\a"}, L"a\\f", true, false, L"a", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSides sides;
+        sides.engine.keepVersions = c.keepVersions;
+        for (const wchar_t* f : c.files)
+            sides.File(f, Content(f));
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        sides.engine.OpenAllFolders();
+        const int32_t row = sides.RowOf(sides.Node(c.file));
+        ASSERT_NE(-1, row);
+        std::wstring replaced = c.replaced;
+        const bool folder = replaced.back() == L'\\';
+        if (folder)
+            replaced.pop_back();
+        const DiffNode* obstacle = sides.engine.ReplacedByCopy(row, c.toLeft);
+        ASSERT_NE(nullptr, obstacle);
+        EXPECT_EQ(sides.Node(replaced, folder), &obstacle->second);
+        EXPECT_EQ(nullptr, sides.engine.ReplacedByCopy(row, !c.toLeft));
+
+        FailureList failures;
+        EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(row, &failures)
+                             : sides.engine.CopyFileToRight(row, &failures));
+        EXPECT_TRUE(failures.texts.empty()) << testing::PrintToString(failures.texts);
+        const std::wstring source = std::wstring(c.toLeft ? L"R\\" : L"L\\") + c.file;
+        EXPECT_EQ(Content(source.c_str()),
+                  sides.dir.ReadFile(std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.file));
+        EXPECT_EQ(nullptr, sides.Node(replaced, folder));
+        EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(c.file));
+        const std::wstring dated = sides.engine.KeptVersionsFolder(c.toLeft);
+        if (c.kept) {
+            ASSERT_FALSE(dated.empty());
+            const std::wstring keptFile = std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.kept;
+            EXPECT_EQ(Content(keptFile.c_str()), ReadBytes(dated + L"\\" + c.kept));
+        } else {
+            EXPECT_TRUE(dated.empty());
+        }
+        // The sides are equal now.
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        EXPECT_EQ(0, CountSyncItems(sides.engine.root));
+    }
+}
+
+// A file in the way that changed since the comparison stays, and so does everything else.
+TEST(SingleCopy, AFileInTheWayThatChangedStays) {
+    EngineSides sides;
+    sides.File(L"L\\a\\f", "f");
+    sides.File(L"R\\a", "seen");
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    sides.engine.OpenAllFolders();
+    sides.File(L"R\\a", "edited since", T + 60);
+    FailureList failures;
+    EXPECT_FALSE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"a\\f")), &failures));
+    EXPECT_EQ(std::vector<std::wstring>{L"a: the file of its name changed since the comparison"},
+              failures.texts);
+    EXPECT_EQ("edited since", sides.dir.ReadFile(L"R\\a"));
+    EXPECT_NE(nullptr, sides.Node(L"a"));
+    EXPECT_TRUE(sides.engine.KeptVersionsFolder(false).empty());
 }
 
 TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
