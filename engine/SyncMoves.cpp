@@ -6,6 +6,7 @@
 #include "engine/SyncRecord.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
+#include "fs/NameCase.h"
 #include "fs/SystemError.h"
 
 #include <windows.h>
@@ -125,20 +126,16 @@ bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobContro
             ReportFailure(node, left, job, CHANGED_SINCE_COMPARISON);
         return false;
     }
-    // By way of a name of its own: a rename to the same name in another case is taken by some file
-    // systems for a rename onto itself and left as it was.
-    const std::wstring between = plan.from + L".~pvcase";
-    SystemResult moved = MoveOnSide(plan.from, between, left);
-    if (!moved) {
-        ReportError(node, left, job, moved.error);
+    const std::wstring root = left ? leftRoot : rightRoot;
+    const SystemResult renamed = RenameCase(root + L'\\' + plan.from, root + L'\\' + plan.to);
+    if (!renamed) {
+        ReportError(node, left, job, renamed.error);
         return false;
     }
-    moved = MoveOnSide(between, plan.to, left);
-    if (!moved) {
-        ReportError(node, left, job, moved.error);
-        MoveOnSide(between, plan.from, left);
-        return false;
-    }
+    // Its undo gives the name its old case back.
+    RecordChange(left, entry.IsFolder()
+                           ? RunEntry{RunChange::FolderRenamed, plan.to, plan.from, {}, {}}
+                           : RunEntry{RunChange::Moved, plan.to, plan.from, SeenStamp(entry, left), {}});
     // Both sides now carry the name the key needs: the new case is written over the key's own
     // characters (the same length, and the same place in the key order, which ignores case).
     const std::wstring name = plan.to.substr(plan.to.size() - std::wcslen(node.first.name));

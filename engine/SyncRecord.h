@@ -40,8 +40,8 @@ enum class RunChange {
     Added,         // a file the sync made where there was none
     Replaced,      // a file it overwrote, the old one kept
     Deleted,       // a file it deleted, kept
-    Moved,         // a file it renamed from one place to another
-    FolderRenamed, // a folder it renamed (moved) with everything in it
+    Moved,         // a file it renamed from one place to another, or gave its name another case
+    FolderRenamed, // a folder it renamed (moved) with everything in it, or gave another case
     FolderMade,    // a folder it created
     FolderDeleted, // an empty folder it removed
 };

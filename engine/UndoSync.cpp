@@ -8,6 +8,7 @@
 #include "fs/FileStamp.h"
 #include "fs/FindFiles.h"
 #include "fs/KeptVersions.h"
+#include "fs/NameCase.h"
 #include "fs/SystemError.h"
 #include "fs/WholeFile.h"
 
@@ -144,8 +145,20 @@ private:
     }
 
     // A move or a rename back to the old place, when the new one holds what the sync left there
-    // and nothing has taken the old one since.
+    // and nothing has taken the old one since. A name the sync gave another case is one place: it
+    // takes its old case again while it still carries the one the sync gave it.
     void MoveBack(const RunEntry& entry, bool asLeft) {
+        if (entry.from != entry.path && SameRoot(entry.from, entry.path)) {
+            const std::wstring name = entry.path.substr(entry.path.rfind(L'\\') + 1);
+            if (!asLeft || StoredName(Place(entry.path)) != name) {
+                LeaveAlone(entry.path);
+                return;
+            }
+            const SystemResult renamed = RenameCase(Place(entry.path), Place(entry.from));
+            if (!renamed)
+                Fail(entry.path, renamed.error);
+            return;
+        }
         if (!asLeft || !AsLeft(entry.from, FileStamp())) {
             LeaveAlone(entry.path);
             return;

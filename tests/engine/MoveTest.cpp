@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,13 @@
 namespace {
 
 const int64_t T = 1500000000;
+
+// The entries of a side's folder but its kept versions, which hold the record of each sync.
+std::vector<std::wstring> NamesOn(const std::wstring& folder) {
+    std::vector<std::wstring> names = EntryNames(folder);
+    names.erase(std::remove(names.begin(), names.end(), std::wstring(VERSIONS_FOLDER_NAME)), names.end());
+    return names;
+}
 
 struct Entry {
     const wchar_t* path; // "L\..." or "R\..."
@@ -352,8 +360,8 @@ TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
     EXPECT_EQ(DiffState::FILE_MOVE_TO_LEFT, sides.State(L"report.txt"));
     sides.Sync();
     EXPECT_TRUE(sides.report.failures.empty());
-    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"L"));
-    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, EntryNames(sides.dir / L"R"));
+    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, NamesOn(sides.dir / L"L"));
+    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, NamesOn(sides.dir / L"R"));
 }
 
 // The sync's record holds its moves and renames: the undo moves every file back to its old place
@@ -385,6 +393,52 @@ TEST(MoveUndo, MovesAndRenamesAreUndone) {
     EXPECT_FALSE(sides.dir.Exists(L"R\\docs\\big.bin"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\New"));
     EXPECT_EQ("stale", sides.dir.ReadFile(L"R\\stale.txt"));
+}
+
+// A name given the source's case is in the record: the undo gives it its old case back, the same
+// file or folder, and comparing again plans the same renames.
+TEST(MoveUndo, ACaseRenameIsUndone) {
+    EngineSides sides;
+    sides.engine.historyFolder = sides.dir / L"History";
+    sides.File(L"L\\Report.txt", "same", T);
+    sides.File(L"R\\report.txt", "same", T);
+    sides.File(L"L\\Photos\\a.jpg", "aaa", T);
+    sides.File(L"R\\PHOTOS\\a.jpg", "aaa", T);
+    const FileIdentity file = IdentityOf(sides.dir / L"R\\report.txt");
+    const FileIdentity folder = IdentityOf(sides.dir / L"R\\PHOTOS");
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    ASSERT_EQ(DiffState::FILE_MOVE_TO_RIGHT, sides.State(L"Report.txt"));
+    ASSERT_EQ(DiffState::FOLDER_RENAME_RIGHT, sides.State(L"Photos", true));
+    sides.Sync();
+    ASSERT_TRUE(sides.report.failures.empty());
+    ASSERT_EQ((std::vector<std::wstring>{L"Photos", L"Report.txt"}), NamesOn(sides.dir / L"R"));
+
+    const UndoResult undo = UndoLastSync(sides.engine);
+    EXPECT_FALSE(undo.refused) << testing::PrintToString(undo.message);
+    EXPECT_TRUE(undo.failures.empty()) << testing::PrintToString(undo.failures);
+    EXPECT_TRUE(undo.leftAlone.empty()) << testing::PrintToString(undo.leftAlone);
+    EXPECT_EQ((std::vector<std::wstring>{L"PHOTOS", L"report.txt"}), NamesOn(sides.dir / L"R"));
+    EXPECT_TRUE(file == IdentityOf(sides.dir / L"R\\report.txt"));
+    EXPECT_TRUE(folder == IdentityOf(sides.dir / L"R\\PHOTOS"));
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    EXPECT_EQ(DiffState::FILE_MOVE_TO_RIGHT, sides.State(L"Report.txt"));
+    EXPECT_EQ(DiffState::FOLDER_RENAME_RIGHT, sides.State(L"Photos", true));
+}
+
+// A name the user gave yet another case since the sync is not the one the sync left: left alone.
+TEST(MoveUndo, ANameRenamedAgainSinceTheSyncIsLeftAlone) {
+    EngineSides sides;
+    sides.File(L"L\\Report.txt", "same", T);
+    sides.File(L"R\\report.txt", "same", T);
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    sides.Sync();
+    ASSERT_TRUE(sides.report.failures.empty());
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\Report.txt").c_str(), (sides.dir / L"R\\x").c_str()));
+    ASSERT_TRUE(MoveFileW((sides.dir / L"R\\x").c_str(), (sides.dir / L"R\\REPORT.TXT").c_str()));
+    const UndoResult undo = UndoLastSync(sides.engine);
+    EXPECT_FALSE(undo.refused) << testing::PrintToString(undo.message);
+    EXPECT_EQ(std::vector<std::wstring>{L"Right: Report.txt (changed since the sync)"}, undo.leftAlone);
+    EXPECT_EQ(std::vector<std::wstring>{L"REPORT.TXT"}, NamesOn(sides.dir / L"R"));
 }
 
 } // namespace
