@@ -128,3 +128,18 @@ TEST(PvsyncUndo, ARestorePutsKeptFilesBackAndMovesWhatStandsThereAside) {
     }
     EXPECT_EQ("old a", f.dir.ReadFile(L"R\\a.txt"));
 }
+
+// A name the mirror gave the left's case gets its old case back from --undo-last.
+TEST(PvsyncUndo, ACaseRenameIsUndone) {
+    SetupFixture f;
+    f.File(L"L\\Report.txt", "same");
+    f.File(L"R\\report.txt", "same");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup, L"--direction", L"right", L"--sync"}).exitCode);
+    ASSERT_EQ(1u, WithoutVersions(f.dir / L"R").count(L"Report.txt"));
+    const PvsyncResult undo = RunPvsync({setup, L"--undo-last"});
+    EXPECT_EQ(0u, undo.exitCode) << Narrow(undo.out) << Narrow(undo.err);
+    const Picture after = WithoutVersions(f.dir / L"R");
+    EXPECT_EQ(1u, after.count(L"report.txt"));
+    EXPECT_EQ(0u, after.count(L"Report.txt"));
+}
