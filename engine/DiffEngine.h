@@ -226,6 +226,15 @@ public:
     // and the failure reported.
     // A file's move (state FILE_MOVE_TO_*) or a folder's rename (FOLDER_RENAME_*).
     bool SyncMove(DiffNode& target, IJobControl& job);
+    // A move that the side refused as crossing volumes (a folder of the side on another file
+    // system): a folder's rename becomes the creation of its new folder, whose files' own moves
+    // then fall back in turn, and its old folder's deletion once it is empty; a file's move is kept
+    // for CopyForCrossVolumeMoves. True when the new folder was made.
+    bool MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left, IJobControl& job);
+    // After the file walk: each file move kept so is made as the copy to its new place and, once
+    // that is done, the deletion of its old place, each checked as a planned one; the job hears how
+    // many moves were made so on each side.
+    void CopyForCrossVolumeMoves(IJobControl& job);
     // A name given the other side's case on one side; the node's key and its folder path follow.
     bool SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job);
 
@@ -399,6 +408,8 @@ public:
     bool HasRoot(bool left) const { return (left ? leftRoot : rightRoot)[0] != 0; }
 
 private:
+    // The new places of the file moves kept by MoveAcrossVolumes, for this sync only.
+    std::vector<DiffNode*> crossVolumeMoves;
     // nestedPath split into the relative path of the folder that holds the inner root ("" for
     // the outer root itself) and the inner root's own name.
     std::wstring nestedParent;

@@ -98,6 +98,8 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
         return false;
     }
     const SystemResult moved = MoveOnSide(plan->from, plan->to, left);
+    if (!moved && moved.error == ERROR_NOT_SAME_DEVICE)
+        return MoveAcrossVolumes(target, *source, left, job);
     if (!moved) {
         ReportError(target, left, job, moved.error);
         return false;

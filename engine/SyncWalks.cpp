@@ -2,7 +2,8 @@
 // deletions, deepest first. Each success updates its node at once; a failure leaves the node in
 // its planned state. Once the job is told to stop, every loop ends at its next check, so the walk
 // unwinds without further actions. The deletions and copies themselves are SyncSteps.cpp's, the
-// moves and renames SyncMoves.cpp's.
+// moves and renames SyncMoves.cpp's; a file move that crosses volumes is made as a copy and a
+// deletion after the file walk (CrossVolumeMoves.cpp).
 // A name that is a file on one side and a folder on the other, where the plan puts the one kind
 // in the place of the other, is done in the order of that name: the old entry goes first (a file
 // in the file deletions, before its folder is made; a folder once it is deleted, before its file
@@ -62,6 +63,7 @@ void DiffEngine::SyncTree(IJobControl& job) {
         CreateFolders(root, job);
     if (job.KeepRunning())
         ProcessFiles(root, job);
+    CopyForCrossVolumeMoves(job);
     if (job.KeepRunning())
         DeleteFolders(root, job);
     EndCopies(copyToken);

@@ -55,6 +55,28 @@ pv_unmount_small_drive() {
     $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
 }
 
+# S:\twovolumes\side is a side that lies on two volumes: its folder "inner" is a small tmpfs
+# mounted there for one test run (root or sudo without a password, as for T:), so that a move
+# between "inner" and the rest of the side crosses file systems. Without it those tests report
+# themselves as skipped.
+pv_mount_inner_volume() {
+    local dir=$WINEPREFIX/../testdrives/s/twovolumes/side/inner sudo=
+    mkdir -p "$dir"
+    mountpoint -q "$dir" && return 0
+    if [ "$(id -u)" != 0 ]; then
+        command -v sudo >/dev/null && sudo -n true 2>/dev/null || return 1
+        sudo="sudo -n"
+    fi
+    $sudo mount -t tmpfs -o size=4m,mode=1777 tmpfs "$dir" 2>/dev/null
+}
+
+pv_unmount_inner_volume() {
+    local dir=$WINEPREFIX/../testdrives/s/twovolumes/side/inner sudo=
+    mountpoint -q "$dir" 2>/dev/null || return 0
+    [ "$(id -u)" = 0 ] || sudo="sudo -n"
+    $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
+}
+
 # V: is a real FAT volume, which keeps last-write times in 2-second steps: a FAT image made anew
 # for each test run and mounted through FUSE (fusefat) over its folder, label FATSTICK. Without
 # /dev/fuse or fusefat this says so loudly, V: stays a plain folder without that label, and the
