@@ -399,7 +399,7 @@ TEST(MoveUndo, MovesAndRenamesAreUndone) {
 // file or folder, and comparing again plans the same renames.
 TEST(MoveUndo, ACaseRenameIsUndone) {
     EngineSides sides;
-    sides.engine.historyFolder = sides.dir / L"History";
+    sides.engine.history.folder = sides.dir / L"History";
     sides.File(L"L\\Report.txt", "same", T);
     sides.File(L"R\\report.txt", "same", T);
     sides.File(L"L\\Photos\\a.jpg", "aaa", T);
