@@ -439,6 +439,10 @@ private:
     SideLister* sideLister = nullptr;
     // Marks the folder as not listed on the side, for the error the listing ended with.
     void MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error);
+    // A name that a side holds as a link the scan did not follow (the skipped entries from
+    // firstSkipped on, the folder's own) is left alone on the other side too: creating, copying
+    // or moving into it would write wherever the link leads, outside the side.
+    void LeaveLinkedNamesAlone(DiffRecord& folder, size_t firstSkipped);
     // The reason for a link in the folder of this relative path that the scan does not follow.
     const wchar_t* LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const;
     void LayoutRows(DiffRecord& folder);

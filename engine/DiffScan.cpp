@@ -77,6 +77,8 @@ const wchar_t* const NAME_ENDS_IN_DOT_OR_SPACE = L"name ends in a dot or a space
 const wchar_t* NameProblemReason(const DiffNode& node) {
     if (!node.second.Has(DiffFlag::NAME_PROBLEM))
         return nullptr;
+    if (node.second.Has(DiffFlag::NAME_IS_LINK))
+        return LINK_NOT_FOLLOWED;
     // The node keeps the first name a side listed: one ending so is the reason, else its twin is.
     return EndsInDotOrSpace(node.first.name) ? NAME_ENDS_IN_DOT_OR_SPACE : NAMES_DIFFER_IN_CASE;
 }
@@ -225,6 +227,7 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     const bool beside = scanLeft && scanRight && sideLister;
     if (beside)
         sideLister->Begin(SidePattern(folder, false));
+    const size_t firstSkipped = skippedEntries.size();
     if (scanLeft) {
         scanListing.Read(SidePattern(folder, true));
         ScanSide(folder, level, true, scanListing, nothingSeen);
@@ -236,6 +239,7 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
     }
     if (nothingSeen)
         folder.flags |= DiffFlag::EMPTY_FOLDER;
+    LeaveLinkedNamesAlone(folder, firstSkipped);
 
     int32_t count = 0;
     for (auto& entry : folder.folders) {
@@ -246,6 +250,23 @@ int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft,
             count += ScanFolder(sub, level + 1, sub.Has(DiffFlag::ON_LEFT), sub.Has(DiffFlag::ON_RIGHT), job);
     }
     return count + int32_t(folder.files.size() + folder.folders.size());
+}
+
+void DiffEngine::LeaveLinkedNamesAlone(DiffRecord& folder, size_t firstSkipped) {
+    for (size_t index = firstSkipped; index < skippedEntries.size(); ++index) {
+        const ScanNotice& link = skippedEntries[index];
+        const size_t slash = link.path.rfind(L'\\');
+        const wchar_t* name = link.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
+        for (DiffTree* map : {&folder.folders, &folder.files}) {
+            const auto found = map->find(name);
+            if (found == map->end())
+                continue;
+            DiffRecord& node = found->second;
+            node.flags |= DiffFlag::NAME_PROBLEM | DiffFlag::NAME_IS_LINK |
+                          (node.IsFolder() ? DiffFlag::HOLDS_UNLISTED : 0);
+            unsyncableNames.push_back(link);
+        }
+    }
 }
 
 int32_t DiffEngine::ScanTree(IJobControl& job) {

@@ -26,9 +26,12 @@ enum : uint16_t {
     // comparison the folders above it).
     HOLDS_UNLISTED = 0x2000,
     // The entry cannot be acted on under the name the tree gives it: two names on one side that
-    // differ only in case, or a name ending in a dot or a space. It stays unresolved and is never
-    // written, deleted or counted as equal; a folder is not entered.
+    // differ only in case, a name ending in a dot or a space, or a name that one side holds as a
+    // link the scan did not follow. It stays unresolved and is never written, deleted or counted
+    // as equal; a folder is not entered.
     NAME_PROBLEM = 0x1000,
+    // With NAME_PROBLEM: one side holds the name as a link the scan did not follow.
+    NAME_IS_LINK = 0x0010,
     // The sync history decided the state (a deletion on the other side, an edit that wins over
     // an older copy, an edit on both sides).
     BY_HISTORY = 0x4000,

@@ -169,6 +169,20 @@ pv_make_link_fixture() {
     printf 'PairVane made this folder to keep versions: 2001-01-01 000000\r\n' \
         >"$s/versionslink/outside/2001-01-01 000000/PairVane Versions/PairVane made this folder.txt"
     ln -sfn ../outside "$s/versionslink/side/PairVane Versions"
+    # S:\linkwrite: in each pair (one per test that spends one) the right side holds "b", a folder
+    # link to the pair's "outside"; the left has a real folder "b" (with the file that the right
+    # keeps in "a"). Nothing may be written into "outside".
+    local pair
+    rm -rf "$s/linkwrite"
+    for pair in right both pvsync; do
+        local p=$s/linkwrite/$pair
+        mkdir -p "$p/L/b" "$p/R/a" "$p/outside"
+        printf 'precious' >"$p/outside/keep.txt"
+        printf 'moved' >"$p/L/b/x.bin" && touch -d '2021-01-01 12:00:00Z' "$p/L/b/x.bin"
+        cp -p "$p/L/b/x.bin" "$p/R/a/x.bin"
+        printf 'new' >"$p/L/b/new.txt"
+        ln -sfn ../outside "$p/R/b"
+    done
 }
 
 # S:\names holds names that a Windows program cannot make, as a case-sensitive folder or a share

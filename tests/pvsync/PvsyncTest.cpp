@@ -926,6 +926,33 @@ TEST(PvsyncTellsAll, NamesThatCannotBeActedOnAreReportedAndTheSyncDoesNotEndDone
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\\\?\\S:\\names\\pvsync\\R\\dd."));
 }
 
+// S:\linkwrite\pvsync: the right's "b" is a folder link out of the side, the left's a folder with
+// files, one of which the right keeps in "a" (made by tools/wine-env.sh). A mirror sync neither
+// makes, copies nor moves anything into the link, says why, and does not end "Done".
+TEST(PvsyncTellsAll, ANameThatIsAFolderLinkOnTheTargetSideIsNeverWrittenThrough) {
+    const std::wstring base = L"S:\\linkwrite\\pvsync";
+    const DWORD link = GetFileAttributesW((base + L"\\R\\b").c_str());
+    if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        ReadBytes(base + L"\\L\\b\\x.bin") != "moved")
+        GTEST_SKIP() << "the fixture S:\\linkwrite is made by tools/wine-env.sh for each test run";
+    SetupFixture f;
+    wcscpy(f.settings.leftPath, (base + L"\\L").c_str());
+    wcscpy(f.settings.rightPath, (base + L"\\R").c_str());
+    const std::wstring setup = f.Save();
+    const PvsyncResult listed = RunPvsync({setup, L"--direction", L"right", L"--list"});
+    EXPECT_TRUE(Contains(listed.out, L"  Right b: folder link, not followed\n")) << Narrow(listed.out);
+    EXPECT_FALSE(Contains(listed.out, L"b\\")) << Narrow(listed.out);
+    const PvsyncResult run = RunPvsync(
+        {setup, L"--direction", L"right", L"--sync", L"--allow-delete", L"--max-delete", L"100", L"--json"});
+    EXPECT_EQ(1u, run.exitCode) << Narrow(run.err);
+    const JsonValue json = ParseJson(run.out);
+    EXPECT_EQ(NoticeTexts(json[L"unresolvedNames"]),
+              std::vector<std::wstring>{L"Right b: folder link, not followed"});
+    EXPECT_TRUE(json[L"failed"].items.empty());
+    EXPECT_EQ(EntryNames(base + L"\\outside"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ("moved", ReadBytes(base + L"\\L\\b\\x.bin"));
+}
+
 TEST(PvsyncTellsAll, ControlCharactersInNamesNeverReachTheTerminalRaw) {
     const std::wstring folder = L"S:\\names\\controls";
     if (EntryNames(folder).size() != 3)
