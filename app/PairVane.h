@@ -136,6 +136,9 @@ public:
     // Said on the notice line while the opened setup's drives stay chosen: a saved drive that is
     // not plugged in, with another drive of its name at its letter.
     std::wstring driveNotice;
+    // The user picked the left or right side's drive in its chooser since the setup was shown:
+    // only then does a drive of the saved label with another serial number become the side's.
+    bool drivePicked[2] = {};
     // The Sync Summary's lines of the sides that lack room for the planned sync, and whether one of
     // them has kept versions that could make room.
     std::vector<std::wstring> SpaceLines() const;

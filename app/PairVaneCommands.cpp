@@ -44,13 +44,16 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
     struct Side {
         Win::DropDownList& drive;
         Win::Textbox& path;
+        bool& picked;
     };
-    for (Side side : {Side{leftDrive, leftPath}, Side{rightDrive, rightPath}}) {
+    for (Side side :
+         {Side{leftDrive, leftPath, drivePicked[0]}, Side{rightDrive, rightPath, drivePicked[1]}}) {
         if (side.drive.IsEvent(message, CBN_DROPDOWN)) {
             RebuildDriveList(difference.engine.drives);
             return true;
         }
         if (side.drive.IsEvent(message, CBN_SELCHANGE)) {
+            side.picked = true;
             driveNotice.clear();
             SettingsChanged();
             return true;
@@ -232,9 +235,10 @@ void PairVane::ReadSettingsFromControls() {
     struct Side {
         Win::DropDownList& chooser;
         DriveInfo& drive;
+        bool picked;
     };
-    for (Side side : {Side{leftDrive, difference.engine.settings.leftDrive},
-                      Side{rightDrive, difference.engine.settings.rightDrive}}) {
+    for (Side side : {Side{leftDrive, difference.engine.settings.leftDrive, drivePicked[0]},
+                      Side{rightDrive, difference.engine.settings.rightDrive, drivePicked[1]}}) {
         int index = side.chooser.GetSelectedIndex();
         if (index < 0 || index >= int(difference.engine.drives.size())) {
             side.drive = ClearedDrive(FOLDER_LETTER);
@@ -245,6 +249,11 @@ void PairVane::ReadSettingsFromControls() {
         // empty record now. The side keeps the label and serial it was saved with, so that a save
         // does not turn it into "whatever drive has this letter".
         if (shown.letter == side.drive.letter && !IsAvailableRecord(shown))
+            continue;
+        // Nor does another drive of the saved label at its letter (the notice line names it)
+        // become the side's unless the user picked it: a save keeps the saved drive's serial, so
+        // that a job run from the setup still tells the two drives apart.
+        if (!side.picked && !OtherDriveOfSavedLabel(side.drive, shown).empty())
             continue;
         side.drive = shown;
     }
@@ -262,6 +271,7 @@ void PairVane::ShowSettingsInControls() {
     // shown setup is a new one either way.
     SettingsChanged();
     driveNotice.clear();
+    drivePicked[0] = drivePicked[1] = false;
     for (const DriveInfo* saved :
          {&difference.engine.settings.leftDrive, &difference.engine.settings.rightDrive}) {
         const int index = FindSavedDrive(*saved, difference.engine.drives);

@@ -602,3 +602,38 @@ TEST_F(SettingsCommandsTest, AnotherDriveOfTheSavedNameAtItsLetterIsSaidAboveThe
     Pump();
     EXPECT_EQ(window.leftStatus.GetText(), L"");
 }
+
+// Opening such a setup and saving it, also after a comparison, keeps the saved drive's serial
+// number in the file, so that a run of the setup still tells the two drives apart; only a drive
+// the user picks in the chooser becomes the side's.
+TEST_F(SettingsCommandsTest, SaveKeepsTheSavedDriveWhileAnotherOfItsNameHasTheLetter) {
+    TwoFolders f;
+    const std::wstring onP = L"pvkeep_" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW((L"P:\\" + onP).c_str(), nullptr));
+    struct Cleanup {
+        std::wstring folder;
+        ~Cleanup() { RemoveTree(folder); }
+    } cleanup{L"P:\\" + onP};
+    Settings s = FolderSetup(f.left.Path(), L"");
+    s.rightDrive = Saved(L'P', L"BACKUP", 0x1111AAAA);
+    wcscpy(s.rightPath, onP.c_str());
+    const std::wstring path = Write(L"rotated.pvn", s);
+
+    window.OpenSettings(path.c_str());
+    ASSERT_NE(window.leftStatus.GetText(), L"");
+    Command(ID_SAVE);
+    EXPECT_EQ(ReadBack(path).rightDrive.serialNumber, 0x1111AAAAu);
+    EXPECT_EQ(Title(), L"rotated");
+    ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
+    Command(ID_SAVE);
+    EXPECT_EQ(ReadBack(path).rightDrive.serialNumber, 0x1111AAAAu);
+    EXPECT_STREQ(ReadBack(path).rightDrive.volumeLabel, L"BACKUP");
+
+    // Picked by the user, the drive at P: is the side's from then on.
+    window.rightDrive.SetSelectedIndex(IndexOf(L'P'));
+    SendMessageW(window.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window.rightDrive.hwnd), CBN_SELCHANGE),
+                 LPARAM(window.rightDrive.hwnd));
+    Pump();
+    Command(ID_SAVE);
+    EXPECT_EQ(ReadBack(path).rightDrive.serialNumber, 0x1234u);
+}
