@@ -383,8 +383,12 @@ public:
     uint64_t RemoveOldestKeptVersions(bool left, uint64_t bytes);
     // The other side's root, which no dated folder of this side is removed with.
     std::vector<std::wstring> GuardedRoots(bool left) const;
-    // The dated folder that the last sync or command kept files in on a side; empty when none.
-    const std::wstring& KeptVersionsFolder(bool left) const { return keepers[left ? 0 : 1].DatedFolder(); }
+    // The dated folder that the last sync or command kept files in on a side; empty when it kept
+    // none there (the folder may still hold the run's record).
+    std::wstring KeptVersionsFolder(bool left) const {
+        const VersionKeeper& keeper = keepers[left ? 0 : 1];
+        return keeper.KeptAny() ? keeper.DatedFolder() : std::wstring();
+    }
     // The record of a sync, for its undo (SyncRecording.cpp). Begun at the sync's start; each
     // change the sync makes is added to its side's record; at the end, before the history is
     // updated, each side's record goes into its dated folder with a copy of the history as it was

@@ -43,3 +43,11 @@ const wchar_t* HistoryReason(const DiffRecord& node) {
     }
     return nullptr;
 }
+
+const wchar_t* MoveHistoryReason(const MovePlan& plan) {
+    // Moved on one side because the user moved or renamed it on the other.
+    if (plan.folder || plan.caseOnly)
+        return plan.left ? L"renamed on the right since the last sync"
+                         : L"renamed on the left since the last sync";
+    return plan.left ? L"moved on the right since the last sync" : L"moved on the left since the last sync";
+}

@@ -362,11 +362,12 @@ UndoResult UndoLastSync(DiffEngine& engine) {
             result.failures.push_back(L"The record of " + run->folder + L" could not be marked undone: " +
                                       why);
     }
-    result.message =
-        L"The sync of " + runName + L" was undone" +
-        (result.leftAlone.empty() && result.failures.empty()
-             ? std::wstring(L".")
-             : L", except for " + std::to_wstring(result.leftAlone.size() + result.failures.size()) +
-                   L" entries listed below.");
+    // The entries are listed before this line by pvsync and after it by the window.
+    const size_t notDone = result.leftAlone.size() + result.failures.size();
+    result.message = L"The sync of " + runName + L" was undone" +
+                     (notDone == 0 ? std::wstring(L".")
+                                   : L", except for " + std::to_wstring(notDone) +
+                                         (notDone == 1 ? L" entry left alone or failed."
+                                                       : L" entries left alone or failed."));
     return result;
 }

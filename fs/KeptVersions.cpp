@@ -266,6 +266,7 @@ SystemResult VersionKeeper::Keep(const std::wstring& relative) {
         moved = MergeFolder(source, target);
     if (!moved)
         RemoveEmptyFolders(relative);
+    keptAny = keptAny || moved.ok;
     return moved;
 }
 

@@ -63,6 +63,9 @@ public:
     // The full path of the dated folder, as the user would write it; empty until something was
     // kept.
     const std::wstring& DatedFolder() const { return shown; }
+    // Something was moved into the dated folder (which a sync that only adds files also makes,
+    // for its record).
+    bool KeptAny() const { return keptAny; }
     const std::wstring& Root() const { return root; }
     // The last Keep was refused because the side's versions folder is a link.
     bool ThroughLink() const { return throughLink; }
@@ -82,6 +85,7 @@ private:
     std::wstring dated; // with the long-path prefix
     std::wstring shown;
     bool throughLink = false;
+    bool keptAny = false;
 };
 
 // A dated folder that pruning left in place although it is older than the kept period, and why.

@@ -70,8 +70,12 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
             return;
         actions.push_back(
             {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
-        if (const MovePlan* move = engine.moves.Of(node.second))
+        if (const MovePlan* move = engine.moves.Of(node.second)) {
             actions.back().from = move->from;
+            // Both ways, a move pairs a deletion that only the history planned.
+            if (engine.syncDirection == SyncDirection::BOTH_EQUAL)
+                actions.back().reason = MoveHistoryReason(*move);
+        }
     };
     Walk(engine.root, visit);
     return actions;

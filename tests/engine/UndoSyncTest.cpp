@@ -194,6 +194,9 @@ TEST(UndoSync, AFileEditedSinceTheSyncIsLeftAloneAndListed) {
     EXPECT_EQ((std::vector<std::wstring>{L"Right: a.txt (changed since the sync)",
                                          L"Right: gone1.txt (changed since the sync)"}),
               undo.leftAlone);
+    EXPECT_NE(undo.message.find(L" was undone, except for 2 entries left alone or failed."),
+              std::wstring::npos)
+        << undo.message;
     EXPECT_EQ("edited after the sync", sides.dir.ReadFile(L"R\\a.txt"));
     EXPECT_EQ("made again", sides.dir.ReadFile(L"R\\gone1.txt"));
     EXPECT_EQ("old b, newer", sides.dir.ReadFile(L"R\\Sub\\b.txt"));

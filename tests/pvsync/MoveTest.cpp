@@ -74,3 +74,35 @@ TEST(PvsyncMoves, ListedAsMovesAndMadeWithoutAllowDelete) {
         it = it->first.compare(0, 17, L"PairVane Versions") == 0 ? right.erase(it) : std::next(it);
     EXPECT_EQ(TreePicture(f.dir / L"L"), right);
 }
+
+// Both ways a move pairs a deletion only the history planned: the list and the JSON say so. A
+// sync that only copies keeps nothing, so it names no kept folder, though the dated folder holds
+// the run's record.
+TEST(PvsyncMoves, BothWaysAMoveIsTheHistorysAndACopyOnlySyncNamesNoKeptFolder) {
+    SetupFixture f;
+    f.File(L"L\\a\\big.bin", std::string(300000, 'x'));
+    const std::wstring setup = f.Save();
+    const PvsyncResult copied = RunPvsync({setup, L"--sync"});
+    EXPECT_EQ(0u, copied.exitCode) << Narrow(copied.err);
+    EXPECT_FALSE(Contains(copied.out, L"Kept in " + f.dir.Path())) << Narrow(copied.out);
+    JsonValue value;
+    ASSERT_TRUE(JsonParser().Parse(RunPvsync({setup, L"--json"}).out, value));
+    EXPECT_EQ(L"", value[L"versions"][L"right"].text);
+
+    ASSERT_TRUE(CreateDirectoryW((f.dir / L"L\\b").c_str(), nullptr));
+    ASSERT_TRUE(MoveFileW((f.dir / L"L\\a\\big.bin").c_str(), (f.dir / L"L\\b\\big.bin").c_str()));
+    const PvsyncResult list = RunPvsync({setup, L"--list"});
+    EXPECT_TRUE(
+        Contains(list.out, L"Right a\\big.bin -> b\\big.bin  (moved on the left since the last sync)\n"))
+        << Narrow(list.out);
+    ASSERT_TRUE(JsonParser().Parse(RunPvsync({setup, L"--json"}).out, value));
+    bool seen = false;
+    for (const JsonValue& action : value[L"actions"].items) {
+        if (action[L"action"].text != L"move")
+            continue;
+        seen = true;
+        EXPECT_TRUE(action[L"history"].boolean);
+        EXPECT_EQ(L"moved on the left since the last sync", action[L"reason"].text);
+    }
+    EXPECT_TRUE(seen) << Narrow(list.out);
+}
