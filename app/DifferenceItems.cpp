@@ -80,17 +80,17 @@ std::wstring Difference::ReplaceQuestion(const DiffNode& replaced, bool toLeft) 
                : L"A file of the name of a folder on the file's path stands on the " + side +
                      L". Do you want to replace that file by the folder?";
     question += L"\r\n\r\n";
-    question += EntryPath(replaced, toLeft);
+    question += engine.EntryPath(replaced, toLeft);
     const wchar_t* kind = folder ? L"The folder" : L"The file";
-    question += keepVersions
+    question += engine.keepVersions
                     ? L"\r\n\r\n" + std::wstring(kind) + L" is kept in PairVane Versions for " +
-                          KeptPeriodText(versionDays) + L"."
+                          KeptPeriodText(engine.versionDays) + L"."
                     : L"\r\n\r\n" + std::wstring(kind) + L" is deleted for good: versions are not kept.";
     return question;
 }
 
 bool Difference::ConfirmReplace(int row, bool toLeft) {
-    const DiffNode* replaced = ReplacedByCopy(row, toLeft);
+    const DiffNode* replaced = engine.ReplacedByCopy(row, toLeft);
     if (!replaced)
         return true;
     const std::wstring question = ReplaceQuestion(*replaced, toLeft);

@@ -210,9 +210,7 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     const bool folderInTheWay = obstacle.map && obstacle.at->second.IsFolder();
     const bool ready = MakeFoldersOnPath(engine, node, toLeft, obstacle, failures) &&
                        (!folderInTheWay || RemoveObstacle(engine, obstacle, node, toLeft, failures));
-    const bool copied = ready && CopyTheFile(engine, node, toLeft, failures);
-    engine.RebuildRows(false);
-    return copied;
+    return ready && CopyTheFile(engine, node, toLeft, failures);
 }
 
 DiffNode* DiffEngine::ReplacedByCopy(int32_t row, bool toLeft) {

@@ -269,15 +269,15 @@ TEST_F(ItemCommandsTest, CopyingInPlaceOfAnEntryOfTheOtherKindAsksFirst) {
         ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
         Command(ID_SHOW_ALL);
         Command(ID_OPEN_ALL_FOLDERS);
-        window.difference.keepVersions = true;
-        window.difference.versionDays = 30;
+        window.difference.engine.keepVersions = true;
+        window.difference.engine.versionDays = 30;
         // The file's row, not the folder's of the same name.
         const std::wstring source = c.source;
         const std::wstring name = source.substr(source.rfind(L'\\') + 1);
         int row = -1;
-        for (size_t i = 0; i < window.difference.rows.size(); ++i)
-            if (name == window.difference.rows[i]->first.name &&
-                !window.difference.rows[i]->second.IsFolder())
+        for (size_t i = 0; i < window.difference.engine.rows.size(); ++i)
+            if (name == window.difference.engine.rows[i]->first.name &&
+                !window.difference.engine.rows[i]->second.IsFolder())
                 row = int(i);
         ASSERT_GE(row, 0);
         ClickRow(row, true);
@@ -300,7 +300,8 @@ TEST_F(ItemCommandsTest, CopyingInPlaceOfAnEntryOfTheOtherKindAsksFirst) {
             continue;
         }
         EXPECT_EQ(f.right.ReadFile(c.source), "the new one");
-        EXPECT_EQ(ReadBytes(window.difference.KeptVersionsFolder(false) + L"\\" + c.replaced), "the old one");
+        EXPECT_EQ(ReadBytes(window.difference.engine.KeptVersionsFolder(false) + L"\\" + c.replaced),
+                  "the old one");
         EXPECT_TRUE(window.difference.failedActions.Empty());
     }
 }
