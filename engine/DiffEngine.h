@@ -179,9 +179,9 @@ public:
     // Merges both sides of one folder (and everything below) into the tree; the number of nodes
     // it put there. Level 0 is the roots.
     int32_t ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight, IJobControl& job);
-    // The whole scan from the roots, the right side listed by a worker of its own while the left is
-    // merged; the same tree, rows and results as ScanFolder on the root, which lists the sides one
-    // after the other.
+    // The whole scan from the roots, the folders listed by workers ahead of the merge
+    // (engine/SideLister.h); the same tree, rows and results as ScanFolder on the root, which lists
+    // the sides one after the other.
     int32_t ScanTree(IJobControl& job);
 
     // --- Comparison (DiffCompare.cpp) ----------------------------------------------------------
@@ -437,10 +437,16 @@ private:
                   bool& nothingSeen);
     // "root\folder\*" of the folder on one side.
     std::wstring SidePattern(const DiffRecord& folder, bool left) const;
-    // What the scan lists with: the job's own listing, and the right side's worker while ScanTree
-    // runs.
+    // What the scan lists with: the job's own listing without workers, and each side's worker
+    // while ScanTree runs.
     FolderListing scanListing;
-    SideLister* sideLister = nullptr;
+    SideLister* sideListers[2] = {nullptr, nullptr}; // left, right
+    // The sides the scan lists of a folder, of those it was asked to.
+    void ListedSides(bool& scanLeft, bool& scanRight) const;
+    // The scan enters the sub-folder.
+    static bool EntersFolder(const DiffRecord& sub);
+    // Asks the workers for the folder's listings, or for those of the sub-folders the scan enters.
+    void AskForListings(const DiffRecord& folder, bool itsSubFolders);
     // Marks the folder as not listed on the side, for the error the listing ended with.
     void MarkUnread(DiffRecord& folder, bool left, const std::wstring& folderPath, uint32_t error);
     // A name that a side holds as a link the scan did not follow (the skipped entries from

@@ -215,38 +215,70 @@ void DiffEngine::PrepareComparison() {
     ClearTree();
 }
 
+void DiffEngine::ListedSides(bool& scanLeft, bool& scanRight) const {
+    scanLeft = scanLeft && HasRoot(true);
+    // Both sides one folder: what the left shows is also the right.
+    scanRight = scanRight && HasRoot(false) && !sameFolder;
+}
+
+void DiffEngine::AskForListings(const DiffRecord& folder, bool itsSubFolders) {
+    if (!sideListers[0])
+        return;
+    std::vector<SideLister::Request> requests[2];
+    auto add = [&](const DiffRecord& listed, bool left, bool right) {
+        ListedSides(left, right);
+        if (left)
+            requests[0].push_back({&listed, SidePattern(listed, true)});
+        if (right)
+            requests[1].push_back({&listed, SidePattern(listed, false)});
+    };
+    if (!itsSubFolders)
+        add(folder, true, true);
+    else
+        for (const DiffNode& entry : folder.folders)
+            if (EntersFolder(entry.second))
+                add(entry.second, entry.second.Has(DiffFlag::ON_LEFT), entry.second.Has(DiffFlag::ON_RIGHT));
+    for (int side = 0; side < 2; ++side)
+        if (!requests[side].empty())
+            sideListers[side]->Ask(requests[side]);
+}
+
+bool DiffEngine::EntersFolder(const DiffRecord& sub) {
+    // A folder whose name cannot be acted on is not entered: its content would be read under
+    // another name.
+    return sub.Has(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) && !sub.Has(DiffFlag::NAME_PROBLEM);
+}
+
 int32_t DiffEngine::ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight,
                                IJobControl& job) {
     if (!job.KeepRunning())
         return 0;
     bool nothingSeen = true;
-    scanLeft = scanLeft && HasRoot(true);
-    // Both sides one folder: what the left shows is also the right.
-    scanRight = scanRight && HasRoot(false) && !sameFolder;
-    // The right is listed beside the left, and merged after it as when listed after it.
-    const bool beside = scanLeft && scanRight && sideLister;
-    if (beside)
-        sideLister->Begin(SidePattern(folder, false));
+    ListedSides(scanLeft, scanRight);
     const size_t firstSkipped = skippedEntries.size();
-    if (scanLeft) {
-        scanListing.Read(SidePattern(folder, true));
-        ScanSide(folder, level, true, scanListing, nothingSeen);
-    }
-    if (scanRight) {
-        if (!beside)
-            scanListing.Read(SidePattern(folder, false));
-        ScanSide(folder, level, false, beside ? sideLister->Take() : scanListing, nothingSeen);
+    for (bool left : {true, false}) {
+        if (!(left ? scanLeft : scanRight))
+            continue;
+        // The workers' listing once it is there; without workers, listed here.
+        std::unique_ptr<FolderListing> taken;
+        if (sideListers[0]) {
+            taken = sideListers[left ? 0 : 1]->Take(&folder);
+            if (!taken)
+                return 0;
+        } else {
+            scanListing.Read(SidePattern(folder, left));
+        }
+        ScanSide(folder, level, left, taken ? *taken : scanListing, nothingSeen);
     }
     if (nothingSeen)
         folder.flags |= DiffFlag::EMPTY_FOLDER;
     LeaveLinkedNamesAlone(folder, firstSkipped);
+    AskForListings(folder, true);
 
     int32_t count = 0;
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
-        // A folder whose name cannot be acted on is not entered: its content would be read
-        // under another name.
-        if (sub.Has(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) && !sub.Has(DiffFlag::NAME_PROBLEM))
+        if (EntersFolder(sub))
             count += ScanFolder(sub, level + 1, sub.Has(DiffFlag::ON_LEFT), sub.Has(DiffFlag::ON_RIGHT), job);
     }
     return count + int32_t(folder.files.size() + folder.folders.size());
@@ -270,18 +302,21 @@ void DiffEngine::LeaveLinkedNamesAlone(DiffRecord& folder, size_t firstSkipped) 
 }
 
 int32_t DiffEngine::ScanTree(IJobControl& job) {
-    // One worker for the right side, for this scan only; without it the sides are listed one
-    // after the other, to the same result.
-    auto lister = std::make_unique<SideLister>();
-    if (lister->Running())
-        sideLister = lister.get();
+    // A worker per side lists the folders ahead of the merge, for this scan only; without them the
+    // sides are listed one after the other, to the same result.
+    SideLister left(job), right(job);
+    if (left.Running() && right.Running()) {
+        sideListers[0] = &left;
+        sideListers[1] = &right;
+    }
     struct Done {
         DiffEngine& engine;
         ~Done() {
-            engine.sideLister = nullptr;
+            engine.sideListers[0] = engine.sideListers[1] = nullptr;
             engine.scanListing.Release();
         }
     } done{*this};
+    AskForListings(root, false);
     return ScanFolder(root, 0, true, true, job);
 }
 

@@ -2,18 +2,25 @@
 
 #include <cwchar>
 
-void FolderListing::Read(const std::wstring& pattern) {
+namespace {
+// Entries listed between two questions whether to go on: about one batch of the folder's handle.
+constexpr size_t ASK_EVERY = 1024;
+} // namespace
+
+void FolderListing::Read(const std::wstring& pattern, const KeepGoing& keepGoing) {
     entries.clear();
     names.clear();
     unlisted = !find.First(pattern.c_str());
+    bool stopped = false;
     if (!unlisted) {
         do {
             const wchar_t* name = find.entry.name;
             entries.push_back({names.size(), find.entry.attrib, find.entry.time_write, find.entry.size});
             names.insert(names.end(), name, name + wcslen(name) + 1);
-        } while (find.Next());
+            stopped = keepGoing && entries.size() % ASK_EVERY == 0 && !keepGoing();
+        } while (!stopped && find.Next());
     }
-    failure = find.Failure();
+    failure = stopped ? DWORD(ERROR_OPERATION_ABORTED) : find.Failure();
     find.Close();
 }
 

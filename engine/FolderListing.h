@@ -2,6 +2,7 @@
 // One folder of one side, listed whole before the scan merges it into the tree: so that a side's
 // listing can be read on another thread while the other side's is merged. The entries' storage is
 // kept from one folder to the next (the scan lists folder after folder) and given back by Release.
+#include "fs/FilePrimitives.h"
 #include "fs/FindFiles.h"
 
 #include <windows.h>
@@ -19,8 +20,10 @@ public:
         uint64_t size = 0;
     };
 
-    // Lists the pattern's folder (for example "C:\Data\*") into entries.
-    void Read(const std::wstring& pattern);
+    // Lists the pattern's folder (for example "C:\Data\*") into entries. keepGoing is asked
+    // between batches of entries; when it says no, the listing ends there, incomplete, with the
+    // failure ERROR_OPERATION_ABORTED.
+    void Read(const std::wstring& pattern, const KeepGoing& keepGoing = {});
     void Release();
 
     // Nothing could be enumerated: the folder is empty of entries, missing or unreadable.

@@ -46,6 +46,10 @@ class IJobControl {
 public:
     // False once the job has been told to stop.
     virtual bool KeepRunning() = 0;
+    // The same answer for the job's own workers (the scan's listers): asked on any thread and not
+    // counted as a stop check. False where the control cannot tell another thread (the job then
+    // ends its workers at its next stop check).
+    virtual bool StopAsked() const { return false; }
     // done of total items are finished.
     virtual void PublishProgress(int32_t done, int32_t total) = 0;
     // As IJobReport::ActionFailed and JobNote; ignored unless someone asked to hear of them.
@@ -63,6 +67,7 @@ public:
                      IJobReport* report = nullptr)
         : runningFlag(runningFlag), progressValue(progressValue), report(report) {}
     bool KeepRunning() override { return runningFlag.Get(); }
+    bool StopAsked() const override { return !runningFlag.Get(); }
     void PublishProgress(int32_t done, int32_t total) override {
         progressValue.Set(Mt::ProgressOf(done, total));
     }

@@ -1,46 +1,96 @@
 #include "engine/SideLister.h"
 
-#include <process.h>
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <system_error>
 
-SideLister::SideLister()
-    : asked(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      listed(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    if (!asked || !listed)
-        return;
-    unsigned id = 0;
-    thread.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &SideLister::Routine, this, 0, &id)));
+namespace {
+// How often a scan waiting for a listing looks whether it was told to stop.
+constexpr std::chrono::milliseconds STOP_LOOK(20);
+} // namespace
+
+SideLister::SideLister(const IJobControl& stopControl) : stop(stopControl) {
+    try {
+        // Every listing that can wait to be taken: giving one back never allocates.
+        done.reserve(AHEAD + 2);
+        worker = std::thread(&SideLister::Serve, this);
+    } catch (const std::system_error&) {
+        // Without a worker the scan lists itself.
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 SideLister::~SideLister() {
-    if (!thread)
-        return;
-    // A listing in flight is finished first; the worker then sees the end.
-    ending = true;
-    SetEvent(asked.get());
-    WaitForSingleObject(thread.get(), INFINITE);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ending = true;
+    }
+    changed.notify_all();
+    if (worker.joinable())
+        worker.join();
 }
 
-void SideLister::Begin(const std::wstring& folderPattern) {
-    pattern = folderPattern;
-    SetEvent(asked.get());
+void SideLister::Ask(std::vector<Request>& requests) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        asked.insert(asked.end(), std::make_move_iterator(requests.rbegin()),
+                     std::make_move_iterator(requests.rend()));
+    }
+    requests.clear();
+    changed.notify_all();
 }
 
-const FolderListing& SideLister::Take() {
-    WaitForSingleObject(listed.get(), INFINITE);
-    return listing;
+std::unique_ptr<FolderListing> SideLister::Take(const void* key) {
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        const auto found =
+            std::find_if(done.begin(), done.end(), [key](const Done& entry) { return entry.key == key; });
+        if (found != done.end()) {
+            std::unique_ptr<FolderListing> listing = std::move(found->listing);
+            done.erase(found);
+            wanted = nullptr;
+            guard.unlock();
+            // Room for one more listed ahead.
+            changed.notify_all();
+            if (!listing)
+                throw std::bad_alloc();
+            return listing;
+        }
+        if (stop.StopAsked())
+            return nullptr;
+        if (wanted != key) {
+            wanted = key;
+            changed.notify_all();
+        }
+        changed.wait_for(guard, STOP_LOOK);
+    }
 }
 
-unsigned __stdcall SideLister::Routine(void* self) {
-    static_cast<SideLister*>(self)->Serve();
-    return 0;
+bool SideLister::MayStart() const {
+    return !asked.empty() && (done.size() + listing < AHEAD || asked.back().key == wanted);
 }
 
 void SideLister::Serve() {
+    std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        WaitForSingleObject(asked.get(), INFINITE);
+        changed.wait(guard, [this] { return ending || MayStart(); });
         if (ending)
             return;
-        listing.Read(pattern);
-        SetEvent(listed.get());
+        Request request = std::move(asked.back());
+        asked.pop_back();
+        ++listing;
+        guard.unlock();
+        std::unique_ptr<FolderListing> made;
+        try {
+            made = std::make_unique<FolderListing>();
+            made->Read(request.pattern, [this] { return !Ending(); });
+        } catch (const std::bad_alloc&) {
+            made.reset();
+        }
+        guard.lock();
+        --listing;
+        done.push_back({request.key, std::move(made)});
+        changed.notify_all();
     }
 }

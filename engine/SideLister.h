@@ -1,36 +1,68 @@
 #pragma once
-// A worker that lists one side's folders while the comparison job lists and merges the other's:
-// the job asks for a folder, goes on with its own side, then takes the listing. The tree is still
-// merged by the job alone, in the same order, so the result is the one a scan of one side after
-// the other gives. The worker ends with its owner (at most the folder it is listing is finished).
-#include "base/UniqueHandle.h"
+// A worker that lists one side's folders ahead of the scan's merge: the scan asks for the folders
+// it will enter, in the order it enters them, and takes each listing when it gets there while the
+// worker lists the next ones. The tree is still merged by the scan alone, folder after folder in the same
+// order, so the result is the one a scan of one side after the other gives.
+//
+// Folders are listed last asked, first listed: the scan asks for a folder's sub-folders once it has
+// merged the folder and enters the first of them next, depth first. At most AHEAD listings wait to
+// be taken, so what is listed ahead stays small whatever the tree; the listing the scan waits for
+// is always listed. The worker ends with its owner, within one batch of entries of a listing.
+//
+// One worker a side: under Wine every listing of a process runs under one lock, so more workers
+// for a side listed no faster (measured with 2 and 4), and one worker for both sides was slower.
 #include "engine/FolderListing.h"
+#include "engine/JobControl.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 class SideLister {
 public:
-    SideLister();
+    // A folder to list, and the key the scan takes its listing by.
+    struct Request {
+        const void* key;
+        std::wstring pattern;
+    };
+
+    // stop is asked, from the worker too, whether the job was told to stop.
+    explicit SideLister(const IJobControl& stop);
     ~SideLister();
     SideLister(const SideLister&) = delete;
     SideLister& operator=(const SideLister&) = delete;
 
-    // False when the worker could not be started: the caller lists the side itself.
-    bool Running() const { return thread.is_valid(); }
-    // Starts listing the pattern's folder; one at a time, each taken by Take.
-    void Begin(const std::wstring& pattern);
-    // Waits for the listing begun last.
-    const FolderListing& Take();
+    // False when the worker could not be started: the caller lists the folders itself.
+    bool Running() const { return worker.joinable(); }
+    // Asks for the listings, the first of them listed first; requests is left empty.
+    void Ask(std::vector<Request>& requests);
+    // Waits for the listing asked for under key; null when the job was told to stop first. Throws
+    // std::bad_alloc when the worker found no memory for it, as a listing made here would.
+    std::unique_ptr<FolderListing> Take(const void* key);
 
 private:
-    static unsigned __stdcall Routine(void* self);
-    void Serve();
+    static constexpr size_t AHEAD = 32;
+    struct Done {
+        const void* key;
+        std::unique_ptr<FolderListing> listing; // null: no memory
+    };
 
-    Sys::UniqueKernelHandle asked;
-    Sys::UniqueKernelHandle listed;
-    Sys::UniqueKernelHandle thread;
+    void Serve();
+    bool MayStart() const;
+    bool Ending() const { return ending.load(std::memory_order_relaxed) || stop.StopAsked(); }
+
+    const IJobControl& stop;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Request> asked; // a stack: the last is listed next
+    std::vector<Done> done;
+    size_t listing = 0;           // by the worker now: 0 or 1
+    const void* wanted = nullptr; // the scan waits for it
     std::atomic<bool> ending{false};
-    std::wstring pattern;
-    FolderListing listing;
+    std::thread worker;
 };

@@ -80,6 +80,25 @@ void Report(const wchar_t* name, double value, double target) {
 
 // --- compare ---------------------------------------------------------------------------------
 
+// The listing alone, as the scan's workers list, without the merge: the floor of the scan.
+int64_t ListingWalk(const std::wstring& folder, FolderListing& listing) {
+    listing.Read(folder + L"\\*");
+    std::vector<std::wstring> subs;
+    int64_t count = 0;
+    for (size_t i = 0; i < listing.Count(); ++i) {
+        const FolderListing::Entry& entry = listing.At(i);
+        const wchar_t* name = listing.NameOf(entry);
+        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
+            continue;
+        ++count;
+        if (entry.attrib & FILE_ATTRIBUTE_DIRECTORY)
+            subs.push_back(name);
+    }
+    for (const std::wstring& sub : subs)
+        count += ListingWalk(folder + L"\\" + sub, listing);
+    return count;
+}
+
 void BenchCompare(const std::wstring& data) {
     const std::wstring base = data + L"\\compare";
     MakeCompareFixture(base);
@@ -131,7 +150,16 @@ void BenchCompare(const std::wstring& data) {
     const double scan = TimeOf([&] { engine.itemTotal = engine.ScanTree(job); });
     const double walkStates = TimeOf([&] { engine.CompareFolder(engine.root, job); });
     const double rows = TimeOf([&] { engine.RebuildRows(true); });
-    wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s\n", scan, walkStates, rows);
+    FolderListing listing;
+    const double listed = TimeOf([&] {
+        ListingWalk(base + L"\\L", listing);
+        ListingWalk(base + L"\\R", listing);
+    });
+    engine.PrepareComparison();
+    const double sequential = TimeOf([&] { engine.ScanFolder(engine.root, 0, true, true, job); });
+    wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s; the listing alone %.3f s, the scan with "
+            L"both sides listed on this thread %.3f s\n",
+            scan, walkStates, rows, listed, sequential);
     wprintf(L"  bare walk %.3f s (%lld entries), both trees at once %.3f s, comparison %.3f s (%d entries, "
             L"%u rows)\n",
             walk, (long long)walked, together, compare, engine.itemTotal, unsigned(engine.rows.size()));
