@@ -44,6 +44,9 @@ void SideLister::Ask(std::vector<Request>& requests) {
 std::unique_ptr<FolderListing> SideLister::Take(const void* key) {
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
+        // Asked first: a listing cut short by the stop is no listing of the folder.
+        if (stop.StopAsked())
+            return nullptr;
         const auto found =
             std::find_if(done.begin(), done.end(), [key](const Done& entry) { return entry.key == key; });
         if (found != done.end()) {
@@ -57,8 +60,6 @@ std::unique_ptr<FolderListing> SideLister::Take(const void* key) {
                 throw std::bad_alloc();
             return listing;
         }
-        if (stop.StopAsked())
-            return nullptr;
         if (wanted != key) {
             wanted = key;
             changed.notify_all();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cwchar>
 #include <string>
 
@@ -499,6 +500,41 @@ TEST_F(Scan, StopEndsTheScanWithBothSidesAtOnce) {
         StopAtCheck stop(c.stopAt);
         EXPECT_EQ(engine.ScanTree(stop), c.count);
     }
+}
+
+// A stop that only the listing workers hear (the window's Stop while the job waits for a listing):
+// the scan ends, what the workers were listing is not merged, and no folder is taken for unread.
+TEST_F(Scan, StopHeardByTheWorkersEndsTheScanWithoutMergingTheirListings) {
+    // Larger than one batch of entries, so that its listing can be cut short.
+    for (int f = 0; f < 3000; ++f)
+        ASSERT_TRUE(dir.WriteFile(L"L\\big\\f" + std::to_wstring(f), ""));
+    ASSERT_TRUE(dir.WriteFile(L"L\\a\\x.txt", "x"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\a\\y.txt", "y"));
+    // Stopped from the job's second stop check on, in entering folder "a"; the job itself always
+    // goes on, so only the workers' answer ends the scan.
+    class StopForWorkers : public IJobControl {
+    public:
+        bool KeepRunning() override {
+            if (++checks == 2)
+                stopped = true;
+            return true;
+        }
+        bool StopAsked() const override { return stopped; }
+        void PublishProgress(int32_t, int32_t) override {}
+
+    private:
+        int checks = 0;
+        std::atomic<bool> stopped{false};
+    } stop;
+    engine.PrepareComparison();
+    EXPECT_EQ(engine.ScanTree(stop), 2);
+    for (const wchar_t* name : {L"a", L"big"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        ASSERT_NE(FolderNode(name), nullptr);
+        EXPECT_TRUE(FolderNode(name)->files.empty());
+        EXPECT_FALSE(FolderNode(name)->Has(DiffFlag::EMPTY_FOLDER | DiffFlag::UNREAD));
+    }
+    EXPECT_TRUE(engine.unreadFolders.empty());
 }
 
 TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
