@@ -43,6 +43,16 @@ int IndexOf(wchar_t letter) {
     return letter - L'C';
 }
 
+// A folder of one test on the drive P:, removed with what it holds when the test ends.
+struct FolderOnP {
+    const std::wstring name;
+    const bool made;
+    explicit FolderOnP(const wchar_t* stem)
+        : name(stem + std::to_wstring(GetCurrentProcessId())),
+          made(CreateDirectoryW((L"P:\\" + name).c_str(), nullptr) != 0) {}
+    ~FolderOnP() { RemoveTree(L"P:\\" + name); }
+};
+
 // The header of a drop (DROPFILES of shlobj.h, whose other names clash with the program's).
 struct DropHeader {
     DWORD pFiles;
@@ -575,12 +585,9 @@ TEST_F(SettingsCommandsTest, AnotherDriveOfTheSavedNameAtItsLetterIsSaidAboveThe
         {"another name", Saved(L'P', L"HOLIDAY", 0x1111AAAA), L""},
     };
     TwoFolders f;
-    const std::wstring onP = L"pvnotice_" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW((L"P:\\" + onP).c_str(), nullptr));
-    struct Cleanup {
-        std::wstring folder;
-        ~Cleanup() { RemoveTree(folder); }
-    } cleanup{L"P:\\" + onP};
+    const FolderOnP folder(L"pvnotice_");
+    ASSERT_TRUE(folder.made);
+    const std::wstring& onP = folder.name;
     auto Setup = [&](const DriveInfo& right) {
         Settings s = FolderSetup(f.left.Path(), L"");
         s.rightDrive = right;
@@ -608,12 +615,9 @@ TEST_F(SettingsCommandsTest, AnotherDriveOfTheSavedNameAtItsLetterIsSaidAboveThe
 // the user picks in the chooser becomes the side's.
 TEST_F(SettingsCommandsTest, SaveKeepsTheSavedDriveWhileAnotherOfItsNameHasTheLetter) {
     TwoFolders f;
-    const std::wstring onP = L"pvkeep_" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW((L"P:\\" + onP).c_str(), nullptr));
-    struct Cleanup {
-        std::wstring folder;
-        ~Cleanup() { RemoveTree(folder); }
-    } cleanup{L"P:\\" + onP};
+    const FolderOnP folder(L"pvkeep_");
+    ASSERT_TRUE(folder.made);
+    const std::wstring& onP = folder.name;
     Settings s = FolderSetup(f.left.Path(), L"");
     s.rightDrive = Saved(L'P', L"BACKUP", 0x1111AAAA);
     wcscpy(s.rightPath, onP.c_str());
