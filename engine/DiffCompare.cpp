@@ -257,7 +257,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
         if (!was) {
             CompareFolder(sub, job, HistoryCursor());
         } else {
-            CompareFolder(sub, job, HistoryCursor::Inside(*was));
+            CompareFolder(sub, job, earlier.Inside());
             HistoryFolderRule(sub);
         }
         if (sub.Has(DiffFlag::NAME_PROBLEM) || (unread && !BothSides(sub)))
@@ -301,4 +301,6 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
     // A comparison cut short knows too little of the trees to say what is equal now.
     if (job.KeepRunning())
         history.Update(root);
+    else
+        history.Close();
 }

@@ -2,6 +2,7 @@
 // and writing it anew after a completed comparison or sync.
 #include "engine/PairHistory.h"
 
+#include "fs/LongPath.h"
 #include "fs/Volume.h"
 #include "fs/WholeFile.h"
 
@@ -84,17 +85,16 @@ bool BothSides(const DiffRecord& record) {
 void CopyEntries(HistoryCursor was, HistoryWriter& out) {
     for (; !was.AtEnd(); was.Next()) {
         const HistoryItem& item = was.Item();
-        const std::wstring name(item.name, item.length);
         if (item.differing) {
-            out.Differing(name.c_str());
+            out.Differing(item.name);
             continue;
         }
         if (!item.folder) {
-            out.File(name.c_str(), item.sizeLeft, item.sizeRight, item.timeLeft, item.timeRight);
+            out.File(item.name, item.sizeLeft, item.sizeRight, item.timeLeft, item.timeRight);
             continue;
         }
-        out.BeginFolder(name.c_str());
-        CopyEntries(HistoryCursor::Inside(item), out);
+        out.BeginFolder(item.name);
+        CopyEntries(was.Inside(), out);
         out.EndFolder();
     }
 }
@@ -125,16 +125,14 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
         if (!BothSides(sub) && !old)
             continue;
         out.BeginFolder(node.first.name);
-        MergeFolder(sub, old ? HistoryCursor::Inside(*old) : HistoryCursor(), out);
+        MergeFolder(sub, old ? was.Inside() : HistoryCursor(), out);
         out.EndFolder();
     }
 }
 
-// Adds a reason the history could not be saved to the note, once: the sync after a comparison
-// finds the same reason again.
-void AddSaveNote(std::wstring& note, const std::wstring& why) {
-    const std::wstring line = L"The sync history of these two sides could not be saved: " + why + L".";
-    if (note.find(line) != std::wstring::npos)
+// Adds a line to the note, once: the sync after a comparison finds the same reason again.
+void AddNote(std::wstring& note, const std::wstring& line) {
+    if (line.empty() || note.find(line) != std::wstring::npos)
         return;
     if (!note.empty())
         note += L" ";
@@ -144,8 +142,10 @@ void AddSaveNote(std::wstring& note, const std::wstring& why) {
 } // namespace
 
 void PairHistory::Forget() {
-    std::string().swap(bytes);
     top = HistoryCursor();
+    source.reset();
+    current.clear();
+    currentKey.clear();
 }
 
 void PairHistory::Prepare(wchar_t leftLetter, const wchar_t* leftRoot, wchar_t rightLetter,
@@ -168,7 +168,7 @@ void PairHistory::Prepare(wchar_t leftLetter, const wchar_t* leftRoot, wchar_t r
 }
 
 bool PairHistory::Loaded() const {
-    return !bytes.empty();
+    return !current.empty();
 }
 
 bool PairHistory::Decides(SyncDirection direction) const {
@@ -176,7 +176,57 @@ bool PairHistory::Decides(SyncDirection direction) const {
 }
 
 HistoryCursor PairHistory::Top() const {
-    return Loaded() ? top : HistoryCursor();
+    return source ? top : HistoryCursor();
+}
+
+bool PairHistory::OpenCurrent(std::wstring& why) {
+    why.clear();
+    if (source)
+        return true;
+    const std::wstring* readPath = current.empty() ? &path : &current;
+    const std::wstring* readKey = current.empty() ? &key : &currentKey;
+    bool found = OpenHistoryFile(*readPath, source, why);
+    // None under the key of today: the one an earlier version kept under the path alone, once.
+    if (!found && why.empty() && current.empty() && !earlierPath.empty()) {
+        readPath = &earlierPath;
+        readKey = &earlierKey;
+        found = OpenHistoryFile(*readPath, source, why);
+    }
+    if (!found) {
+        if (!why.empty())
+            why = L"The sync history of these two sides is not used: " + why + L".";
+        return false;
+    }
+    HistoryCheck check = HistoryCheck::DAMAGED;
+    try {
+        check = CheckHistory(source, *readKey, top);
+    } catch (const std::bad_alloc&) {
+        // Only the check's own list of open folders grows; the trees come first.
+        why = L"The sync history of these two sides is not used: there is not enough memory for it.";
+        source.reset();
+        return false;
+    }
+    switch (check) {
+    case HistoryCheck::GOOD: {
+        const std::wstring readFrom = *readPath, keptUnder = *readKey;
+        current = readFrom;
+        currentKey = keptUnder;
+        return true;
+    }
+    case HistoryCheck::DAMAGED:
+        why = L"The sync history of these two sides is damaged and is not used.";
+        break;
+    case HistoryCheck::OTHER_VERSION:
+        why = L"The sync history of these two sides is of another version and is not used.";
+        break;
+    case HistoryCheck::OTHER_KEY:
+        why = L"The sync history file of these two sides belongs to other sides and is not used.";
+        break;
+    }
+    source.reset();
+    top = HistoryCursor();
+    why += L" It is made anew from this comparison.";
+    return false;
 }
 
 void PairHistory::Load() {
@@ -184,76 +234,69 @@ void PairHistory::Load() {
     note.clear();
     if (path.empty())
         return;
-    std::string read;
-    std::wstring why;
-    const std::wstring* readKey = &key;
-    bool found = ReadHistoryFile(path, read, why);
-    // None under the key of today: the one an earlier version kept under the path alone, once.
-    if (!found && why.empty() && !earlierPath.empty()) {
-        found = ReadHistoryFile(earlierPath, read, why);
-        readKey = &earlierKey;
-    }
-    if (!found) {
-        if (!why.empty())
-            note = L"The sync history of these two sides is not used: " + why + L".";
-        return;
-    }
-    bytes.swap(read);
-    HistoryCheck check = HistoryCheck::DAMAGED;
-    try {
-        check = CheckHistory(bytes, *readKey, top);
-    } catch (const std::bad_alloc&) {
-        // Only the check's own list of open folders grows; the trees come first.
+    if (!OpenCurrent(note))
         Forget();
-        note = L"The sync history of these two sides is not used: there is not enough memory for it.";
-        return;
+}
+
+bool PairHistory::WriteMerged(HANDLE file, const DiffRecord& root, DWORD& error) {
+    bool whole = false;
+    try {
+        HistoryWriter out(key, file);
+        MergeFolder(root, Top(), out);
+        whole = out.FinishFile(error);
+    } catch (const std::bad_alloc&) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
     }
-    switch (check) {
-    case HistoryCheck::GOOD:
-        return;
-    case HistoryCheck::DAMAGED:
-        note = L"The sync history of these two sides is damaged and is not used.";
-        break;
-    case HistoryCheck::OTHER_VERSION:
-        note = L"The sync history of these two sides is of another version and is not used.";
-        break;
-    case HistoryCheck::OTHER_KEY:
-        note = L"The sync history file of these two sides belongs to other sides and is not used.";
-        break;
-    }
-    Forget();
-    note += L" It is made anew from this comparison.";
+    const bool readWhole = !source || !source->Failed();
+    if (whole && !readWhole)
+        error = source->Error();
+    // The file read is let go before the new one takes its name.
+    top = HistoryCursor();
+    source.reset();
+    return whole && readWhole;
 }
 
 void PairHistory::Update(const DiffRecord& root) {
     if (path.empty())
         return;
-    std::string merged;
-    try {
-        HistoryWriter out(key);
-        MergeFolder(root, Top(), out);
-        merged = out.Finish();
-    } catch (const std::bad_alloc&) {
-        // The comparison or the sync stands; the history stays as it was, which never makes a
-        // deletion of what it does not hold.
-        AddSaveNote(note, L"there is not enough memory for it");
+    std::wstring why;
+    // A history no longer open is read again, as untrusted as at first: another program may have
+    // changed it since.
+    if (!current.empty() && !OpenCurrent(why)) {
+        Forget();
+        AddNote(note, why);
+    }
+    const size_t end = path.find_last_of(L'\\');
+    WholeFile::WriteResult written{WholeFile::WriteOutcome::NoFileBeside, 0};
+    if (end != std::wstring::npos && WholeFile::MakeFolderWithParents(path.substr(0, end)).made)
+        written = WholeFile::WriteReplacing(
+            LongPath(path.c_str()), L"~pvh",
+            [this, &root](HANDLE file, DWORD& error) { return WriteMerged(file, root, error); },
+            GENERIC_READ | GENERIC_WRITE);
+    else
+        why = L"its folder cannot be made";
+    top = HistoryCursor();
+    source.reset();
+    if (written.Written()) {
+        current = path;
+        currentKey = key;
         return;
     }
-    std::wstring why;
-    const size_t end = path.find_last_of(L'\\');
-    if (end == std::wstring::npos || !WholeFile::MakeFolderWithParents(path.substr(0, end)).made)
-        why = L"its folder cannot be made";
-    else
-        WriteHistoryFile(path, merged, why);
-    if (!why.empty())
-        AddSaveNote(note, why);
-    // The new history stands for the tree as it is now, written or not.
-    bytes.swap(merged);
-    top = TopOfWritten(bytes);
+    if (why.empty())
+        why = written.error == ERROR_NOT_ENOUGH_MEMORY ? L"there is not enough memory for it"
+                                                       : HistoryWriteFailure(written.outcome);
+    // The comparison or the sync stands; the history file stays as it was, which never makes a
+    // deletion of what it does not hold.
+    AddNote(note, L"The sync history of these two sides could not be saved: " + why + L".");
+}
+
+void PairHistory::Close() {
+    top = HistoryCursor();
+    source.reset();
 }
 
 bool PairHistory::CopyTo(const std::wstring& target, std::wstring& why) const {
-    return WriteHistoryFile(target, bytes, why);
+    return CopyHistoryFile(current, target, why);
 }
 
 std::wstring PairHistory::LastRunPath() const {

@@ -286,16 +286,15 @@ bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, con
     return true;
 }
 
-// The history kept with the records, checked; false with the refusal when it is damaged.
-bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::string& history,
+// The copy of the history kept with the records, checked whole: its path in history (empty when
+// the run kept none); false with the refusal when it is damaged.
+bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::wstring& history,
                      std::wstring& refusal) {
     for (const KeptRun* run : {found[0], found[1]}) {
         if (!run || !run->record.historyKept || engine.history.path.empty())
             continue;
-        std::wstring why;
-        HistoryCursor top;
-        if (ReadHistoryFile(RunHistoryPath(run->folder), history, why) &&
-            CheckHistory(history, engine.history.key, top) == HistoryCheck::GOOD)
+        history = RunHistoryPath(run->folder);
+        if (HistoryFileIsGood(history, engine.history.key))
             return true;
         refusal =
             L"The last sync (" + run->record.stamp +
@@ -326,7 +325,7 @@ UndoResult UndoLastSync(DiffEngine& engine) {
     result.refused = true;
     const std::vector<KeptRun> runs = ListKeptRuns(engine.leftRoot, engine.rightRoot);
     const KeptRun* found[2];
-    std::string history;
+    std::wstring history; // the kept copy of the history to put back; empty when none
     if (!FindLastRun(engine, runs, found, result.message) ||
         !ReadKeptHistory(engine, found, history, result.message))
         return result;
@@ -351,7 +350,7 @@ UndoResult UndoLastSync(DiffEngine& engine) {
         if (run)
             SideUndo(run->left ? engine.leftRoot : engine.rightRoot, *run, result).Run();
     std::wstring why;
-    if (!history.empty() && !WriteHistoryFile(engine.history.path, history, why))
+    if (!history.empty() && !CopyHistoryFile(history, engine.history.path, why))
         result.failures.push_back(L"The sync history could not be put back: " + why);
     for (const KeptRun* run : {found[0], found[1]}) {
         if (!run)

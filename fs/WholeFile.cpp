@@ -3,6 +3,7 @@
 #include "fs/LongPath.h"
 #include "base/UniqueHandle.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@ namespace {
 // One call of ReadFile or WriteFile moves at most this much: far below what a network
 // redirector takes in one request.
 constexpr DWORD CHUNK = 1u << 24;
+
+// A copy between two open files moves this much at a time.
+constexpr size_t COPY_PIECE = 1u << 20;
 
 DWORD ChunkOf(size_t left) {
     return DWORD(left < CHUNK ? left : CHUNK);
@@ -74,31 +78,43 @@ bool IsFolder(const std::wstring& path) {
 
 } // namespace
 
+OpenedFile OpenToRead(const std::wstring& path, uint64_t limit, DWORD share) {
+    OpenedFile opened{ReadOutcome::Read, 0, Sys::UniqueFile(), 0};
+    opened.file.reset(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened.file) {
+        opened.error = GetLastError();
+        const bool missing = opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND;
+        opened.outcome = missing ? ReadOutcome::Missing : ReadOutcome::Unopened;
+        return opened;
+    }
+    LARGE_INTEGER size = {};
+    if (GetFileType(opened.file.get()) != FILE_TYPE_DISK)
+        opened.outcome = ReadOutcome::NotADisk;
+    else if (!GetFileSizeEx(opened.file.get(), &size))
+        opened = OpenedFile{ReadOutcome::Unread, GetLastError(), Sys::UniqueFile(), 0};
+    else if (uint64_t(size.QuadPart) > limit)
+        opened.outcome = ReadOutcome::TooLarge;
+    opened.size = uint64_t(size.QuadPart);
+    if (opened.outcome != ReadOutcome::Read)
+        opened.file.reset();
+    return opened;
+}
+
 ReadResult ReadSmallFile(const std::wstring& path, uint64_t limit, std::string& bytes, DWORD share) {
     bytes.clear();
-    Sys::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        const DWORD error = GetLastError();
-        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return {missing ? ReadOutcome::Missing : ReadOutcome::Unopened, error};
-    }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        return {ReadOutcome::NotADisk, 0};
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.get(), &size))
-        return {ReadOutcome::Unread, GetLastError()};
-    if (uint64_t(size.QuadPart) > limit)
-        return {ReadOutcome::TooLarge, 0};
+    OpenedFile opened = OpenToRead(path, limit, share);
+    if (opened.outcome != ReadOutcome::Read)
+        return {opened.outcome, opened.error};
     try {
-        bytes.resize(size_t(size.QuadPart));
+        bytes.resize(size_t(opened.size));
     } catch (const std::bad_alloc&) {
         return {ReadOutcome::NoMemory, 0};
     } catch (const std::length_error&) {
         return {ReadOutcome::NoMemory, 0};
     }
     DWORD error = 0;
-    if (!ReadAll(file.get(), bytes, error)) {
+    if (!ReadAll(opened.file.get(), bytes, error)) {
         bytes.clear();
         return {ReadOutcome::Unread, error};
     }
@@ -125,10 +141,11 @@ HANDLE CreateNewFileBeside(const std::wstring& target, const wchar_t* prefix, in
     return INVALID_HANDLE_VALUE;
 }
 
-WriteResult WriteReplacing(const std::wstring& target, const wchar_t* prefix, const HandleWriter& write) {
+WriteResult WriteReplacing(const std::wstring& target, const wchar_t* prefix, const HandleWriter& write,
+                           DWORD access) {
     std::wstring written;
     DWORD error = 0;
-    Sys::UniqueFile file(CreateNewFileBeside(target, prefix, 100, GENERIC_WRITE, written, error));
+    Sys::UniqueFile file(CreateNewFileBeside(target, prefix, 100, access, written, error));
     if (!file)
         return {WriteOutcome::NoFileBeside, error};
     bool whole = write(file.get(), error);
@@ -159,6 +176,23 @@ WriteResult WriteReplacingByPath(const std::wstring& target, const wchar_t* pref
     error = flushed ? 0 : GetLastError();
     file.reset();
     return flushed ? PutInPlace(written, target) : Dropped(written, WriteOutcome::NotWritten, error);
+}
+
+bool CopyBytes(HANDLE source, uint64_t size, HANDLE target, DWORD& error) {
+    std::string buffer;
+    try {
+        buffer.resize(size_t(std::min<uint64_t>(size, COPY_PIECE)));
+    } catch (const std::bad_alloc&) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    for (uint64_t done = 0; done < size;) {
+        buffer.resize(size_t(std::min<uint64_t>(size - done, COPY_PIECE)));
+        if (!ReadAll(source, buffer, error) || !WriteAll(target, buffer, error))
+            return false;
+        done += buffer.size();
+    }
+    return true;
 }
 
 FolderResult MakeFolder(const std::wstring& path) {

@@ -3,6 +3,8 @@
 // folders made with their parents: the one place that does each, so that everything the program
 // keeps for the user (setups, preferences, histories, journals, exports) is written as safely as
 // the rest. Every result carries the system's error code of the step that failed.
+#include "base/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -28,6 +30,18 @@ struct ReadResult {
     bool Read() const { return outcome == ReadOutcome::Read; }
 };
 
+// A file opened to be read in pieces by its caller (a stream larger than memory would hold).
+struct OpenedFile {
+    ReadOutcome outcome; // Read: the file is open; never NoMemory or Unread but for its size
+    DWORD error;
+    Sys::UniqueFile file;
+    uint64_t size;
+};
+
+// Opens the file at path for reading, with the checks of ReadSmallFile: no device, not larger than
+// limit. share is the sharing the open allows others while it is open.
+OpenedFile OpenToRead(const std::wstring& path, uint64_t limit, DWORD share = FILE_SHARE_READ);
+
 // Reads the file at path whole into bytes (cleared unless the whole file came). share is the
 // sharing the open allows others.
 ReadResult ReadSmallFile(const std::wstring& path, uint64_t limit, std::string& bytes,
@@ -52,8 +66,15 @@ WriteResult WriteReplacing(const std::wstring& target, const wchar_t* prefix, st
 
 // The same for content that a writer puts into the open new file itself; it returns false, with
 // the system's code in error, when it could not write everything.
+// access is that of the new file's handle: GENERIC_READ added lets the writer read back what it
+// wrote.
 using HandleWriter = std::function<bool(HANDLE file, DWORD& error)>;
-WriteResult WriteReplacing(const std::wstring& target, const wchar_t* prefix, const HandleWriter& write);
+WriteResult WriteReplacing(const std::wstring& target, const wchar_t* prefix, const HandleWriter& write,
+                           DWORD access = GENERIC_WRITE);
+
+// Copies size bytes from the current position of one open file into another through a buffer of
+// bounded size; false with the system's code (ERROR_HANDLE_EOF when the source was shorter).
+bool CopyBytes(HANDLE source, uint64_t size, HANDLE target, DWORD& error);
 
 // The same for a writer that opens the new file by its path (an export through a system call).
 using PathWriter = std::function<bool(const wchar_t* path)>;
