@@ -7,10 +7,16 @@
 //   huge      a tree of 10,000,000 entries built in memory, compared, laid out with every folder
 //             open and its first, middle and last page painted: at most 128 bytes an entry held
 //             beyond the names' characters, the layout within 4 times a plain listing of the same
-//             nodes, the slowest page within 3 times a page of a tree of 10,000 entries
+//             nodes, the slowest page within 3 times a page of a tree of 10,000 entries; then a
+//             "Make Both Sides Equal" of them with a history file of all of them (opened and
+//             checked, compared with it, written anew twice): at most 128 bytes an entry beyond
+//             the names at the peak
 //   WindowBench [messages] [view] [huge]
 #include "app/PairVane.h"
 #include "cg/Brush.h"
+#include "engine/SyncHistory.h"
+#include "fs/LongPath.h"
+#include "fs/WholeFile.h"
 #include "resources/ResourceIds.h"
 #include "tools/bench/BenchFixtures.h"
 
@@ -102,18 +108,132 @@ double SlowestPage(Difference& view) {
     return painted;
 }
 
+// A figure against its target, printed at once; a miss counts against the targets.
+void ReportRatio(Targets& targets, const wchar_t* name, double value, double target) {
+    const bool met = targets.Check(value <= target);
+    wprintf(L"  %-50ls %8.2f  (target <= %.2f)%ls\n", name, value, target, met ? L"" : L"  MISSED");
+}
+
+// The largest committed private memory seen while it runs, sampled by a thread of its own.
+class PeakSampler {
+public:
+    PeakSampler() : thread(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Run, this, 0, nullptr))) {}
+    ~PeakSampler() { Stop(); }
+    SIZE_T Stop() {
+        if (thread) {
+            stop = 1;
+            WaitForSingleObject(thread.get(), INFINITE);
+            thread.reset();
+        }
+        return peak;
+    }
+
+private:
+    static unsigned __stdcall Run(void* self) {
+        auto* sampler = static_cast<PeakSampler*>(self);
+        while (!sampler->stop) {
+            sampler->peak = std::max(sampler->peak, PrivateBytes());
+            Sleep(2);
+        }
+        return 0;
+    }
+    volatile LONG stop = 0;
+    SIZE_T peak = PrivateBytes();
+    Sys::UniqueKernelHandle thread;
+};
+
+// The history of the last sync as it would be had every entry been equal then: each file with
+// the size it has and its time before any change, each folder.
+void WriteEveryEntry(const DiffRecord& folder, HistoryWriter& out) {
+    for (const DiffNode& node : folder.files) {
+        const DiffRecord& file = node.second;
+        const uint64_t size = file.Has(DiffFlag::ON_LEFT) ? file.sizeLeft : file.sizeRight;
+        const int64_t time = std::min(file.Has(DiffFlag::ON_LEFT) ? file.timeLeft : INT64_MAX,
+                                      file.Has(DiffFlag::ON_RIGHT) ? file.timeRight : INT64_MAX);
+        out.File(node.first.name, size, size, time, time);
+    }
+    for (const DiffNode& node : folder.folders) {
+        out.BeginFolder(node.first.name);
+        WriteEveryEntry(node.second, out);
+        out.EndFolder();
+    }
+}
+
+// Every file's state undecided again, as the scan leaves it.
+void Undecided(DiffRecord& folder) {
+    for (DiffNode& node : folder.files)
+        node.second.state = DiffState::FILE_UNRESOLVED;
+    for (DiffNode& node : folder.folders)
+        Undecided(node.second);
+}
+
+// "Make Both Sides Equal" of the ten million entries with a history that holds all of them, as
+// a real one runs it on the tree the scan left: the history opened and checked, the comparison
+// with the history deciding, the moves paired, the history merged and written anew after the
+// comparison, then again as the sync's end does (opened and checked again first). The sync's own
+// copies and deletions are left out: the files are not on a disk. Memory is sampled all along.
+void HugeHistory(DiffEngine& engine, const std::wstring& data, SIZE_T before, size_t nameCharacters,
+                 Targets& targets) {
+    constexpr int ENTRIES = 10000000;
+    const std::wstring folder = data + L"\\history";
+    CreateDirectoryW(data.c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    engine.history.folder = folder;
+    const std::wstring left = data + L"\\huge\\L", right = data + L"\\huge\\R";
+    engine.history.Prepare(FOLDER_LETTER, left.c_str(), FOLDER_LETTER, right.c_str());
+    const double written = TimeOf([&] {
+        WholeFile::WriteReplacing(
+            LongPath(engine.history.path.c_str()), L"~pvh",
+            [&](HANDLE file, DWORD& error) {
+                HistoryWriter out(engine.history.key, file);
+                WriteEveryEntry(engine.root, out);
+                return out.FinishFile(error);
+            },
+            GENERIC_READ | GENERIC_WRITE);
+    });
+    WIN32_FILE_ATTRIBUTE_DATA attributes = {};
+    GetFileAttributesExW(engine.history.path.c_str(), GetFileExInfoStandard, &attributes);
+    const double fileBytes = double((uint64_t(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow);
+    Undecided(engine.root);
+
+    UnstoppableJob job;
+    PeakSampler sampler;
+    const double loaded = TimeOf([&] { engine.history.Load(); });
+    engine.history.used = engine.history.Decides(engine.syncDirection);
+    engine.moves.collecting = engine.pairMoves;
+    const double compared = TimeOf([&] {
+        engine.CompareFolder(engine.root, job, engine.history.Top());
+        engine.PairMoves(job);
+    });
+    const SyncCounts counts = CountPlannedActions(engine.root);
+    const double updated = TimeOf([&] { engine.history.Update(engine.root); });
+    const double again = TimeOf([&] { engine.history.Update(engine.root); });
+    const SIZE_T peak = sampler.Stop();
+    const bool used = engine.history.used && engine.history.note.empty();
+    const int deletions = counts[SyncCounts::DELETE_FILE_LEFT] + counts[SyncCounts::DELETE_FILE_RIGHT];
+    wprintf(L"Make Both Sides Equal of the 10,000,000 entries with a history of all of them (%.0f MB, "
+            L"written in %.2f s)%ls\n",
+            fileBytes / 1048576, written, used ? L"" : L": the history was NOT USED");
+    wprintf(L"  opened and checked %.2f s, compared with it %.2f s (%d deletions, %d moves), history "
+            L"written after the comparison %.2f s and after the sync %.2f s\n",
+            loaded, compared, deletions,
+            counts[SyncCounts::MOVE_FILE_LEFT] + counts[SyncCounts::MOVE_FILE_RIGHT], updated, again);
+    wprintf(L"  peak private memory %.0f MB, of which names' characters %.0f MB\n", double(peak) / 1048576,
+            2.0 * double(nameCharacters) / 1048576);
+    ReportRatio(targets, L"peak bytes per entry beyond the names, with the history",
+                (double(peak - before) - 2.0 * double(nameCharacters)) / ENTRIES, 128);
+    if (!targets.Check(used && deletions > 0))
+        wprintf(L"  FAIL: the history did not decide the comparison\n");
+    DeleteFileW(engine.history.path.c_str());
+}
+
 // Ten million entries in the real view: built in memory (scanning ten million real files would
 // take hours and some gigabytes of disk), compared, laid out with every folder open, and its
 // first, middle and last page painted; against a tree of 10,000 entries in the same view and a
 // plain listing of the same nodes.
-void HugeTree(PairVane& window, Targets& targets) {
+void HugeTree(PairVane& window, const std::wstring& data, Targets& targets) {
     constexpr int ENTRIES = 10000000;
     Difference& view = window.difference;
-    auto report = [&](const wchar_t* name, double value, double target, const wchar_t* unit) {
-        const bool met = targets.Check(value <= target);
-        wprintf(L"  %-50ls %8.2f%ls  (target <= %.2f%ls)%ls\n", name, value, unit, target, unit,
-                met ? L"" : L"  MISSED");
-    };
     UnstoppableJob job;
     view.engine.syncDirection = SyncDirection::BOTH_EQUAL;
     view.engine.settings.compareContent = false;
@@ -169,11 +289,13 @@ void HugeTree(PairVane& window, Targets& targets) {
             2.0 * double(nameCharacters) / 1048576);
     wprintf(L"  slowest page painted %.1f ms; of a 10,000-entry tree %.1f ms\n", page * 1000,
             smallPage * 1000);
-    report(L"bytes held per entry beyond the names' characters", perEntry, 128, L"");
-    report(L"rows laid out / plain listing", layoutTime / plain, 4, L"");
-    report(L"slowest page / page of a small tree", page / std::max(smallPage, 0.001), 3, L"");
+    ReportRatio(targets, L"bytes held per entry beyond the names' characters", perEntry, 128);
+    ReportRatio(targets, L"rows laid out / plain listing", layoutTime / plain, 4);
+    ReportRatio(targets, L"slowest page / page of a small tree", page / std::max(smallPage, 0.001), 3);
     if (!targets.Check(built && rowCount >= ENTRIES))
         wprintf(L"  FAIL: the tree or its rows are short\n");
+    if (built)
+        HugeHistory(view.engine, data, before, nameCharacters, targets);
     view.engine.ClearTree();
     view.RebuildRows(true);
 }
@@ -280,7 +402,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     if (huge)
-        HugeTree(window, targets);
+        HugeTree(window, data, targets);
     DestroyWindow(window.hwnd);
     return targets.Finish();
 }
