@@ -55,13 +55,13 @@ pv_unmount_small_drive() {
     $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
 }
 
-# S:\twovolumes\side is a side that lies on two volumes: its folder "inner" is a small tmpfs
-# mounted there for one test run (root or sudo without a password, as for T:), so that a move
-# between "inner" and the rest of the side crosses file systems. Without it those tests report
-# themselves as skipped.
+# S:\twovolumes\box\dest is a small tmpfs mounted for one test run (root or sudo without a
+# password, as for T:): a test that puts box in place of its side S:\twovolumes\side after the
+# comparison gets a side whose folder "dest" has become another volume, so that a planned move into
+# it crosses file systems. Without it those tests report themselves as skipped.
 pv_mount_inner_volume() {
-    local dir=$WINEPREFIX/../testdrives/s/twovolumes/side/inner sudo=
-    mkdir -p "$dir"
+    local dir=$WINEPREFIX/../testdrives/s/twovolumes/box/dest sudo=
+    mkdir -p "$dir" "$WINEPREFIX/../testdrives/s/twovolumes/side"
     mountpoint -q "$dir" && return 0
     if [ "$(id -u)" != 0 ]; then
         command -v sudo >/dev/null && sudo -n true 2>/dev/null || return 1
@@ -71,7 +71,7 @@ pv_mount_inner_volume() {
 }
 
 pv_unmount_inner_volume() {
-    local dir=$WINEPREFIX/../testdrives/s/twovolumes/side/inner sudo=
+    local dir=$WINEPREFIX/../testdrives/s/twovolumes/box/dest sudo=
     mountpoint -q "$dir" 2>/dev/null || return 0
     [ "$(id -u)" = 0 ] || sudo="sudo -n"
     $sudo umount "$dir" 2>/dev/null || $sudo umount -l "$dir" 2>/dev/null || true
