@@ -5,9 +5,10 @@
 //
 // Files: PairVane.cpp (creation, messages of the frame), PairVaneLayout.cpp (OnSize),
 // PairVaneToolbars.cpp (toolbars and their buttons), DriveChooser.cpp (drive chooser items),
-// PairVaneCommands.cpp (commands and settings in the controls), PairVaneJobs.cpp (starting,
-// following and ending jobs), PairVaneItems.cpp (commands on the view's rows), PairVaneFile.cpp
-// (New, Open, Save, Save As, and when to ask about unsaved changes).
+// PairVaneCommands.cpp (commands), PairVaneJobs.cpp (starting, following and ending jobs),
+// PairVaneItems.cpp (commands on the view's rows), PairVaneFile.cpp (New, Open, Save, Save As,
+// and when to ask about unsaved changes), and below them all PairVaneState.cpp (the busy state,
+// the settings in the controls, the title, the enabled commands and the notice line).
 #include "app/Difference.h"
 #include "base/GdiHandles.h"
 #include "engine/DiffJob.h"

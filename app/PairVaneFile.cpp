@@ -70,35 +70,6 @@ void PairVane::OnFileCommand(int command) {
     }
 }
 
-bool PairVane::ShowsNewSetup() {
-    Settings shown = difference.engine.settings;
-    struct Side {
-        Win::DropDownList& chooser;
-        Win::Textbox& box;
-        DriveInfo& drive;
-        wchar_t (&path)[1024];
-    };
-    for (Side side : {Side{leftDrive, leftPath, shown.leftDrive, shown.leftPath},
-                      Side{rightDrive, rightPath, shown.rightDrive, shown.rightPath}}) {
-        // The chooser's letter without asking the drives: a side still on the settings' drive keeps
-        // its record, another one counts with a bare record.
-        int index = side.chooser.GetSelectedIndex();
-        wchar_t letter = index >= 0 && index < 24 ? wchar_t(L'C' + index) : FOLDER_LETTER;
-        if (letter != side.drive.letter)
-            side.drive = ClearedDrive(letter);
-        side.path[0] = 0;
-        GetWindowTextW(side.box.hwnd, side.path, 1024);
-        side.path[1023] = 0;
-    }
-    return shown.IsDefault();
-}
-
-bool PairVane::HasUnsavedChanges() {
-    if (difference.engine.saved)
-        return false;
-    return difference.engine.filePath[0] != 0 || !ShowsNewSetup();
-}
-
 bool PairVane::SaveChangesFirst(const wchar_t* question, const wchar_t* caption) {
     if (!HasUnsavedChanges())
         return true;

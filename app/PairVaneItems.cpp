@@ -1,5 +1,5 @@
-// The view's rows: which item commands the selected row allows, and the commands themselves:
-// open, copy one file, delete on one side, exclude temporarily, open and close all folders.
+// The commands on the view's rows: open, copy one file, delete on one side, exclude temporarily,
+// open and close all folders.
 #include "app/PairVane.h"
 
 #include "engine/SyncCounts.h"
@@ -16,34 +16,6 @@ const wchar_t* const LeftNewerQuestion =
 const wchar_t* const RightNewerQuestion =
     L"The file on the right is newer that the file on the left.  Do you want to overwrite the file?";
 } // namespace
-
-void PairVane::UpdateItemCommands() {
-    UpdateSelectionCommands();
-    if (busy)
-        return;
-
-    SyncCounts counts = CountPlannedActions(difference.engine.root);
-    // A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
-    bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.engine.root) > 0;
-    EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
-    if (!warnings && difference.engine.showMode == ShowMode::SHOW_WARNINGS)
-        difference.engine.showMode = ShowMode::SHOW_DIFFERENCES;
-    ShowToggleStates();
-}
-
-void PairVane::UpdateSelectionCommands() {
-    const DiffNode* node = busy ? nullptr : difference.SelectedNode();
-    uint16_t flags = node ? node->second.flags : 0;
-    bool onLeft = (flags & DiffFlag::ON_LEFT) != 0;
-    bool onRight = (flags & DiffFlag::ON_RIGHT) != 0;
-    bool isFile = node && (flags & DiffFlag::IS_FOLDER) == 0;
-    EnableButton(itemBar, ID_OPEN_LEFT, onLeft);
-    EnableButton(itemBar, ID_COPY_RIGHT_TO_LEFT, isFile && onRight);
-    EnableButton(itemBar, ID_DELETE_LEFT, onLeft && !onRight);
-    EnableButton(itemBar, ID_DELETE_RIGHT, onRight && !onLeft);
-    EnableButton(itemBar, ID_COPY_LEFT_TO_RIGHT, isFile && onLeft);
-    EnableButton(itemBar, ID_OPEN_RIGHT, onRight);
-}
 
 void PairVane::OnViewDoubleClick(LPARAM at) {
     DiffNode* node = difference.SelectedNode();

@@ -214,35 +214,6 @@ void PairVane::Stop() {
     SetTaskbarProgress(TBPF_NOPROGRESS, 0);
 }
 
-void PairVane::ShowNotice(const std::wstring& notice) {
-    const bool show = !notice.empty();
-    if (!show && !noticeShown)
-        return;
-    noticeShown = show;
-    // While a job runs the status displays are its own; the notice only ever shows when idle.
-    // It is a line of the window's own small text, darker than the job's large status, so that
-    // the whole sentence fits a narrow window.
-    if (show) {
-        leftStatus.SetFont(smallFont.get());
-        leftStatus.alignment = Win::ColorDisplay::AlignLeft;
-        leftStatus.SetTextColor(NOTICE_COLOR);
-        leftStatus.SetText(notice.c_str());
-        leftStatus.Show(SW_SHOW);
-    } else {
-        leftStatus.SetFont(largeFont.get());
-        leftStatus.alignment = Win::ColorDisplay::AlignCentre;
-        leftStatus.SetTextColor(STATUS_COLOR);
-        if (!busy) {
-            leftStatus.SetText(L"");
-            leftStatus.Show(SW_HIDE);
-        }
-    }
-    RECT client = {};
-    GetClientRect(hwnd, &client);
-    WindowMessage size = {hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom), 0};
-    OnSize(&size);
-}
-
 void PairVane::OnTimer(WindowMessage* message) {
     message->result = 0;
     if (message->wParam != PROGRESS_TIMER || !busy)
@@ -328,14 +299,4 @@ std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& 
     notice = Joined(notice, times);
     notice = Joined(notice, TreeNotice(difference.engine, outcome.mode == JobMode::SYNC));
     return Joined(driveNotice, notice);
-}
-
-void PairVane::ShowFailedActions(const std::wstring& before) {
-    const FailedActions& failures = difference.failedActions;
-    if (failures.Empty())
-        return;
-    // The line stays while the tree does, after the dialog has gone.
-    ShowNotice(before.empty() ? FailedNotice(failures.Count())
-                              : before + L"  " + FailedNotice(failures.Count()));
-    ::ShowFailedActions(hwnd, failures.Rows());
 }
