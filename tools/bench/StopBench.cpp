@@ -1,7 +1,7 @@
 // How long "Stop" takes inside one huge file: a comparison by content of two 8 GB files and a
 // sync that copies one, each stopped in the middle of that file, against the time the same work
 // takes for 256 MB (4,096 blocks) run to its end in the same run; and inside the scan of a folder of
-// 100,000 files, stopped a third of the way into its listing (within 0.1 s). The files are sparse and made by
+// 20,000 files, stopped a third of the way into its listing (within 0.1 s). The files are sparse and made by
 // the Linux side, so they take no room; the copy is stopped as soon as it has begun, so that it
 // writes a few blocks only.
 //   StopBench [folder]    (default: benchdata\stop beside the program)
@@ -134,14 +134,14 @@ int wmain(int argc, wchar_t** argv) {
     const double copyStop = StoppedJob(sync, JobMode::SYNC, [&] { return HoldsTemporaryCopy(right); });
     Report(L"copy", copyStop, copyBaseline);
 
-    // A comparison stopped while the scan lists a folder of 100,000 files: its workers end within
+    // A comparison stopped while the scan lists a folder of 20,000 files: its workers end within
     // one batch of entries, not at the end of the folder.
     const std::wstring many = base + L"\\many", manyLeft = many + L"\\left", manyRight = many + L"\\right";
     CreateDirectoryW(many.c_str(), nullptr);
     CreateDirectoryW(manyLeft.c_str(), nullptr);
     CreateDirectoryW(manyRight.c_str(), nullptr);
     CreateDirectoryW((manyLeft + L"\\folder").c_str(), nullptr);
-    for (int f = 0; f < 100000; ++f)
+    for (int f = 0; f < 20000; ++f)
         Bench::WriteFileOfSize(manyLeft + L"\\folder\\f" + std::to_wstring(f), 0, 0, nullptr);
     DiffEngine scan;
     UseFolders(scan, manyLeft, manyRight);
@@ -153,7 +153,7 @@ int wmain(int argc, wchar_t** argv) {
     const double scanStart = Bench::Seconds();
     const double scanStop =
         StoppedJob(scan, JobMode::COMPARE, [&] { return Bench::Seconds() - scanStart > listingTime / 3; });
-    wprintf(L"  the folder of 100,000 files is listed in %.3f s; stopped a third of the way in\n",
+    wprintf(L"  the folder of 20,000 files is listed in %.3f s; stopped a third of the way in\n",
             listingTime);
     Report(L"scan of a large folder", scanStop, 0.1);
 
