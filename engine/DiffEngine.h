@@ -406,7 +406,9 @@ public:
     // these two sides (CopyLeftovers.cpp).
     std::vector<uint64_t> LoadCopyJournal();
     // A folder node whose own path is known: never act on a root in place of a lost folder path.
-    bool HasOwnPath(const DiffRecord& folder) const;
+    bool HasOwnPath(const DiffRecord& folder) const {
+        return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
+    }
     // The side has a root path. A folder side left without a path has none: its paths would start
     // with "\\", the root of whatever drive is current, so it is neither read nor written.
     bool HasRoot(bool left) const { return (left ? leftRoot : rightRoot)[0] != 0; }
@@ -435,6 +437,15 @@ private:
     // Merges one side's listing of the folder into the tree.
     void ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
                   bool& nothingSeen);
+    // Its parts: whether a listed entry joins the tree (one left out marks its folder as holding
+    // what the tree does not list), its merge into the node of its name, the node made when the
+    // tree has none yet, and the removal of the temporary files of copies cut short.
+    struct SideFolderScan;
+    bool JoinsTree(SideFolderScan& scan, const FolderListing::Entry& entry, const wchar_t* name);
+    void MergeEntry(SideFolderScan& scan, const FolderListing::Entry& entry, const wchar_t* name);
+    DiffTree::iterator AddNode(SideFolderScan& scan, DiffTree& map, DiffTree::iterator hint,
+                               const wchar_t* name, bool isFolder);
+    void RemoveLeftovers(SideFolderScan& scan);
     // "root\folder\*" of the folder on one side.
     std::wstring SidePattern(const DiffRecord& folder, bool left) const;
     // What the scan lists with: the job's own listing without workers, and each side's worker

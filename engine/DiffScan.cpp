@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -333,167 +334,200 @@ void DiffEngine::MarkUnread(DiffRecord& folder, bool left, const std::wstring& f
     unreadFolders.push_back({left, folderPath, error});
 }
 
+// One side's listing of one folder as ScanSide merges it.
+struct DiffEngine::SideFolderScan {
+    SideFolderScan(DiffRecord& folder, int32_t level, bool left, std::wstring folderPath, bool& nothingSeen)
+        : folder(folder), level(level), left(left), folderPath(std::move(folderPath)),
+          nothingSeen(nothingSeen) {}
+
+    DiffRecord& folder;
+    int32_t level;
+    bool left;
+    // A copy: appending to folderPaths may move its strings.
+    std::wstring folderPath;
+    bool& nothingSeen;
+    // Temporary files of copies cut short, removed once the folder is listed.
+    std::vector<std::wstring> leftovers;
+    // The extension of the file last let in, and the icon of the last one looked up: the files of
+    // a folder mostly share a few extensions.
+    wchar_t ext[EXTENSION_LENGTH + 1] = {};
+    size_t extLength = 0;
+    std::wstring lastExtension;
+    uint8_t lastIcon = 0;
+};
+
 void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
                           bool& nothingSeen) {
     const bool isRoot = folder.folderIndex < 0;
-    // A copy: appending to folderPaths below may move its strings.
-    const std::wstring folderPath = isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)];
-
-    const uint16_t side = left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
-    const bool mainLevel = level == 0;
-    const NameSet& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
-    const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
-    const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
-
+    SideFolderScan scan{folder, level, left,
+                        isRoot ? std::wstring() : folderPaths[size_t(folder.folderIndex)], nothingSeen};
     if (listing.Unlisted()) {
         // A root that is not there was the starter's to refuse or to make; any other folder
         // that cannot be listed is unknown, not empty.
         const DWORD error = listing.Failure();
         const bool missingRoot = isRoot && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
         if (error != 0 && !missingRoot) {
-            MarkUnread(folder, left, folderPath, error);
+            MarkUnread(folder, left, scan.folderPath, error);
             nothingSeen = false;
         }
         return;
     }
-    std::vector<std::wstring> leftovers;
-    // Named like a copy's temporary file with a token the journal lists.
-    auto IsProgramsTemporary = [this](const wchar_t* name) {
-        const uint64_t token = journalTokens.empty() ? 0 : CopyTemporaryToken(name);
-        return token != 0 && journalTokens.count(token) != 0;
-    };
-    wchar_t ext[EXTENSION_LENGTH + 1] = {};
-    size_t extLength = 0;
-    // No extension has no icon.
-    std::wstring lastExtension;
-    uint8_t lastIcon = 0;
     for (size_t index = 0; index < listing.Count(); ++index) {
         const FolderListing::Entry& entry = listing.At(index);
         const wchar_t* name = listing.NameOf(entry);
-        const bool isFolder = (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        // A reparse point: a junction or a symbolic link.
-        const bool isLink = (entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        const uint64_t size = isFolder ? 0 : entry.size;
-        // The side's kept versions are no entry of the comparison, whatever the filters say.
-        if (mainLevel && IsVersionsFolderName(name)) {
-            nothingSeen = false;
-            continue;
-        }
-        if (isFolder) {
-            if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
-                continue;
-            nothingSeen = false;
-            // A folder link (junction or symbolic link) is left out: following it can loop for
-            // ever, and a sync through it would change files outside the compared folder.
-            if (isLink) {
-                skippedEntries.push_back(
-                    {left, InFolder(folderPath, name), LinkReason(left, folderPath, name)});
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-                continue;
-            }
-            if (IsNestedRoot(folderPath, name) || InSet(excludeFolders, name) ||
-                (folderRestrictive && !WildcardMatch(folderPattern, name))) {
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-                continue;
-            }
-        } else if (IsProgramsTemporary(name)) {
-            // A temporary file that the journal shows the program made is no file of the user's:
-            // never shown, copied or counted. One whose copy was cut short (its program ended)
-            // is removed below; one of a copy still running stays, and so does its folder.
-            if (journalTokens.find(CopyTemporaryToken(name))->second)
-                leftovers.push_back(name);
-            else
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-            continue;
-        } else {
-            nothingSeen = false;
-            extLength = ExtensionOf(name, ext);
-            if (InSet(excludeExtensionSet, ext) || InSet(excludeFileSet, name) ||
-                (includeFileRestrictive && !WildcardMatch(settings.includeFile, name))) {
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-                continue;
-            }
-            // A file link whose target is gone cannot be read or copied.
-            if (isLink && LinkReason(left, folderPath, name) == LINK_DANGLING) {
-                skippedEntries.push_back({left, InFolder(folderPath, name), LINK_DANGLING});
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-                continue;
-            }
-        }
-        // Names that a plain path would not reach exactly: never acted on, and their folder
-        // stays.
-        const wchar_t* nameProblem = EndsInDotOrSpace(name) ? NAME_ENDS_IN_DOT_OR_SPACE : nullptr;
-
-        DiffTree& map = isFolder ? folder.folders : folder.files;
-        auto found = map.lower_bound(name);
-        if (found != map.end() && DiffNameKey::Compare(name, found->first.name) == 0) {
-            // A second name on the same side that differs only in case (a case-sensitive folder,
-            // a share served from another system) would merge with the first one in the tree: the
-            // entry is neither of them, so neither is acted on.
-            if (found->second.Has(side)) {
-                found->second.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
-                unsyncableNames.push_back({left, InFolder(folderPath, name), NAMES_DIFFER_IN_CASE});
-                folder.flags |= DiffFlag::HOLDS_UNLISTED;
-                continue;
-            }
-            // The other side lists it under another case: the left's stays the key.
-            if (!left && std::wcscmp(name, found->first.name) != 0) {
-                found->second.flags |= DiffFlag::NAME_CASE_DIFFERS;
-                rightNames[&found->second] = name;
-            }
-        } else {
-            if (nodeLimit > 0 && nodesMade >= nodeLimit)
-                throw std::bad_alloc();
-            found = map.emplace_hint(found, DiffNameKey(name), DiffRecord());
-            ++nodesMade;
-            const wchar_t* keyName = found->first.name;
-            DiffRecord& node = found->second;
-            node.depth = level + 1;
-            if (isFolder) {
-                node.flags = DiffFlag::IS_FOLDER;
-                node.state = DiffState::FOLDER_NONE;
-                node.icon = ICON_FOLDER_COPY;
-                folderPaths.push_back(isRoot ? std::wstring(keyName) : folderPath + L'\\' + keyName);
-                node.folderIndex = int32_t(folderPaths.size() - 1);
-            } else {
-                node.state = DiffState::FILE_UNRESOLVED;
-                // The files of a folder mostly share a few extensions: the last one's icon is
-                // kept rather than looked up again.
-                const std::wstring_view extension(ext, extLength);
-                if (extension != lastExtension) {
-                    lastIcon = uint8_t(IconOfExtension(extensionIcons, extension));
-                    lastExtension.assign(extension);
-                }
-                node.icon = lastIcon;
-                node.folderIndex = folder.folderIndex;
-            }
-        }
-        DiffRecord& node = found->second;
-        node.flags |= side;
-        if (nameProblem) {
-            node.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
-            unsyncableNames.push_back({left, InFolder(folderPath, name), nameProblem});
-            folder.flags |= DiffFlag::HOLDS_UNLISTED;
-        }
-        (left ? node.timeLeft : node.timeRight) = entry.time_write;
-        (left ? node.sizeLeft : node.sizeRight) = size;
-        if (sameFolder)
-            node.TakeOtherSide(false);
-        if (size > largestSize)
-            largestSize = size;
+        if (JoinsTree(scan, entry, name))
+            MergeEntry(scan, entry, name);
     }
     if (listing.Failure() != 0) {
-        MarkUnread(folder, left, folderPath, listing.Failure());
+        MarkUnread(folder, left, scan.folderPath, listing.Failure());
         nothingSeen = false;
     }
+    RemoveLeftovers(scan);
+}
 
-    // Once the folder is listed: the leftovers of copies cut short go.
-    for (const std::wstring& name : leftovers) {
-        const std::wstring path =
-            (left ? leftRoot : rightRoot) + (isRoot ? L"" : L"\\" + folderPath) + L"\\" + name;
-        if (DeleteOneFile(path.c_str()))
-            removedLeftovers.push_back({left, InFolder(folderPath, name.c_str()), nullptr});
+bool DiffEngine::JoinsTree(SideFolderScan& scan, const FolderListing::Entry& entry, const wchar_t* name) {
+    const bool mainLevel = scan.level == 0;
+    // A reparse point: a junction or a symbolic link.
+    const bool isLink = (entry.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    DiffRecord& folder = scan.folder;
+    // The side's kept versions are no entry of the comparison, whatever the filters say.
+    if (mainLevel && IsVersionsFolderName(name)) {
+        scan.nothingSeen = false;
+        return false;
+    }
+    if (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) {
+        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
+            return false;
+        scan.nothingSeen = false;
+        // A folder link (junction or symbolic link) is left out: following it can loop for
+        // ever, and a sync through it would change files outside the compared folder.
+        if (isLink) {
+            skippedEntries.push_back(
+                {scan.left, InFolder(scan.folderPath, name), LinkReason(scan.left, scan.folderPath, name)});
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            return false;
+        }
+        const NameSet& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
+        const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
+        const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
+        if (IsNestedRoot(scan.folderPath, name) || InSet(excludeFolders, name) ||
+            (folderRestrictive && !WildcardMatch(folderPattern, name))) {
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            return false;
+        }
+        return true;
+    }
+    // Named like a copy's temporary file with a token the journal lists.
+    const uint64_t token = journalTokens.empty() ? 0 : CopyTemporaryToken(name);
+    const auto journalled = token != 0 ? journalTokens.find(token) : journalTokens.end();
+    if (journalled != journalTokens.end()) {
+        // A temporary file that the journal shows the program made is no file of the user's:
+        // never shown, copied or counted. One whose copy was cut short (its program ended)
+        // is removed once the folder is listed; one of a copy still running stays, and so does
+        // its folder.
+        if (journalled->second)
+            scan.leftovers.push_back(name);
         else
             folder.flags |= DiffFlag::HOLDS_UNLISTED;
+        return false;
+    }
+    scan.nothingSeen = false;
+    scan.extLength = ExtensionOf(name, scan.ext);
+    if (InSet(excludeExtensionSet, scan.ext) || InSet(excludeFileSet, name) ||
+        (includeFileRestrictive && !WildcardMatch(settings.includeFile, name))) {
+        folder.flags |= DiffFlag::HOLDS_UNLISTED;
+        return false;
+    }
+    // A file link whose target is gone cannot be read or copied.
+    if (isLink && LinkReason(scan.left, scan.folderPath, name) == LINK_DANGLING) {
+        skippedEntries.push_back({scan.left, InFolder(scan.folderPath, name), LINK_DANGLING});
+        folder.flags |= DiffFlag::HOLDS_UNLISTED;
+        return false;
+    }
+    return true;
+}
+
+void DiffEngine::MergeEntry(SideFolderScan& scan, const FolderListing::Entry& entry, const wchar_t* name) {
+    const bool isFolder = (entry.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const uint16_t side = scan.left ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT;
+    const uint64_t size = isFolder ? 0 : entry.size;
+    DiffRecord& folder = scan.folder;
+    // Names that a plain path would not reach exactly: never acted on, and their folder stays.
+    const wchar_t* nameProblem = EndsInDotOrSpace(name) ? NAME_ENDS_IN_DOT_OR_SPACE : nullptr;
+
+    DiffTree& map = isFolder ? folder.folders : folder.files;
+    auto found = map.lower_bound(name);
+    if (found != map.end() && DiffNameKey::Compare(name, found->first.name) == 0) {
+        // A second name on the same side that differs only in case (a case-sensitive folder,
+        // a share served from another system) would merge with the first one in the tree: the
+        // entry is neither of them, so neither is acted on.
+        if (found->second.Has(side)) {
+            found->second.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
+            unsyncableNames.push_back({scan.left, InFolder(scan.folderPath, name), NAMES_DIFFER_IN_CASE});
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            return;
+        }
+        // The other side lists it under another case: the left's stays the key.
+        if (!scan.left && std::wcscmp(name, found->first.name) != 0) {
+            found->second.flags |= DiffFlag::NAME_CASE_DIFFERS;
+            rightNames[&found->second] = name;
+        }
+    } else {
+        found = AddNode(scan, map, found, name, isFolder);
+    }
+    DiffRecord& node = found->second;
+    node.flags |= side;
+    if (nameProblem) {
+        node.flags |= DiffFlag::NAME_PROBLEM | (isFolder ? DiffFlag::HOLDS_UNLISTED : 0);
+        unsyncableNames.push_back({scan.left, InFolder(scan.folderPath, name), nameProblem});
+        folder.flags |= DiffFlag::HOLDS_UNLISTED;
+    }
+    (scan.left ? node.timeLeft : node.timeRight) = entry.time_write;
+    (scan.left ? node.sizeLeft : node.sizeRight) = size;
+    if (sameFolder)
+        node.TakeOtherSide(false);
+    if (size > largestSize)
+        largestSize = size;
+}
+
+DiffTree::iterator DiffEngine::AddNode(SideFolderScan& scan, DiffTree& map, DiffTree::iterator hint,
+                                       const wchar_t* name, bool isFolder) {
+    if (nodeLimit > 0 && nodesMade >= nodeLimit)
+        throw std::bad_alloc();
+    const auto added = map.emplace_hint(hint, DiffNameKey(name), DiffRecord());
+    ++nodesMade;
+    const wchar_t* keyName = added->first.name;
+    DiffRecord& node = added->second;
+    node.depth = scan.level + 1;
+    if (isFolder) {
+        node.flags = DiffFlag::IS_FOLDER;
+        node.state = DiffState::FOLDER_NONE;
+        node.icon = ICON_FOLDER_COPY;
+        folderPaths.push_back(scan.folder.folderIndex < 0 ? std::wstring(keyName)
+                                                          : scan.folderPath + L'\\' + keyName);
+        node.folderIndex = int32_t(folderPaths.size() - 1);
+    } else {
+        node.state = DiffState::FILE_UNRESOLVED;
+        // The last extension's icon is kept rather than looked up again.
+        const std::wstring_view extension(scan.ext, scan.extLength);
+        if (extension != scan.lastExtension) {
+            scan.lastIcon = uint8_t(IconOfExtension(extensionIcons, extension));
+            scan.lastExtension.assign(extension);
+        }
+        node.icon = scan.lastIcon;
+        node.folderIndex = scan.folder.folderIndex;
+    }
+    return added;
+}
+
+void DiffEngine::RemoveLeftovers(SideFolderScan& scan) {
+    const bool isRoot = scan.folder.folderIndex < 0;
+    for (const std::wstring& name : scan.leftovers) {
+        const std::wstring path =
+            (scan.left ? leftRoot : rightRoot) + (isRoot ? L"" : L"\\" + scan.folderPath) + L"\\" + name;
+        if (DeleteOneFile(path.c_str()))
+            removedLeftovers.push_back({scan.left, InFolder(scan.folderPath, name.c_str()), nullptr});
+        else
+            scan.folder.flags |= DiffFlag::HOLDS_UNLISTED;
     }
 }

@@ -45,10 +45,6 @@ bool WaitsForItsFile(const DiffRecord& folder, const DiffNode& node) {
 
 } // namespace
 
-bool DiffEngine::HasOwnPath(const DiffRecord& folder) const {
-    return folder.folderIndex >= 0 && size_t(folder.folderIndex) < folderPaths.size();
-}
-
 void DiffEngine::SyncTree(IJobControl& job) {
     StartKeptVersions();
     PruneKeptVersions(job);

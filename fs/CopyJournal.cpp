@@ -2,7 +2,6 @@
 
 #include "base/Strings.h"
 #include "base/UniqueHandle.h"
-#include "fs/FilePrimitives.h"
 #include "fs/LocalAppData.h"
 #include "fs/WholeFile.h"
 

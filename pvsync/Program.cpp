@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -40,10 +41,18 @@ std::wstring WithCrLf(const std::wstring& text) {
     return out;
 }
 
-// Opens the log for appending, shared for reading so that it can be watched while a run writes.
-Sys::File OpenLog(const std::wstring& path) {
-    return Sys::File(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+// The log, open for appending, or not open with the system's error that refused it.
+struct OpenedLog {
+    Sys::File file;
+    uint32_t error;
+};
+
+// Shared for reading, so that the log can be watched while a run writes.
+OpenedLog OpenLog(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    return {Sys::File(handle), error};
 }
 
 bool AppendLog(Sys::File& log, const std::wstring& entry) {
@@ -369,10 +378,11 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
 
     Sys::File log;
     if (!options.logFile.empty()) {
-        log = OpenLog(options.logFile);
+        OpenedLog opened = OpenLog(options.logFile);
+        log = std::move(opened.file);
         if (!log.IsOpen()) {
             const std::wstring message = L"Unable to write the log file " + FullPath(options.logFile) +
-                                         L": " + SystemErrorText(GetLastError());
+                                         L": " + SystemErrorText(opened.error);
             err.Write(L"pvsync: " + message + L"\n");
             report.result = message;
             report.exitCode = EXIT_BAD_USAGE;
