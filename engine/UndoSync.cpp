@@ -95,34 +95,16 @@ public:
     }
 
     void Run() {
-        for (const RunEntry* entry : Sorted(RunChange::FolderDeleted, false)) {
-            const WholeFile::FolderResult made = WholeFile::MakeFolderWithParents(Place(entry->path));
-            if (!made.made)
-                Fail(entry->path, made.error);
-        }
-        // Backwards: what the sync did later (a file added inside a folder it renamed) is undone
-        // first.
+        // Backwards: what the sync did later is undone first (a file added inside a folder it
+        // renamed or made; a folder made in the place of a file it deleted, or a file copied in
+        // the place of a folder it removed), so each place is free when its old entry comes back.
         for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry)
-            UndoFile(*entry);
-        for (const RunEntry* entry : Sorted(RunChange::FolderMade, true))
-            RemoveMadeFolder(entry->path);
+            UndoEntry(*entry);
         result.aside[record.left ? 0 : 1] = aside.DatedFolder();
     }
 
 private:
     std::wstring Place(const std::wstring& relative) const { return root + L"\\" + relative; }
-
-    // The entries of a change, shallowest first, or deepest first.
-    std::vector<const RunEntry*> Sorted(RunChange change, bool deepestFirst) const {
-        std::vector<const RunEntry*> list;
-        for (const RunEntry& entry : record.entries)
-            if (entry.change == change)
-                list.push_back(&entry);
-        std::sort(list.begin(), list.end(), [deepestFirst](const RunEntry* a, const RunEntry* b) {
-            return deepestFirst ? a->path.size() > b->path.size() : a->path.size() < b->path.size();
-        });
-        return list;
-    }
 
     void Fail(const std::wstring& path, DWORD error) {
         result.failures.push_back(SideName(record.left) + L": " + path + L": " + SystemErrorText(error));
@@ -180,7 +162,7 @@ private:
                                       LongPath(Place(relative).c_str()).c_str(), 0));
     }
 
-    void UndoFile(const RunEntry& entry) {
+    void UndoEntry(const RunEntry& entry) {
         switch (entry.change) {
         case RunChange::Added:
             if (!AsLeft(entry.path, entry.left))
@@ -211,7 +193,12 @@ private:
             MoveBack(entry, FolderAt(entry.path));
             return;
         case RunChange::FolderMade:
+            RemoveMadeFolder(entry.path);
+            return;
         case RunChange::FolderDeleted:
+            if (const WholeFile::FolderResult made = WholeFile::MakeFolderWithParents(Place(entry.path));
+                !made.made)
+                Fail(entry.path, made.error);
             return;
         }
     }

@@ -296,3 +296,61 @@ TEST(UndoSync, ARestoredFileMovesWhatStandsThereNowAside) {
               refused.failures);
     EXPECT_EQ("same", sides.dir.ReadFile(L"L\\same.txt"));
 }
+
+// A file replaced by a folder of its name, or a folder by a file, in one sync: the undo takes the
+// new entry away and puts the old one back in its place, in one way and both ways.
+TEST(UndoSync, AFileReplacedByAFolderOfItsNameComesBackAndTheOtherWayRound) {
+    struct Case {
+        const char* name;
+        SyncDirection direction;
+        std::vector<std::pair<const wchar_t*, const char*>> synced; // synced both ways first
+        std::vector<const wchar_t*> removed;                        // then removed ("L\..." or "R\...")
+        std::vector<std::pair<const wchar_t*, const char*>> files;  // and written
+    };
+    const Case cases[] = {
+        {"file to folder",
+         SyncDirection::RIGHT_LIKE_LEFT,
+         {},
+         {},
+         {{L"R\\doc", "original"}, {L"L\\doc\\in.txt", "in"}}},
+        {"folder to file",
+         SyncDirection::RIGHT_LIKE_LEFT,
+         {},
+         {},
+         {{L"R\\doc\\in.txt", "in"}, {L"R\\doc\\Deep\\x.txt", "x"}, {L"L\\doc", "a file now"}}},
+        {"both ways, one name each way",
+         SyncDirection::BOTH_EQUAL,
+         {{L"thing", "a file"}, {L"dir\\in.txt", "in"}},
+         {L"R\\thing", L"L\\dir"},
+         {{L"R\\thing\\in.txt", "now a folder"}, {L"L\\dir", "now a file"}}},
+    };
+    for (const Case& c : cases) {
+        UndoSides sides;
+        sides.File(L"L\\same.txt", "same");
+        sides.File(L"R\\same.txt", "same");
+        for (const auto& file : c.synced) {
+            sides.File(std::wstring(L"L\\") + file.first, file.second);
+            sides.File(std::wstring(L"R\\") + file.first, file.second);
+        }
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        for (const wchar_t* path : c.removed) {
+            DeleteFileW((sides.dir / path).c_str());
+            RemoveTree(sides.dir / path);
+        }
+        for (const auto& file : c.files)
+            sides.File(file.first, file.second);
+        const Picture left = TreePicture(sides.Root(true));
+        const Picture right = TreePicture(sides.Root(false));
+        sides.Compare(c.direction);
+        sides.Sync();
+        ASSERT_TRUE(sides.report.failures.empty()) << c.name;
+        ASSERT_EQ(WithoutVersions(sides.Root(true)), WithoutVersions(sides.Root(false))) << c.name;
+
+        const UndoResult undo = UndoLastSync(sides.engine);
+        EXPECT_FALSE(undo.refused) << c.name << ": " << undo.message.c_str();
+        EXPECT_TRUE(undo.leftAlone.empty()) << c.name << ": " << undo.message.c_str();
+        EXPECT_TRUE(undo.failures.empty()) << c.name << ": " << undo.message.c_str();
+        EXPECT_EQ(left, WithoutVersions(sides.Root(true))) << c.name;
+        EXPECT_EQ(right, WithoutVersions(sides.Root(false))) << c.name;
+    }
+}

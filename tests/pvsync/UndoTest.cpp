@@ -143,3 +143,23 @@ TEST(PvsyncUndo, ACaseRenameIsUndone) {
     EXPECT_EQ(1u, after.count(L"report.txt"));
     EXPECT_EQ(0u, after.count(L"Report.txt"));
 }
+
+// A sync that replaced a file by a folder of its name: the undo puts the file back in its place.
+TEST(PvsyncUndo, AFileReplacedByAFolderOfItsNameComesBack) {
+    SetupFixture f;
+    f.File(L"L\\same.txt", "same");
+    f.File(L"R\\same.txt", "same");
+    f.File(L"R\\doc", "original");
+    f.File(L"L\\doc\\in.txt", "inside");
+    const std::wstring setup = f.Save();
+    const Picture before = TreePicture(f.dir / L"R");
+    ASSERT_EQ(0u, RunPvsync({setup, L"--direction", L"right", L"--sync", L"--allow-delete", L"--max-delete",
+                             L"100"})
+                      .exitCode);
+    ASSERT_EQ("inside", f.dir.ReadFile(L"R\\doc\\in.txt"));
+
+    const PvsyncResult undo = RunPvsync({setup, L"--undo-last"});
+    EXPECT_EQ(0u, undo.exitCode) << Narrow(undo.out) << Narrow(undo.err);
+    EXPECT_FALSE(undo.out.find(L"changed since the sync") != std::wstring::npos) << Narrow(undo.out);
+    EXPECT_EQ(before, WithoutVersions(f.dir / L"R"));
+}
