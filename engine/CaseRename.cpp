@@ -3,6 +3,7 @@
 // the same name, as a move within its folder.
 #include "engine/DiffEngine.h"
 
+#include <cwchar>
 #include <string>
 
 const wchar_t* DiffEngine::SideName(const DiffNode& node, bool left) const {
@@ -12,13 +13,49 @@ const wchar_t* DiffEngine::SideName(const DiffNode& node, bool left) const {
     return right == rightNames.end() ? node.first.name : right->second.c_str();
 }
 
+namespace {
+
+// Both ways, each side changed the file's name since the last sync: both gave it another case, or
+// one gave it another case while the other changed what it holds (the copy would undo the rename).
+bool CaseChangedOnBothSides(const DiffRecord& file, const std::wstring& before, const std::wstring& leftName,
+                            const std::wstring& rightName) {
+    if (before != leftName && before != rightName)
+        return true;
+    const bool toLeft =
+        file.state == DiffState::FILE_COPY_TO_LEFT || file.state == DiffState::FILE_OVERWRITE_NEWER_LEFT;
+    const bool toRight =
+        file.state == DiffState::FILE_COPY_TO_RIGHT || file.state == DiffState::FILE_OVERWRITE_NEWER_RIGHT;
+    return (toLeft && before != leftName) || (toRight && before != rightName);
+}
+
+} // namespace
+
+void DiffEngine::TakeSourceName(DiffNode& file, bool fromLeft) {
+    const auto right = rightNames.find(&file.second);
+    if (right == rightNames.end())
+        return;
+    // The same length, and the same place in the key order, which ignores case.
+    if (!fromLeft && right->second.size() == std::wcslen(file.first.name))
+        std::wmemcpy(const_cast<wchar_t*>(file.first.name), right->second.c_str(), right->second.size());
+    rightNames.erase(right);
+    file.second.flags &= ~DiffFlag::NAME_CASE_DIFFERS;
+}
+
 void DiffEngine::PlanCaseRename(DiffNode& node, const HistoryItem* was) {
     DiffRecord& entry = node.second;
     const auto right = rightNames.find(&entry);
-    if (right == rightNames.end() || entry.Has(DiffFlag::NAME_PROBLEM | DiffFlag::EXCLUDED) ||
-        entry.state != (entry.IsFolder() ? DiffState::FOLDER_BOTH : DiffState::FILE_EQUAL))
+    if (right == rightNames.end() || entry.Has(DiffFlag::NAME_PROBLEM | DiffFlag::EXCLUDED))
         return;
     const std::wstring leftName = node.first.name;
+    // Left alone, as an edit on both sides is: no side's change is taken back without a word.
+    if (syncDirection == SyncDirection::BOTH_EQUAL && was && !entry.IsFolder() &&
+        CaseChangedOnBothSides(entry, std::wstring(was->name, was->length), leftName, right->second)) {
+        entry.state = DiffState::FILE_UNRESOLVED;
+        entry.flags |= DiffFlag::BY_HISTORY;
+        return;
+    }
+    if (entry.state != (entry.IsFolder() ? DiffState::FOLDER_BOTH : DiffState::FILE_EQUAL))
+        return;
     bool toLeft = false; // the side renamed
     switch (syncDirection) {
     case SyncDirection::LEFT_LIKE_RIGHT:

@@ -202,6 +202,39 @@ void HoldUnknown(DiffRecord& folder) {
     }
 }
 
+// Both ways, a name that is a file on one side and a folder on the other: the plan may take one
+// away for the other (the history tells which side changed). Where it would keep both, copying
+// the file onto the folder's side and making the folder on the file's, each side changed the name
+// since the last sync (or, without a history, both are new): the name is left alone, as an edit on
+// both sides is, and nothing in the folder is acted on.
+void SettleKindClash(DiffRecord& file, DiffRecord& folder, bool historyUsed) {
+    const bool fileLeft = file.Has(DiffFlag::ON_LEFT);
+    if (fileLeft == file.Has(DiffFlag::ON_RIGHT) ||
+        folder.Has(DiffFlag::ON_LEFT) == folder.Has(DiffFlag::ON_RIGHT) ||
+        folder.Has(fileLeft ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT))
+        return;
+    const bool fileCopied = fileLeft ? file.state == DiffState::FILE_COPY_TO_RIGHT ||
+                                           file.state == DiffState::FILE_OVERWRITE_NEWER_RIGHT
+                                     : file.state == DiffState::FILE_COPY_TO_LEFT ||
+                                           file.state == DiffState::FILE_OVERWRITE_NEWER_LEFT;
+    const bool folderGoes =
+        folder.state == (fileLeft ? DiffState::FOLDER_DELETE_RIGHT : DiffState::FOLDER_DELETE_LEFT);
+    const bool folderMade =
+        folder.state == (fileLeft ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT);
+    const bool fileGoes =
+        file.state == (fileLeft ? DiffState::FILE_DELETE_LEFT : DiffState::FILE_DELETE_RIGHT);
+    if (!(fileCopied && !folderGoes) && !(folderMade && !fileGoes))
+        return;
+    file.state = DiffState::FILE_UNRESOLVED;
+    if (historyUsed)
+        file.flags |= DiffFlag::BY_HISTORY;
+    else
+        file.flags &= ~DiffFlag::BY_HISTORY;
+    folder.flags &= ~DiffFlag::BY_HISTORY;
+    folder.state = DiffState::FOLDER_NONE;
+    HoldUnknown(folder);
+}
+
 } // namespace
 
 void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job) {
@@ -264,6 +297,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             sub.state = DiffState::FOLDER_NONE;
         if (sub.Has(DiffFlag::NAME_CASE_DIFFERS))
             PlanCaseRename(entry, was);
+        NoteEmptyFolder(entry);
         // A folder holding what the tree does not list stays, and so does every folder above it;
         // its listed content is still deleted.
         if (sub.Has(DiffFlag::HOLDS_UNLISTED)) {
@@ -272,6 +306,13 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
                 sub.state = DiffState::FOLDER_NONE;
         }
     }
+    if (syncDirection == SyncDirection::BOTH_EQUAL && !folder.files.empty())
+        for (auto& entry : folder.folders) {
+            const auto file = folder.files.find(entry.first.name);
+            const uint16_t apart = DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM;
+            if (file != folder.files.end() && !file->second.Has(apart) && !entry.second.Has(apart))
+                SettleKindClash(file->second, entry.second, historyUsed);
+        }
     if (folder.Has(DiffFlag::UNREAD))
         HoldUnknown(folder);
 }

@@ -113,7 +113,8 @@ void MarkAggregates(DiffRecord& folder) {
     for (auto& entry : folder.folders) {
         DiffRecord& sub = entry.second;
         sub.flags &= ~DiffFlag::AGGREGATE_FLAGS;
-        if (sub.state == DiffState::FOLDER_DELETE_LEFT || sub.state == DiffState::FOLDER_DELETE_RIGHT)
+        if ((sub.state == DiffState::FOLDER_DELETE_LEFT || sub.state == DiffState::FOLDER_DELETE_RIGHT) &&
+            !sub.Has(DiffFlag::EMPTIED_BY_MOVES))
             folder.flags |= DiffFlag::HAS_WARNING;
         MarkAggregates(sub);
         // What a folder not listed holds is unknown: it is unresolved even when the tree shows

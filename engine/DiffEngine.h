@@ -210,6 +210,9 @@ public:
     // Called by the comparison for each file whose state is decided: notes it when it can be one
     // end of a move.
     void NoteMoveCandidate(DiffNode& file);
+    // Called by the comparison for each folder whose state is decided: notes a folder to create or
+    // delete that holds no file, which can be the one end of an empty folder's rename.
+    void NoteEmptyFolder(DiffNode& folder);
     // After the walk: a planned copy to a side and a planned deletion on that side of files the
     // comparison method counts as equal, each the only such match of the other, become one move on
     // that side; then a folder whose every entry is so moved from one folder the direction deletes
@@ -237,6 +240,8 @@ public:
     void CopyForCrossVolumeMoves(IJobControl& job);
     // A name given the other side's case on one side; the node's key and its folder path follow.
     bool SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job);
+    // After a copy of a file whose names differ in case only: both sides carry the source's name.
+    void TakeSourceName(DiffNode& file, bool fromLeft);
 
     // --- Sync history (PairHistory.h) -----------------------------------------------------------
     // The history of the pair being compared: PrepareComparison prepares it, the comparison reads,
@@ -469,6 +474,9 @@ private:
     void LayoutRows(DiffRecord& folder);
     // The pairs of one side's moves (new place, old place) looked at folder by folder.
     void PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>& pairs, bool side);
+    // An empty folder (or a tree of them) deleted on a side and one of the same shape made there,
+    // each the only one of its shape, become one rename.
+    void PairEmptyFolders(bool side);
 };
 
 // Building the working form and the scan's matching (DiffScan.cpp).

@@ -15,6 +15,9 @@ enum : uint16_t {
     ON_RIGHT = 0x0002,
     EXCLUDED = 0x0004,
     IS_FOLDER = 0x0008,
+    // A folder the direction deletes on a side whose every entry leaves it by a move or a rename
+    // there: it goes with the moves, nothing of it is lost, and it is no deletion to ask about.
+    EMPTIED_BY_MOVES = 0x0010,
     EXPANDED = 0x0020,
     HAS_COPY = 0x0040,
     HAS_WARNING = 0x0080,

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -130,7 +131,141 @@ bool SameContent(const MovePlans& moves, const DiffRecord& created, const DiffRe
     return true;
 }
 
+// The folder that holds a file: the root for one directly under it; null when it is not found.
+const DiffRecord* HolderOf(DiffEngine& engine, const DiffRecord& file) {
+    if (file.folderIndex < 0)
+        return &engine.root;
+    if (size_t(file.folderIndex) >= engine.folderPaths.size())
+        return nullptr;
+    const DiffNode* holder = engine.FindEntry(engine.folderPaths[size_t(file.folderIndex)], true);
+    return holder ? &holder->second : nullptr;
+}
+
+// A folder of the file's name, beside it, stands on the side or is to be made there: the file
+// cannot be moved out of or into that place before the folder is made or removed, which the sync
+// does with a deletion and a copy, in the order of that name.
+bool FolderInThePlace(DiffEngine& engine, const DiffNode& file, bool side) {
+    const DiffRecord* holder = HolderOf(engine, file.second);
+    if (!holder)
+        return true;
+    const auto it = holder->folders.find(file.first.name);
+    if (it == holder->folders.end())
+        return false;
+    return it->second.Has(side ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT) ||
+           it->second.state == (side ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT);
+}
+
+// A file of the folder's name stands on the side where the folder would be renamed to.
+bool FileInThePlace(DiffEngine& engine, const std::wstring& folderPath, bool side) {
+    const DiffNode* file = engine.FindEntry(folderPath, false);
+    return file && file->second.Has(side ? DiffFlag::ON_LEFT : DiffFlag::ON_RIGHT);
+}
+
+// A folder the direction deletes on the side whose every entry goes by a move or a rename.
+bool EmptiedByMoves(const DiffRecord& folder, bool side) {
+    const uint16_t unsure =
+        DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM | DiffFlag::HOLDS_UNLISTED | DiffFlag::UNREAD;
+    if (folder.state != (side ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT) ||
+        folder.Has(unsure))
+        return false;
+    for (const DiffNode& file : folder.files)
+        if (file.second.state !=
+                (side ? DiffState::FILE_MOVED_AWAY_LEFT : DiffState::FILE_MOVED_AWAY_RIGHT) ||
+            file.second.Has(DiffFlag::EXCLUDED))
+            return false;
+    for (const DiffNode& sub : folder.folders)
+        if (sub.second.state !=
+                (side ? DiffState::FOLDER_RENAMED_AWAY_LEFT : DiffState::FOLDER_RENAMED_AWAY_RIGHT) &&
+            !sub.second.Has(DiffFlag::EMPTIED_BY_MOVES) && !EmptiedByMoves(sub.second, side))
+            return false;
+    return true;
+}
+
+// From the old place of each move upwards: the folders that empty only by the moves.
+void MarkEmptiedFolders(DiffEngine& engine, const std::vector<Pair>& pairs, bool side) {
+    std::unordered_set<const DiffRecord*> seen;
+    for (const Pair& pair : pairs) {
+        const DiffRecord& old = pair.second->second;
+        if (old.folderIndex < 0 || size_t(old.folderIndex) >= engine.folderPaths.size())
+            continue;
+        for (std::wstring path = engine.folderPaths[size_t(old.folderIndex)]; !path.empty();
+             path = ParentPath(path)) {
+            DiffNode* folder = engine.FindEntry(path, true);
+            if (!folder || !seen.insert(&folder->second).second)
+                break;
+            // A folder renamed as a whole goes with its rename; the one above may still empty.
+            if (folder->second.state ==
+                (side ? DiffState::FOLDER_RENAMED_AWAY_LEFT : DiffState::FOLDER_RENAMED_AWAY_RIGHT))
+                continue;
+            if (!EmptiedByMoves(folder->second, side))
+                break;
+            folder->second.flags |= DiffFlag::EMPTIED_BY_MOVES;
+        }
+    }
+}
+
+// The folders below a folder that holds no file anywhere, by their paths from it ("a\nb\\c\n");
+// false when a file, or an entry the tree does not show in full, is found.
+bool EmptyShape(const DiffRecord& folder, const std::wstring& at, std::wstring& shape) {
+    const uint16_t unsure =
+        DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM | DiffFlag::HOLDS_UNLISTED | DiffFlag::UNREAD;
+    if (!folder.files.empty() || folder.Has(unsure))
+        return false;
+    for (const DiffNode& sub : folder.folders) {
+        const std::wstring path = at + sub.first.name;
+        shape += path + L'\n';
+        if (sub.second.state != folder.state || !EmptyShape(sub.second, path + L'\\', shape))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void DiffEngine::NoteEmptyFolder(DiffNode& folder) {
+    const int8_t state = folder.second.state;
+    if (moves.collecting && folder.second.files.empty() &&
+        (state == DiffState::FOLDER_CREATE_LEFT || state == DiffState::FOLDER_CREATE_RIGHT ||
+         state == DiffState::FOLDER_DELETE_LEFT || state == DiffState::FOLDER_DELETE_RIGHT))
+        moves.emptyFolders.push_back(&folder);
+}
+
+void DiffEngine::PairEmptyFolders(bool side) {
+    // By shape: the folders made there, and those deleted there; only the highest of a tree.
+    std::unordered_map<std::wstring, std::vector<DiffNode*>> made, deleted;
+    std::unordered_set<std::wstring> paths;
+    for (DiffNode* folder : moves.emptyFolders)
+        if (HasOwnPath(folder->second))
+            paths.insert(folderPaths[size_t(folder->second.folderIndex)]);
+    for (DiffNode* folder : moves.emptyFolders) {
+        const DiffRecord& f = folder->second;
+        std::wstring shape;
+        const bool toMake =
+            f.state == (side ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT);
+        const bool toDelete =
+            f.state == (side ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT);
+        if ((!toMake && !toDelete) || !HasOwnPath(f) ||
+            paths.count(ParentPath(folderPaths[size_t(f.folderIndex)])) ||
+            !EmptyShape(f, std::wstring(), shape))
+            continue;
+        (toMake ? made : deleted)[shape].push_back(folder);
+    }
+    for (const auto& shape : made) {
+        const auto old = deleted.find(shape.first);
+        if (shape.second.size() != 1 || old == deleted.end() || old->second.size() != 1)
+            continue;
+        DiffNode* newFolder = shape.second.front();
+        DiffNode* oldFolder = old->second.front();
+        const std::wstring to = folderPaths[size_t(newFolder->second.folderIndex)];
+        if (FileInThePlace(*this, to, side))
+            continue;
+        newFolder->second.state = side ? DiffState::FOLDER_RENAME_LEFT : DiffState::FOLDER_RENAME_RIGHT;
+        oldFolder->second.state =
+            side ? DiffState::FOLDER_RENAMED_AWAY_LEFT : DiffState::FOLDER_RENAMED_AWAY_RIGHT;
+        moves.Add(newFolder->second, oldFolder->second,
+                  {side, true, folderPaths[size_t(oldFolder->second.folderIndex)], to});
+    }
+}
 
 void DiffEngine::NoteMoveCandidate(DiffNode& file) {
     const DiffRecord& f = file.second;
@@ -174,6 +309,8 @@ void DiffEngine::PairMoves(IJobControl& job) {
     for (bool side : {true, false}) {
         std::vector<Pair> pairs;
         for (const Pair& pair : UniqueMatches(candidates, side, !byContent, TimeStep())) {
+            if (FolderInThePlace(*this, *pair.first, side) || FolderInThePlace(*this, *pair.second, side))
+                continue;
             // By content the two files are read once: equal contents, whatever the times say.
             if (byContent) {
                 const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
@@ -190,7 +327,10 @@ void DiffEngine::PairMoves(IJobControl& job) {
             pairs.push_back(pair);
         }
         PairFolders(pairs, side);
+        PairEmptyFolders(side);
+        MarkEmptiedFolders(*this, pairs, side);
     }
+    std::vector<DiffNode*>().swap(moves.emptyFolders);
 }
 
 void DiffEngine::PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>& pairs, bool side) {
@@ -209,7 +349,8 @@ void DiffEngine::PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>&
         while (!to.empty() && !from.empty()) {
             const DiffNode* newFolder = FindEntry(to, true);
             const DiffNode* oldFolder = FindEntry(from, true);
-            if (!newFolder || !oldFolder || !Renamable(newFolder->second, oldFolder->second, side))
+            if (!newFolder || !oldFolder || !Renamable(newFolder->second, oldFolder->second, side) ||
+                FileInThePlace(*this, to, side))
                 break;
             chain.push_back({to, from});
             if (LastName(to) != LastName(from))

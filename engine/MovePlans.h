@@ -33,6 +33,8 @@ public:
     // side where it is absent, planned deletions of a file) for the pairing after the walk.
     bool collecting = false;
     std::vector<DiffNode*> candidates;
+    // Folders to create or delete that hold no file, for the renames of empty folders.
+    std::vector<DiffNode*> emptyFolders;
 
     void Clear();
     void Add(const DiffRecord& target, const DiffRecord& source, MovePlan plan);
@@ -50,6 +52,7 @@ private:
 inline void MovePlans::Clear() {
     collecting = false;
     std::vector<DiffNode*>().swap(candidates);
+    std::vector<DiffNode*>().swap(emptyFolders);
     std::vector<MovePlan>().swap(plans);
     byNode.clear();
 }

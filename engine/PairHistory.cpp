@@ -99,6 +99,15 @@ void CopyEntries(HistoryCursor was, HistoryWriter& out) {
     }
 }
 
+// The name an entry keeps in the history: while its two sides' names differ in case, the one the
+// history knew, so that the side that changed it is still told apart at the next comparison.
+const wchar_t* KeptName(const DiffNode& node, const HistoryItem* old, std::wstring& buffer) {
+    if (!old || !node.second.Has(DiffFlag::NAME_CASE_DIFFERS))
+        return node.first.name;
+    buffer.assign(old->name, old->length);
+    return buffer.c_str();
+}
+
 // The entries of one folder of the new history: the tree's folder merged with the old history's.
 // A folder not listed on a side keeps what the history knew of it, for a later comparison that
 // can read it to decide.
@@ -107,13 +116,14 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
         CopyEntries(was, out);
         return;
     }
+    std::wstring name;
     for (const DiffNode& node : folder.files) {
         const DiffRecord& file = node.second;
         const HistoryItem* old = was.Find(false, node.first.name);
         if (file.state == DiffState::FILE_EQUAL && BothSides(file))
-            out.File(node.first.name, file.sizeLeft, file.sizeRight, file.timeLeft, file.timeRight);
+            out.File(KeptName(node, old, name), file.sizeLeft, file.sizeRight, file.timeLeft, file.timeRight);
         else if (old && !old->differing)
-            out.File(node.first.name, old->sizeLeft, old->sizeRight, old->timeLeft, old->timeRight);
+            out.File(KeptName(node, old, name), old->sizeLeft, old->sizeRight, old->timeLeft, old->timeRight);
         else if (BothSides(file) && !IsEditedOnBothSides(file))
             // Seen on both sides: not new there at the next comparison. One left alone as made
             // on both sides since the last sync stays so until it is resolved.
@@ -124,7 +134,7 @@ void MergeFolder(const DiffRecord& folder, HistoryCursor was, HistoryWriter& out
         const HistoryItem* old = was.Find(true, node.first.name);
         if (!BothSides(sub) && !old)
             continue;
-        out.BeginFolder(node.first.name);
+        out.BeginFolder(KeptName(node, old, name));
         MergeFolder(sub, old ? was.Inside() : HistoryCursor(), out);
         out.EndFolder();
     }

@@ -28,7 +28,9 @@ void CountPlannedActions(const DiffRecord& folder, SyncCounts& counts) {
         const DiffRecord& s = sub.second;
         if (s.Has(DiffFlag::EXCLUDED))
             continue;
-        if (const SyncAction* action = FindSyncAction(s.state))
+        // A folder that empties by the moves goes with them, as a moved file's old place does.
+        const SyncAction* action = s.Has(DiffFlag::EMPTIED_BY_MOVES) ? nullptr : FindSyncAction(s.state);
+        if (action)
             ++counts.counts[action->counter];
         // What a renamed folder holds goes with it: one rename, not an action per entry.
         if (!IsRenamedFolder(s))

@@ -128,8 +128,13 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
     // A large file is stopped between its blocks, so that Stop does not wait for its end.
     const KeepGoing keepGoing = [&job] { return job.KeepRunning(); };
+    // Under the source's name: a name that differs in case only takes the source's case.
+    const std::wstring destination =
+        toLeft && node.second.Has(DiffFlag::NAME_CASE_DIFFERS)
+            ? FolderPath(node.second.folderIndex, true) + L'\\' + SideName(node, false)
+            : EntryPath(node, toLeft);
     const CopyOutcome copied =
-        CopyForSync(EntryPath(node, !toLeft), EntryPath(node, toLeft), toLeft, check, keepGoing, &held);
+        CopyForSync(EntryPath(node, !toLeft), destination, toLeft, check, keepGoing, &held);
     switch (copied.result) {
     case CopyResult::DONE:
         RecordChange(toLeft, {check.destination.exists ? RunChange::Replaced : RunChange::Added,

@@ -223,6 +223,8 @@ void DiffEngine::ProcessFiles(DiffRecord& folder, IJobControl& job, bool blocked
         int64_t held = 0;
         if (!SyncCopyFile(node, toLeft, job, held))
             continue;
+        if (file.Has(DiffFlag::NAME_CASE_DIFFERS))
+            TakeSourceName(node, !toLeft);
         file.state = DiffState::FILE_EQUAL;
         file.TakeOtherSide(toLeft);
         // The history keeps what the side holds: a FAT side rounds the time to its steps.
@@ -262,6 +264,11 @@ void DiffEngine::DeleteFolders(DiffRecord& folder, IJobControl& job) {
             continue;
         }
         ++itemDone;
+        // Emptied by moves, one of which failed and was reported: it keeps what stayed.
+        if (sub.Has(DiffFlag::EMPTIED_BY_MOVES) && !(sub.files.empty() && sub.folders.empty())) {
+            ++it;
+            continue;
+        }
         if (SyncDeleteFolder(*it, fromLeft, job)) {
             uint16_t other = fromLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT;
             sub.flags &= other | DiffFlag::IS_FOLDER;

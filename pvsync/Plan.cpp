@@ -66,12 +66,15 @@ std::vector<PlannedAction> CollectActions(const DiffEngine& engine) {
     std::vector<PlannedAction> actions;
     auto visit = [&](const DiffNode& node) {
         const int8_t state = node.second.state;
-        if (!FindSyncAction(state))
+        // A folder that empties by the moves goes with them, as a moved file's old place does.
+        if (!FindSyncAction(state) || node.second.Has(DiffFlag::EMPTIED_BY_MOVES))
             return;
         actions.push_back(
             {state, ChangesLeft(state), RelativePath(engine, node), HistoryReason(node.second)});
+        // A name given another case is one node: its new name is the move's.
         if (const MovePlan* move = engine.moves.Of(node.second)) {
             actions.back().from = move->from;
+            actions.back().path = move->to;
             // Both ways, a move pairs a deletion that only the history planned.
             if (engine.syncDirection == SyncDirection::BOTH_EQUAL)
                 actions.back().reason = MoveHistoryReason(*move);

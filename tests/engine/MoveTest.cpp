@@ -28,7 +28,7 @@ std::vector<std::wstring> NamesOn(const std::wstring& folder) {
 
 struct Entry {
     const wchar_t* path; // "L\..." or "R\..."
-    const char* content;
+    const char* content; // null: an empty folder
     int64_t time;
 };
 
@@ -55,8 +55,12 @@ class MoveTest : public ::testing::TestWithParam<Case> {};
 TEST_P(MoveTest, PlansAndCarriesOutTheMove) {
     const Case& c = GetParam();
     EngineSides sides;
-    for (const Entry& e : c.entries)
-        sides.File(e.path, e.content, e.time);
+    for (const Entry& e : c.entries) {
+        if (e.content)
+            sides.File(e.path, e.content, e.time);
+        else
+            sides.dir.MakeFolder(e.path);
+    }
     sides.Compare(c.direction, c.byContent);
     for (const Planned& p : c.planned) {
         EXPECT_EQ(p.state, sides.State(p.path, p.folder)) << c.name << ": " << testing::PrintToString(p.path);
@@ -69,10 +73,12 @@ TEST_P(MoveTest, PlansAndCarriesOutTheMove) {
                 expected = count.second;
         EXPECT_EQ(expected, counts[i]) << c.name << ": " << ActionOfCounter(SyncCounts::Index(i)).summaryText;
     }
-    // A move is no deletion: the window does not ask first for it.
-    if (c.counts.size() == 1) {
-        EXPECT_FALSE(counts.HasWarnings()) << c.name;
-    }
+    // A move is no deletion, nor is the old folder it empties: the window asks first only for
+    // what the case plans besides.
+    bool warns = false;
+    for (const auto& count : c.counts)
+        warns = warns || ActionOfCounter(count.first).warning;
+    EXPECT_EQ(warns, counts.HasWarnings()) << c.name;
 
     std::vector<FileIdentity> before;
     for (const auto& same : c.same) {
@@ -94,6 +100,12 @@ TEST_P(MoveTest, PlansAndCarriesOutTheMove) {
 }
 
 const std::string BIG(100000, 'b');
+
+// The names a side lists, its kept versions left out.
+std::vector<std::wstring> WithoutVersionsFolder(std::vector<std::wstring> names) {
+    names.erase(std::remove(names.begin(), names.end(), std::wstring(L"PairVane Versions")), names.end());
+    return names;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveTest,
@@ -153,10 +165,77 @@ INSTANTIATE_TEST_SUITE_P(
               {L"Old", true, DiffState::FOLDER_DELETE_RIGHT}},
              {{SyncCounts::MOVE_FILE_RIGHT, 1},
               {SyncCounts::COPY_TO_RIGHT, 1},
-              {SyncCounts::CREATE_FOLDER_RIGHT, 1},
-              {SyncCounts::DELETE_FOLDER_RIGHT, 1}},
+              {SyncCounts::CREATE_FOLDER_RIGHT, 1}},
              {{L"R\\Old\\a.jpg", L"R\\New\\a.jpg"}},
              {L"R\\Old"}},
+        Case{"folder renamed and a file added, a sub-folder renamed whole",
+             {{L"L\\New\\a.jpg", "aaa", T},
+              {L"L\\New\\added.jpg", "added", T},
+              {L"L\\New\\Trip\\b.jpg", "bbbb", T},
+              {L"R\\Old\\a.jpg", "aaa", T},
+              {L"R\\Old\\Trip\\b.jpg", "bbbb", T}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             false,
+             {{L"New\\Trip", true, DiffState::FOLDER_RENAME_RIGHT},
+              {L"Old\\Trip", true, DiffState::FOLDER_RENAMED_AWAY_RIGHT},
+              {L"Old", true, DiffState::FOLDER_DELETE_RIGHT}},
+             {{SyncCounts::MOVE_FILE_RIGHT, 1},
+              {SyncCounts::RENAME_FOLDER_RIGHT, 1},
+              {SyncCounts::COPY_TO_RIGHT, 1},
+              {SyncCounts::CREATE_FOLDER_RIGHT, 1}},
+             {{L"R\\Old\\Trip\\b.jpg", L"R\\New\\Trip\\b.jpg"}},
+             {L"R\\Old"}},
+        Case{"a tree of empty folders renamed",
+             {{L"L\\keep", "k", T},
+              {L"R\\keep", "k", T},
+              {L"L\\Renamed\\Sub", nullptr, 0},
+              {L"R\\Empty\\Sub", nullptr, 0}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             false,
+             {{L"Renamed", true, DiffState::FOLDER_RENAME_RIGHT},
+              {L"Empty", true, DiffState::FOLDER_RENAMED_AWAY_RIGHT}},
+             {{SyncCounts::RENAME_FOLDER_RIGHT, 1}},
+             {{L"R\\Empty\\Sub", L"R\\Renamed\\Sub"}},
+             {L"R\\Empty"}},
+        // A place that must change kind first: a deletion and a copy, in the order of the name.
+        Case{"file moved into a new folder of its own name",
+             {{L"L\\Budget\\Budget", BIG.c_str(), T}, {L"R\\Budget", BIG.c_str(), T}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             false,
+             {{L"Budget", false, DiffState::FILE_DELETE_RIGHT},
+              {L"Budget", true, DiffState::FOLDER_CREATE_RIGHT},
+              {L"Budget\\Budget", false, DiffState::FILE_COPY_TO_RIGHT}},
+             {{SyncCounts::DELETE_FILE_RIGHT, 1},
+              {SyncCounts::CREATE_FOLDER_RIGHT, 1},
+              {SyncCounts::COPY_TO_RIGHT, 1}},
+             {},
+             {}},
+        Case{"file moved out of a folder of its own name in its place",
+             {{L"L\\Budget", BIG.c_str(), T}, {L"R\\Budget\\Budget", BIG.c_str(), T}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             false,
+             {{L"Budget", false, DiffState::FILE_COPY_TO_RIGHT},
+              {L"Budget", true, DiffState::FOLDER_DELETE_RIGHT},
+              {L"Budget\\Budget", false, DiffState::FILE_DELETE_RIGHT}},
+             {{SyncCounts::DELETE_FILE_RIGHT, 1},
+              {SyncCounts::DELETE_FOLDER_RIGHT, 1},
+              {SyncCounts::COPY_TO_RIGHT, 1}},
+             {},
+             {}},
+        Case{"folder renamed to where a file of its name was",
+             {{L"L\\Pics\\a.jpg", BIG.c_str(), T},
+              {L"R\\Photos\\a.jpg", BIG.c_str(), T},
+              {L"R\\Pics", "a file", T}},
+             SyncDirection::RIGHT_LIKE_LEFT,
+             false,
+             {{L"Pics", true, DiffState::FOLDER_CREATE_RIGHT},
+              {L"Pics", false, DiffState::FILE_DELETE_RIGHT},
+              {L"Pics\\a.jpg", false, DiffState::FILE_MOVE_TO_RIGHT}},
+             {{SyncCounts::DELETE_FILE_RIGHT, 1},
+              {SyncCounts::CREATE_FOLDER_RIGHT, 1},
+              {SyncCounts::MOVE_FILE_RIGHT, 1}},
+             {{L"R\\Photos\\a.jpg", L"R\\Pics\\a.jpg"}},
+             {L"R\\Photos"}},
         Case{"by content: equal contents pair whatever the times",
              {{L"L\\new.txt", "same words", T}, {L"R\\old.txt", "same words", T + 3600}},
              SyncDirection::RIGHT_LIKE_LEFT,
@@ -362,6 +441,81 @@ TEST(MoveCase, BothWaysTheSideThatRenamedGivesItsCase) {
     EXPECT_TRUE(sides.report.failures.empty());
     EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, NamesOn(sides.dir / L"L"));
     EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, NamesOn(sides.dir / L"R"));
+}
+
+// A copy onto the left takes the source's name as one onto the right does, so that the next
+// comparison finds nothing left to rename.
+TEST(MoveCase, ACopyOntoTheLeftTakesTheSourcesCase) {
+    EngineSides sides;
+    sides.File(L"L\\report.txt", "old", T);
+    sides.File(L"R\\Report.txt", "newer content", T + 60);
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+    EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"report.txt"));
+    sides.Sync();
+    EXPECT_TRUE(sides.report.failures.empty());
+    EXPECT_EQ(std::vector<std::wstring>{L"Report.txt"}, WithoutVersionsFolder(EntryNames(sides.dir / L"L")));
+    EXPECT_EQ("newer content", sides.dir.ReadFile(L"L\\Report.txt"));
+    sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
+    EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"Report.txt"));
+}
+
+// Both ways, a name whose case each side changed since the last sync, or whose case one side
+// changed while the other changed its content, is left alone as an edit on both sides is, at
+// every comparison until the user settles it; a rename and an edit on the same side go over whole.
+TEST(MoveCase, BothWaysCaseChangesOnBothSidesAreLeftAlone) {
+    struct Change {
+        const char* name;
+        const wchar_t* left;      // the left's name since the sync ("Notes.txt" before)
+        const wchar_t* right;     // the right's
+        const char* rightContent; // "base" when unchanged
+        int state;
+        const wchar_t* after[2]; // the names each side lists after a sync
+    } cases[] = {
+        {"each side another case",
+         L"NOTES.txt",
+         L"notes.txt",
+         "base",
+         DiffState::FILE_UNRESOLVED,
+         {L"NOTES.txt", L"notes.txt"}},
+        {"renamed on the left, edited on the right",
+         L"notes.txt",
+         L"Notes.txt",
+         "edited",
+         DiffState::FILE_UNRESOLVED,
+         {L"notes.txt", L"Notes.txt"}},
+        {"renamed and edited on the right",
+         L"Notes.txt",
+         L"notes.txt",
+         "edited",
+         DiffState::FILE_COPY_TO_LEFT,
+         {L"notes.txt", L"notes.txt"}},
+    };
+    for (const Change& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSides sides;
+        sides.engine.historyFolder = sides.dir / L"History";
+        sides.File(L"L\\Notes.txt", "base", T);
+        sides.File(L"R\\Notes.txt", "base", T);
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        // In two steps: Wine takes a rename to the same name in another case for one onto itself.
+        for (const auto& side : {std::make_pair(L"L\\", c.left), std::make_pair(L"R\\", c.right)}) {
+            ASSERT_TRUE(MoveFileW((sides.dir / (std::wstring(side.first) + L"Notes.txt")).c_str(),
+                                  (sides.dir / (std::wstring(side.first) + L"x")).c_str()));
+            ASSERT_TRUE(MoveFileW((sides.dir / (std::wstring(side.first) + L"x")).c_str(),
+                                  (sides.dir / (std::wstring(side.first) + side.second)).c_str()));
+        }
+        if (std::string(c.rightContent) != "base")
+            sides.File(std::wstring(L"R\\") + c.right, c.rightContent, T + 60);
+        for (int comparison = 0; comparison < 2; ++comparison) {
+            sides.Compare(SyncDirection::BOTH_EQUAL);
+            EXPECT_EQ(c.state, sides.State(L"notes.txt")) << comparison;
+            EXPECT_EQ(c.state == DiffState::FILE_UNRESOLVED, IsEditedOnBothSides(*sides.Node(L"notes.txt")));
+        }
+        sides.Sync();
+        EXPECT_TRUE(sides.report.failures.empty());
+        EXPECT_EQ(std::vector<std::wstring>{c.after[0]}, WithoutVersionsFolder(EntryNames(sides.dir / L"L")));
+        EXPECT_EQ(std::vector<std::wstring>{c.after[1]}, WithoutVersionsFolder(EntryNames(sides.dir / L"R")));
+    }
 }
 
 // The sync's record holds its moves and renames: the undo moves every file back to its old place

@@ -245,3 +245,55 @@ TEST(PvsyncHistory, TheJsonTellsWhetherAHistoryTookPartAndEachNoteComesOnce) {
 }
 
 } // namespace
+
+// A file edited on one side and replaced by a folder of its name on the other: a change on both
+// sides, left alone with the warning an edit on both sides gets, on every run.
+TEST(PvsyncHistory, AFileEditedHereAndReplacedByAFolderThereIsLeftAlone) {
+    SetupFixture f;
+    f.File(L"L\\thing", "thing");
+    f.File(L"R\\thing", "thing");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+
+    f.File(L"L\\thing", "edited", T0 + 10);
+    DeleteFileW((f.dir / L"R\\thing").c_str());
+    f.File(L"R\\thing\\in.txt", "in");
+    for (int run = 0; run < 2; ++run) {
+        const PvsyncResult sync = RunPvsync({setup, L"--json", L"--sync", L"--allow-delete"});
+        EXPECT_EQ(1u, sync.exitCode) << Narrow(sync.out);
+        const JsonValue json = Json(sync);
+        EXPECT_EQ(std::vector<std::wstring>{L"thing"}, Strings(json[L"editedOnBothSides"]));
+        EXPECT_TRUE(Actions(json).empty());
+    }
+    EXPECT_EQ("edited", f.dir.ReadFile(L"L\\thing"));
+    EXPECT_EQ("in", f.dir.ReadFile(L"R\\thing\\in.txt"));
+}
+
+// A name whose case each side changed differently since the last sync is left alone at every run,
+// not "Nothing to do" first and a rename by the next one.
+TEST(PvsyncHistory, ACaseChangedDifferentlyOnBothSidesIsLeftAlone) {
+    SetupFixture f;
+    f.File(L"L\\Report.txt", "report");
+    f.File(L"R\\Report.txt", "report");
+    const std::wstring setup = f.Save();
+    ASSERT_EQ(0u, RunPvsync({setup}).exitCode);
+    // In two steps: Wine takes a rename to the same name in another case for one onto itself.
+    for (const auto& side : {std::make_pair(L"L\\", L"REPORT.txt"), std::make_pair(L"R\\", L"report.txt")}) {
+        ASSERT_TRUE(MoveFileW((f.dir / (std::wstring(side.first) + L"Report.txt")).c_str(),
+                              (f.dir / (std::wstring(side.first) + L"x")).c_str()));
+        ASSERT_TRUE(MoveFileW((f.dir / (std::wstring(side.first) + L"x")).c_str(),
+                              (f.dir / (std::wstring(side.first) + side.second)).c_str()));
+    }
+    for (int run = 0; run < 2; ++run) {
+        const PvsyncResult result = RunPvsync({setup, L"--list"});
+        EXPECT_EQ(1u, result.exitCode) << Narrow(result.out);
+        EXPECT_NE(
+            std::wstring::npos,
+            result.out.find(
+                L"Unresolved file       Both  REPORT.txt  (changed on both sides since the last sync)\n"))
+            << Narrow(result.out);
+    }
+    EXPECT_EQ(1u, RunPvsync({setup, L"--sync"}).exitCode);
+    EXPECT_EQ(std::vector<std::wstring>{L"REPORT.txt"}, EntryNames(f.dir / L"L"));
+    EXPECT_EQ(std::vector<std::wstring>{L"report.txt"}, EntryNames(f.dir / L"R"));
+}

@@ -106,3 +106,66 @@ TEST(PvsyncMoves, BothWaysAMoveIsTheHistorysAndACopyOnlySyncNamesNoKeptFolder) {
     }
     EXPECT_TRUE(seen) << Narrow(list.out);
 }
+
+// Moves that change a place's kind, a renamed folder that gained a file, a case rename on the
+// left: each syncs in one run without --allow-delete where nothing is lost, and the listing names
+// both ends.
+TEST(PvsyncMoves, EveryKindOfMoveSyncsInOneRun) {
+    const std::string big(300000, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const wchar_t*, const std::string*>> files;
+        const wchar_t* direction;
+        std::vector<const wchar_t*> extra; // --allow-delete where the only file is deleted
+        const wchar_t* listed;             // a line of the --list output
+    };
+    const std::string jpeg = "jpeg", added = "added", same = "same";
+    const Case cases[] = {
+        {"renamed folder that gained a file",
+         {{L"L\\Pics\\p1.jpg", &big}, {L"L\\Pics\\new.txt", &added}, {L"R\\Photos\\p1.jpg", &big}},
+         L"right",
+         {},
+         L"\nMove file             Right Photos\\p1.jpg -> Pics\\p1.jpg\n"},
+        {"file into a new folder of its name",
+         {{L"L\\Budget\\Budget", &big}, {L"R\\Budget", &big}},
+         L"right",
+         {L"--allow-delete", L"--max-delete", L"100"},
+         L"\nCreate folder         Right Budget\n"},
+        {"file out of a folder of its name",
+         {{L"L\\Budget", &big}, {L"R\\Budget\\Budget", &big}},
+         L"right",
+         {L"--allow-delete", L"--max-delete", L"100"},
+         L"\nDelete folder         Right Budget\n"},
+        {"case renamed on the right, mirrored to the left",
+         {{L"L\\rePort.txt", &same}, {L"R\\REPORT.TXT", &same}},
+         L"left",
+         {},
+         L"\nMove file             Left  rePort.txt -> REPORT.TXT\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupFixture f;
+        for (const auto& file : c.files)
+            f.File(file.first, *file.second);
+        const std::wstring setup = f.Save();
+        const PvsyncResult list = RunPvsync({setup, L"--direction", c.direction, L"--list"});
+        EXPECT_TRUE(Contains(list.out, c.listed)) << Narrow(list.out);
+        EXPECT_FALSE(Contains(list.out, L"Delete folder         Right Photos")) << Narrow(list.out);
+        if (c.direction == std::wstring(L"left")) {
+            JsonValue value;
+            JsonParser parser;
+            const PvsyncResult json = RunPvsync({setup, L"--direction", c.direction, L"--json"});
+            ASSERT_TRUE(parser.Parse(json.out, value)) << Narrow(json.out);
+            ASSERT_EQ(1u, value[L"actions"].items.size());
+            EXPECT_EQ(L"rePort.txt", value[L"actions"].items[0][L"from"].text);
+            EXPECT_EQ(L"REPORT.TXT", value[L"actions"].items[0][L"to"].text);
+        }
+        std::vector<std::wstring> args = {setup, L"--direction", c.direction, L"--sync"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const PvsyncResult sync = RunPvsync(args);
+        EXPECT_EQ(0u, sync.exitCode) << Narrow(sync.out) << Narrow(sync.err);
+        EXPECT_EQ(WithoutVersions(f.dir / L"L"), WithoutVersions(f.dir / L"R"));
+        const PvsyncResult again = RunPvsync({setup, L"--direction", c.direction, L"--list"});
+        EXPECT_EQ(0u, again.exitCode) << Narrow(again.out);
+    }
+}
