@@ -311,7 +311,7 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
             const auto file = folder.files.find(entry.first.name);
             const uint16_t apart = DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM;
             if (file != folder.files.end() && !file->second.Has(apart) && !entry.second.Has(apart))
-                SettleKindClash(file->second, entry.second, historyUsed);
+                SettleKindClash(file->second, entry.second, history.used);
         }
     if (folder.Has(DiffFlag::UNREAD))
         HoldUnknown(folder);

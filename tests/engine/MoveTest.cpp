@@ -493,7 +493,7 @@ TEST(MoveCase, BothWaysCaseChangesOnBothSidesAreLeftAlone) {
     for (const Change& c : cases) {
         SCOPED_TRACE(c.name);
         EngineSides sides;
-        sides.engine.historyFolder = sides.dir / L"History";
+        sides.engine.history.folder = sides.dir / L"History";
         sides.File(L"L\\Notes.txt", "base", T);
         sides.File(L"R\\Notes.txt", "base", T);
         sides.Compare(SyncDirection::BOTH_EQUAL);
