@@ -202,12 +202,12 @@ void HoldUnknown(DiffRecord& folder) {
     }
 }
 
-// Both ways, a name that is a file on one side and a folder on the other: the plan may take one
-// away for the other (the history tells which side changed). Where it would keep both, copying
-// the file onto the folder's side and making the folder on the file's, each side changed the name
-// since the last sync (or, without a history, both are new): the name is left alone, as an edit on
-// both sides is, and nothing in the folder is acted on.
-void SettleKindClash(DiffRecord& file, DiffRecord& folder, bool historyUsed) {
+// Both ways with the history, a name that is a file on one side and a folder on the other: the
+// plan may take one away for the other (the history tells which side changed). Where it would
+// keep both, copying the file onto the folder's side and making the folder on the file's, each
+// side changed the name since the last sync: the name is left alone, as an edit on both sides is,
+// and nothing in the folder is acted on.
+void SettleKindClash(DiffRecord& file, DiffRecord& folder) {
     const bool fileLeft = file.Has(DiffFlag::ON_LEFT);
     if (fileLeft == file.Has(DiffFlag::ON_RIGHT) ||
         folder.Has(DiffFlag::ON_LEFT) == folder.Has(DiffFlag::ON_RIGHT) ||
@@ -226,10 +226,7 @@ void SettleKindClash(DiffRecord& file, DiffRecord& folder, bool historyUsed) {
     if (!(fileCopied && !folderGoes) && !(folderMade && !fileGoes))
         return;
     file.state = DiffState::FILE_UNRESOLVED;
-    if (historyUsed)
-        file.flags |= DiffFlag::BY_HISTORY;
-    else
-        file.flags &= ~DiffFlag::BY_HISTORY;
+    file.flags |= DiffFlag::BY_HISTORY;
     folder.flags &= ~DiffFlag::BY_HISTORY;
     folder.state = DiffState::FOLDER_NONE;
     HoldUnknown(folder);
@@ -306,12 +303,12 @@ void DiffEngine::CompareFolder(DiffRecord& folder, IJobControl& job, HistoryCurs
                 sub.state = DiffState::FOLDER_NONE;
         }
     }
-    if (syncDirection == SyncDirection::BOTH_EQUAL && !folder.files.empty())
+    if (syncDirection == SyncDirection::BOTH_EQUAL && history.used && !folder.files.empty())
         for (auto& entry : folder.folders) {
             const auto file = folder.files.find(entry.first.name);
             const uint16_t apart = DiffFlag::EXCLUDED | DiffFlag::NAME_PROBLEM;
             if (file != folder.files.end() && !file->second.Has(apart) && !entry.second.Has(apart))
-                SettleKindClash(file->second, entry.second, history.used);
+                SettleKindClash(file->second, entry.second);
         }
     if (folder.Has(DiffFlag::UNREAD))
         HoldUnknown(folder);
