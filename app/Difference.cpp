@@ -1,6 +1,6 @@
 #include "app/Difference.h"
 
-#include "engine/FileTypes.h"
+#include "app/FileTypes.h"
 #include "base/Units.h"
 
 #include <commctrl.h>
@@ -23,8 +23,8 @@ void Difference::OnCreate(WindowMessage* message) {
         bool half = i >= IDI_STATUS_FIRST - IDI_VIEW_FIRST && i <= IDI_STATUS_LAST - IDI_VIEW_FIRST;
         viewIcons[i].Load(IDI_VIEW_FIRST + i, half ? iconSize / 2 : iconSize, iconSize);
     }
-    engine.extensionIcons.clear();
-    FillExtensionIcons(engine.extensionIcons);
+    model.extensionIcons.clear();
+    FillExtensionIcons(model.extensionIcons);
     if (rowHeight != iconSize + 4) {
         rowHeight = iconSize + 4;
         if (hwnd) {
@@ -39,11 +39,11 @@ void Difference::OnCreate(WindowMessage* message) {
 }
 
 int Difference::ShownRowCount() const {
-    return engine.rows.empty() ? 1 : int(engine.rows.size());
+    return model.rows.empty() ? 1 : int(model.rows.size());
 }
 
 void Difference::RebuildRows(bool selectFirst) {
-    engine.RebuildRows(selectFirst);
+    model.Rebuild();
     ShowRows(selectFirst);
 }
 
@@ -60,12 +60,12 @@ void Difference::ShowRows(bool selectFirst) {
 }
 
 void Difference::OpenAllFolders() {
-    engine.OpenAllFolders();
+    model.OpenAllFolders();
     ShowRows(false);
 }
 
 void Difference::CloseAllFolders() {
-    engine.CloseAllFolders();
+    model.CloseAllFolders();
     ShowRows(false);
 }
 
@@ -82,6 +82,7 @@ void Difference::ShowEmptyRows() {
 }
 
 void Difference::ClearView() {
+    model.Clear();
     engine.ClearTree();
     ShowEmptyRows();
 }
@@ -93,13 +94,15 @@ void Difference::TakeDayStamps() {
 }
 
 bool Difference::StartComparisonJob(DiffJob& job, HWND target) {
+    // The tree is the worker's until the job's end: no row may point into it.
+    model.Clear();
     TakeDayStamps();
     endOfJob.target = target;
     return job.Start(JobMode::COMPARE, &endOfJob);
 }
 
 bool Difference::StartSyncJob(DiffJob& job, HWND target) {
-    engine.rows.clear();
+    model.Clear();
     ShowEmptyRows();
     failedActions.Clear();
     endOfJob.target = target;
@@ -107,7 +110,5 @@ bool Difference::StartSyncJob(DiffJob& job, HWND target) {
 }
 
 DiffNode* Difference::SelectedNode() {
-    if (selectedRow < 0 || selectedRow >= int(engine.rows.size()))
-        return nullptr;
-    return engine.rows[size_t(selectedRow)];
+    return model.At(selectedRow);
 }

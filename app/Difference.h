@@ -1,12 +1,14 @@
 #pragma once
 // The comparison view: a two-column scrolling grid that owns the comparison engine with its tree,
-// settings and worker, and the icons the rows are painted with. The engine is a member the window
-// reaches as difference.engine; the view's own state is reached as difference.
+// settings and worker, and displays the row model laid out from that tree with the icons the rows
+// are painted with. The window reaches the engine as difference.engine, the rows and the show mode
+// as difference.model, and the view's own state as difference.
 //
 // Files: Difference.cpp (creation, icons, rows rebuilt into the grid, starting jobs),
 // DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp), DifferenceItems.cpp (opening an entry,
 // the question before a deletion).
 #include "app/EndOfJobPoster.h"
+#include "app/RowModel.h"
 #include "app/Stamp.h"
 #include "cg/Pen.h"
 #include "cg/SizedIcon.h"
@@ -37,10 +39,12 @@ public:
 
     // The comparison tree with its settings, drives and worker.
     DiffEngine engine;
+    // The rows the grid shows, laid out from engine's tree.
+    RowModel model{engine};
 
     // The rows laid out again from the tree, then the grid's row count, selection (the first
     // cell when selectFirst) and painting follow. On the window's thread only, never while a job
-    // runs.
+    // runs: the end of a job, a command on one entry, a show mode, a folder opened or closed.
     void RebuildRows(bool selectFirst);
     // Every folder opened or closed, then the rows rebuilt keeping the selection.
     void OpenAllFolders();

@@ -2,7 +2,7 @@
 // and before a copy replaces an entry of the other kind.
 #include "app/Difference.h"
 
-#include "engine/FileTypes.h"
+#include "app/FileTypes.h"
 #include "app/TextDlg.h"
 #include "settings/UserPreferences.h"
 
@@ -16,9 +16,10 @@ void OpenWithShell(HWND owner, const std::wstring& path) {
 } // namespace
 
 void Difference::OpenItem(int row, bool leftSide, bool allowViewer) {
-    if (row < 0 || row >= int(engine.rows.size()))
+    const DiffNode* found = model.At(row);
+    if (!found)
         return;
-    const DiffNode& node = *engine.rows[size_t(row)];
+    const DiffNode& node = *found;
     const DiffRecord& entry = node.second;
     // A side without a root path has nothing to open.
     const bool onLeft = entry.Has(DiffFlag::ON_LEFT) && engine.HasRoot(true);
@@ -64,9 +65,10 @@ std::wstring Difference::DeleteQuestion(const DiffNode& node, const wchar_t* roo
 }
 
 bool Difference::ConfirmDelete(int row, const wchar_t* rootPath) {
-    if (row < 0 || row >= int(engine.rows.size()))
+    const DiffNode* node = model.At(row);
+    if (!node)
         return false;
-    const std::wstring question = DeleteQuestion(*engine.rows[size_t(row)], rootPath);
+    const std::wstring question = DeleteQuestion(*node, rootPath);
     HWND owner = parentHwnd ? parentHwnd : hwnd;
     return ::MessageBoxW(owner, question.c_str(), L"PairVane", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
@@ -90,7 +92,8 @@ std::wstring Difference::ReplaceQuestion(const DiffNode& replaced, bool toLeft) 
 }
 
 bool Difference::ConfirmReplace(int row, bool toLeft) {
-    const DiffNode* replaced = engine.ReplacedByCopy(row, toLeft);
+    DiffNode* node = model.At(row);
+    const DiffNode* replaced = node ? engine.ReplacedByCopy(*node, toLeft) : nullptr;
     if (!replaced)
         return true;
     const std::wstring question = ReplaceQuestion(*replaced, toLeft);

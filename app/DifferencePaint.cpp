@@ -119,7 +119,7 @@ int Difference::PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, i
         PaintRowSide(gdi, rect, row, column);
         break;
     case PaintEnd:
-        if (engine.rows.empty())
+        if (model.rows.empty())
             PaintEmptyFirstRow(gdi, *this, rowPen);
         // The grid takes rowPen out of the device context before the Gdi is released; the next
         // paint replaces it, so it is never deleted while selected.
@@ -151,13 +151,14 @@ void Difference::BeginRowPainting(CG::IGdi& gdi) {
 }
 
 void Difference::PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int column) {
-    if (row < 0 || size_t(row) >= engine.rows.size() || !engine.rows[size_t(row)]) {
+    const DiffNode* found = model.At(row);
+    if (!found) {
         // No entry here (an empty list shows one row): only the divider.
         if (column == 1)
             gdi.Line(rect.left, rect.top, rect.left, rect.bottom);
         return;
     }
-    const DiffNode& node = *engine.rows[size_t(row)];
+    const DiffNode& node = *found;
     const DiffRecord& n = node.second;
     const std::wstring shown = ShownName(node, column == 0);
     const wchar_t* name = shown.c_str();

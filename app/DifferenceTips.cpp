@@ -23,21 +23,22 @@ int RowAt(const Win::ScrollControl& view, int y) {
 
 std::wstring Difference::HistoryTipAt(POINT point) const {
     const int row = RowAt(*this, point.y);
-    if (row < 0 || row >= int(engine.rows.size()) || point.x < 0 || point.x >= 2 * columnWidth)
+    const DiffNode* found = model.At(row);
+    if (!found || point.x < 0 || point.x >= 2 * columnWidth)
         return std::wstring();
+    const DiffNode& node = *found;
     // A folder that could not be read says why first: nothing in it is decided.
-    const std::wstring unread = UnreadFolderTip(engine, *engine.rows[size_t(row)]);
+    const std::wstring unread = UnreadFolderTip(engine, node);
     if (!unread.empty())
         return unread;
     // A name that cannot be acted on says why first: no history decides for it.
-    const DiffNode& node = *engine.rows[size_t(row)];
     const wchar_t* reason = NameProblemReason(node);
     // A move tells where from or where to; the history's reason for its ends no longer holds.
     const MovePlan* move = engine.moves.Of(node.second);
     if (!reason && move && (IsMovedAway(node.second.state) || FindSyncAction(node.second.state)))
         return MoveText(*move, !IsMovedAway(node.second.state));
     if (!reason)
-        reason = HistoryReason(engine.rows[size_t(row)]->second);
+        reason = HistoryReason(node.second);
     if (!reason)
         return std::wstring();
     // With the first letter up, as a tip begins.

@@ -163,7 +163,7 @@ void PairVane::KeepPreferences() {
 }
 
 void PairVane::ClearForNewSetting() {
-    const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.engine.rows.empty();
+    const bool hadResult = IsButtonEnabled(syncBar, ID_SYNCHRONIZE) || !difference.model.rows.empty();
     EnableButton(syncBar, ID_SYNCHRONIZE, false);
     difference.ClearView();
     // An emptied tree would say nothing of why it went.
@@ -194,7 +194,7 @@ void PairVane::ToggleIgnoreHour() {
 
 void PairVane::SetShowMode(ShowMode mode) {
     Win::HourGlassCursor wait;
-    difference.engine.showMode = mode;
+    difference.model.showMode = mode;
     // Also checks the mode's button (or falls back when there are no warnings left).
     UpdateItemCommands();
     difference.RebuildRows(false);

@@ -39,6 +39,8 @@ void RepaintView(Difference& view) {
 // Loads the file into the settings; the message to show, or an empty text.
 std::wstring LoadFile(Difference& view, const std::wstring& path) {
     Win::HourGlassCursor wait;
+    // The tree goes with the settings: no row may point into it.
+    view.model.Clear();
     if (path.size() <= FILE_PATH_MAX)
         return view.engine.Load(path.c_str());
     view.engine.ResetSettings();
@@ -106,6 +108,7 @@ void PairVane::NewSettings() {
     {
         // Clearing a large tree takes a moment.
         Win::HourGlassCursor wait;
+        difference.model.Clear();
         difference.engine.ResetSettings();
     }
     ShowToggleStates();

@@ -42,13 +42,13 @@ void PairVane::OpenSelected(bool left) {
         Win::HourGlassCursor wait;
         difference.OpenItem(difference.selectedRow, left, false);
     }
-    if (difference.selectedRow + 1 < int(difference.engine.rows.size()))
+    if (difference.selectedRow + 1 < int(difference.model.rows.size()))
         difference.SelectRow(difference.selectedRow + 1);
     UpdateItemCommands();
 }
 
 void PairVane::CopySelected(bool toLeft) {
-    const DiffNode* node = difference.SelectedNode();
+    DiffNode* node = difference.SelectedNode();
     if (!node || node->second.IsFolder() ||
         !node->second.Has(toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT))
         return;
@@ -63,23 +63,22 @@ void PairVane::CopySelected(bool toLeft) {
         return;
     {
         Win::HourGlassCursor wait;
-        const int row = difference.selectedRow;
         FailedActions& failures = difference.failedActions;
         failures.Clear();
         failures.fileAction = L"Copy file";
         failures.folderAction = L"Create folder";
         if (toLeft)
-            difference.engine.CopyFileToLeft(row, &failures);
+            difference.engine.CopyFileToLeft(*node, &failures);
         else
-            difference.engine.CopyFileToRight(row, &failures);
+            difference.engine.CopyFileToRight(*node, &failures);
         difference.RebuildRows(false);
     }
     // In the other modes the copied file, now equal, has left the list, and the same index
     // already shows the next entry.
-    if (difference.engine.showMode == ShowMode::SHOW_ALL && !difference.engine.rows.empty()) {
+    if (difference.model.showMode == ShowMode::SHOW_ALL && !difference.model.rows.empty()) {
         int next = difference.selectedRow + 1;
-        if (next >= int(difference.engine.rows.size()))
-            next = int(difference.engine.rows.size()) - 1;
+        if (next >= int(difference.model.rows.size()))
+            next = int(difference.model.rows.size()) - 1;
         difference.SelectRow(next);
     }
     UpdateItemCommands();
@@ -126,7 +125,7 @@ void PairVane::ExcludeSelected() {
         difference.RebuildRows(false);
     }
     // Without a selection this selects the first row.
-    if (difference.selectedRow + 1 < int(difference.engine.rows.size()))
+    if (difference.selectedRow + 1 < int(difference.model.rows.size()))
         difference.SelectRow(difference.selectedRow + 1);
     UpdateItemCommands();
 }

@@ -260,8 +260,10 @@ void PairVane::EndJob() {
 
     difference.RebuildRows(true);
     SetBusy(false);
+    // Rows that found no memory gave the tree back, as a job out of memory does.
+    const bool outOfMemory = outcome.outOfMemory || difference.engine.outOfMemory;
     // After a sync, a stop, or out of memory (the tree cleared) nothing is left to synchronize.
-    if (!job.Compared()) {
+    if (!job.Compared() || outOfMemory) {
         EnableButton(syncBar, ID_SYNCHRONIZE, false);
         EnableButton(syncBar, ID_STOP, false);
     }
@@ -277,10 +279,10 @@ void PairVane::EndJob() {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (sync)
         ShowFailedActions(syncStopped);
-    else if (!difference.engine.unreadFolders.empty() && !outcome.stopped && !outcome.outOfMemory)
+    else if (!difference.engine.unreadFolders.empty() && !outcome.stopped && !outOfMemory)
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference.engine),
                             UnreadFolderHeading(difference.engine.unreadFolders.size()));
-    if (outcome.outOfMemory)
+    if (outOfMemory)
         MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
 }
 

@@ -58,7 +58,7 @@ void PairVane::SetBusy(bool isBusy) {
                               ModeButton{ID_SHOW_DIFFERENCES, ShowMode::SHOW_DIFFERENCES},
                               ModeButton{ID_SHOW_WARNINGS, ShowMode::SHOW_WARNINGS}}) {
         EnableButton(optionsBar, button.command, idle);
-        CheckButton(optionsBar, button.command, idle && difference.engine.showMode == button.mode);
+        CheckButton(optionsBar, button.command, idle && difference.model.showMode == button.mode);
     }
 }
 
@@ -122,9 +122,9 @@ void PairVane::ShowToggleStates() {
     CheckButton(itemBar, ID_BOTH_EQUAL, difference.engine.syncDirection == SyncDirection::BOTH_EQUAL);
     CheckButton(itemBar, ID_LEFT_LIKE_RIGHT,
                 difference.engine.syncDirection == SyncDirection::LEFT_LIKE_RIGHT);
-    CheckButton(optionsBar, ID_SHOW_ALL, difference.engine.showMode == ShowMode::SHOW_ALL);
-    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.engine.showMode == ShowMode::SHOW_DIFFERENCES);
-    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.engine.showMode == ShowMode::SHOW_WARNINGS);
+    CheckButton(optionsBar, ID_SHOW_ALL, difference.model.showMode == ShowMode::SHOW_ALL);
+    CheckButton(optionsBar, ID_SHOW_DIFFERENCES, difference.model.showMode == ShowMode::SHOW_DIFFERENCES);
+    CheckButton(optionsBar, ID_SHOW_WARNINGS, difference.model.showMode == ShowMode::SHOW_WARNINGS);
     CheckButton(optionsBar, ID_COMPARE_CONTENT, difference.engine.settings.compareContent);
     CheckButton(optionsBar, ID_COMPARE_TIME, !difference.engine.settings.compareContent);
     CheckButton(optionsBar, ID_USE_HISTORY, difference.engine.history.use);
@@ -164,8 +164,8 @@ void PairVane::UpdateItemCommands() {
     // A file edited on both sides plans nothing, yet it is one of the warnings the view can show.
     bool warnings = counts.HasWarnings() || CountEditedOnBothSides(difference.engine.root) > 0;
     EnableButton(optionsBar, ID_SHOW_WARNINGS, warnings);
-    if (!warnings && difference.engine.showMode == ShowMode::SHOW_WARNINGS)
-        difference.engine.showMode = ShowMode::SHOW_DIFFERENCES;
+    if (!warnings && difference.model.showMode == ShowMode::SHOW_WARNINGS)
+        difference.model.showMode = ShowMode::SHOW_DIFFERENCES;
     ShowToggleStates();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 // Everything the comparison control owns apart from its window: the tree with its lists, the
-// settings, the drive list and the operations that scan, compare and lay out rows. It runs and
+// settings, the drive list and the operations that scan and compare. It runs and
 // is tested without a window; the comparison control holds one and never hears from its worker
 // but through the job's report.
 //
-// Files: DiffEngine.cpp (tree, rows, paths), DiffScan.cpp (roots, filters, scan),
+// Files: DiffEngine.cpp (tree, aggregate marking, paths), DiffScan.cpp (roots, filters, scan),
 // DiffCompare.cpp (comparison walk). ResetSettings, Save and Load have their bodies in
 // DiffEngineSettings.cpp; the worker's job body, the sync and the single-item operations live in
 // their own files and declare themselves in the block at the end of the class.
 #include "engine/DiffTree.h"
-#include "engine/Extension.h"
 #include "engine/FolderListing.h"
 #include "engine/JobControl.h"
 #include "engine/MovePlans.h"
@@ -76,7 +75,6 @@ public:
     // --- The tree ---------------------------------------------------------------------------
     DiffRecord root;                       // its maps hold the entries directly under the roots
     std::vector<std::wstring> folderPaths; // relative path of every folder, in scan order
-    std::vector<DiffNode*> rows;           // the visible nodes in display order
     int32_t itemTotal = 0;
     int32_t itemDone = 0;
     uint64_t largestSize = 0; // of any file the scan found; the view measures its size field by it
@@ -107,8 +105,6 @@ public:
     // --- Settings and state set by the window -------------------------------------------------
     Settings settings;
     std::vector<DriveInfo> drives;
-    ExtensionIconMap extensionIcons; // filled by the view (FillExtensionIcons in engine/FileTypes.h)
-    ShowMode showMode = ShowMode::SHOW_DIFFERENCES;
     SyncDirection syncDirection = SyncDirection::BOTH_EQUAL;
     JobMode jobMode = JobMode::COMPARE;
     IJobReport* jobReport = nullptr; // of the running job, set by StartJob
@@ -150,14 +146,12 @@ public:
     int32_t nodeLimit = 0;
     int32_t nodesMade = 0; // by the scan since the tree was cleared
     // --- Tree operations (DiffEngine.cpp) ----------------------------------------------------
-    // Resets the root and empties folderPaths and rows, their room given back too.
+    // Resets the root and empties folderPaths, its room given back too. Rows laid out from the
+    // tree must be emptied before.
     void ClearTree();
-    // Aggregate marking, then rows laid out again. Where the rows find no memory the tree is
-    // cleared and outOfMemory set.
-    void RebuildRows(bool selectFirst);
-    // Set or clear DiffFlag::EXPANDED on every folder, then rebuild rows keeping the selection.
-    void OpenAllFolders();
-    void CloseAllFolders();
+    // Aggregate marking of the whole tree (MarkAggregates on the root, its own marks cleared
+    // first): the end of every job, and the start of every layout of rows.
+    void MarkTree();
     // Sets or clears DiffFlag::EXCLUDED on every node below the folder (not on the folder itself).
     static void SetExcludedBelow(DiffRecord& folder, bool excluded);
 
@@ -180,7 +174,7 @@ public:
     // it put there. Level 0 is the roots.
     int32_t ScanFolder(DiffRecord& folder, int32_t level, bool scanLeft, bool scanRight, IJobControl& job);
     // The whole scan from the roots, the folders listed by workers ahead of the merge
-    // (engine/SideLister.h); the same tree, rows and results as ScanFolder on the root, which lists
+    // (engine/SideLister.h); the same tree and results as ScanFolder on the root, which lists
     // the sides one after the other.
     int32_t ScanTree(IJobControl& job);
 
@@ -287,8 +281,9 @@ public:
     std::wstring Load(const wchar_t* path);
 
     // --- Worker, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) ---
-    // The starter starts a job with StartJob(its report, JobMode::COMPARE or JobMode::SYNC) after preparing
-    // (PrepareComparison) or emptying the rows, asks worker.Stop() to stop it, may call
+    // The starter empties any rows it laid out from the tree, starts a job with StartJob(its
+    // report, JobMode::COMPARE or JobMode::SYNC) after preparing (PrepareComparison) for a
+    // comparison, asks worker.Stop() to stop it, may call
     // worker.Estimate(text) while it runs, and calls worker.Wait() once the report's JobEnded has
     // come (the window: on the end-of-job message it posts itself from there), then rebuilds the
     // rows on its own thread.
@@ -301,7 +296,8 @@ public:
     // must live until the worker has been waited for.
     bool StartJob(IJobReport* report, JobMode mode);
     // The job: comparison (scan, then the walk) or sync by jobMode; always ends with the running
-    // flag cleared, progress at 100 percent and the rows rebuilt with the first row selected.
+    // flag cleared, progress at 100 percent and the tree marked (MarkTree); it never calls the
+    // starter but through its report.
     int32_t JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
                     Mt::LockedFlag& restartClock) override;
 
@@ -346,15 +342,14 @@ public:
     // Single-item operations on the window's thread; the caller rebuilds the rows after each.
     // An action tried that failed (a folder on the way, the copy, the deletion) is told to
     // failures, when given, with its node, path and system error.
-    // Copy the file of a row to the other side, creating the missing folders on its path first.
-    // Nothing happens (false) for a row that does not exist, a folder, or a file absent on the
-    // source side. An entry of the other kind in the way on the target side (ReplacedByCopy) goes
-    // first, into kept versions, as in the sync; when it cannot, nothing is copied.
-    // That entry: the folder of the file's name, or a file where a folder on the file's path is to
-    // be made; null when there is none (the window asks before a copy replaces it).
-    DiffNode* ReplacedByCopy(int32_t row, bool toLeft);
-    bool CopyFileToLeft(int32_t row, IJobControl* failures = nullptr);
-    bool CopyFileToRight(int32_t row, IJobControl* failures = nullptr);
+    // Copy a file node of the tree to the other side, creating the missing folders on its path
+    // first. Nothing happens (false) for a folder or a file absent on the source side. An entry of the other
+    // kind in the way on the target side (ReplacedByCopy) goes first, into kept versions, as in the sync;
+    // when it cannot, nothing is copied. That entry: the folder of the file's name, or a file where a folder
+    // on the file's path is to be made; null when there is none (the window asks before a copy replaces it).
+    DiffNode* ReplacedByCopy(DiffNode& node, bool toLeft);
+    bool CopyFileToLeft(DiffNode& node, IJobControl* failures = nullptr);
+    bool CopyFileToRight(DiffNode& node, IJobControl* failures = nullptr);
     // Delete a folder tree (by its own folderIndex) or a file (by its folder's index, -1 for the
     // root, and its exact name) on one side, and erase its node; false when nothing was deleted.
     bool DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl* failures = nullptr);
@@ -471,7 +466,6 @@ private:
     void LeaveLinkedNamesAlone(DiffRecord& folder, size_t firstSkipped);
     // The reason for a link in the folder of this relative path that the scan does not follow.
     const wchar_t* LinkReason(bool left, const std::wstring& folderPath, const wchar_t* name) const;
-    void LayoutRows(DiffRecord& folder);
     // The pairs of one side's moves (new place, old place) looked at folder by folder.
     void PairFolders(const std::vector<std::pair<DiffNode*, DiffNode*>>& pairs, bool side);
     // An empty folder (or a tree of them) deleted on a side and one of the same shape made there,
@@ -504,5 +498,5 @@ struct StampCheckResult {
     uint32_t error; // of the reading, when UNKNOWN
 };
 StampCheckResult CheckStamp(const std::wstring& path, const FileStamp& seen);
-// Aggregate marking of one folder's subtree (run on the root by RebuildRows).
+// Aggregate marking of one folder's subtree (run on the root by MarkTree).
 void MarkAggregates(DiffRecord& folder);

@@ -33,7 +33,8 @@ int32_t DiffEngine::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& pro
     }
     runningFlag.Set(false);
     progressValue.Set(Mt::PROGRESS_COMPLETE);
-    RebuildRows(true);
+    // The tree's own work ends the job; the starter lays out its rows on its own thread.
+    MarkTree();
     const int32_t result = 0;
     if (jobReport)
         jobReport->JobEnded(result);

@@ -1,6 +1,7 @@
 #include "engine/DiffEngine.h"
 
 #include "base/Strings.h"
+#include "engine/Extension.h"
 #include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 #include "engine/SideLister.h"
@@ -348,12 +349,8 @@ struct DiffEngine::SideFolderScan {
     bool& nothingSeen;
     // Temporary files of copies cut short, removed once the folder is listed.
     std::vector<std::wstring> leftovers;
-    // The extension of the file last let in, and the icon of the last one looked up: the files of
-    // a folder mostly share a few extensions.
+    // The extension of the file last let in, for the filters.
     wchar_t ext[EXTENSION_LENGTH + 1] = {};
-    size_t extLength = 0;
-    std::wstring lastExtension;
-    uint8_t lastIcon = 0;
 };
 
 void DiffEngine::ScanSide(DiffRecord& folder, int32_t level, bool left, const FolderListing& listing,
@@ -432,7 +429,7 @@ bool DiffEngine::JoinsTree(SideFolderScan& scan, const FolderListing::Entry& ent
         return false;
     }
     scan.nothingSeen = false;
-    scan.extLength = ExtensionOf(name, scan.ext);
+    ExtensionOf(name, scan.ext);
     if (InSet(excludeExtensionSet, scan.ext) || InSet(excludeFileSet, name) ||
         (includeFileRestrictive && !WildcardMatch(settings.includeFile, name))) {
         folder.flags |= DiffFlag::HOLDS_UNLISTED;
@@ -502,19 +499,11 @@ DiffTree::iterator DiffEngine::AddNode(SideFolderScan& scan, DiffTree& map, Diff
     if (isFolder) {
         node.flags = DiffFlag::IS_FOLDER;
         node.state = DiffState::FOLDER_NONE;
-        node.icon = ICON_FOLDER_COPY;
         folderPaths.push_back(scan.folder.folderIndex < 0 ? std::wstring(keyName)
                                                           : scan.folderPath + L'\\' + keyName);
         node.folderIndex = int32_t(folderPaths.size() - 1);
     } else {
         node.state = DiffState::FILE_UNRESOLVED;
-        // The last extension's icon is kept rather than looked up again.
-        const std::wstring_view extension(scan.ext, scan.extLength);
-        if (extension != scan.lastExtension) {
-            scan.lastIcon = uint8_t(IconOfExtension(extensionIcons, extension));
-            scan.lastExtension.assign(extension);
-        }
-        node.icon = scan.lastIcon;
         node.folderIndex = scan.folder.folderIndex;
     }
     return added;

@@ -93,25 +93,11 @@ inline bool IsMovedAway(int state) {
            state == DiffState::FOLDER_RENAMED_AWAY_LEFT || state == DiffState::FOLDER_RENAMED_AWAY_RIGHT;
 }
 
-enum class ShowMode : int32_t {
-    SHOW_ALL = 0,
-    SHOW_DIFFERENCES = 1,
-    SHOW_WARNINGS = 2,
-};
-
 enum class SyncDirection : int32_t {
     BOTH_EQUAL = 0,
     LEFT_LIKE_RIGHT = 1,
     RIGHT_LIKE_LEFT = 2,
 };
-
-// Folder icon codes given by the row layout (indices into the view's icons).
-constexpr uint8_t ICON_FOLDER_COPY = 45;
-constexpr uint8_t ICON_FOLDER_UNRESOLVED = 46;
-constexpr uint8_t ICON_FOLDER_WARNING = 47;
-constexpr uint8_t ICON_FOLDER_EMPTY = 48;
-constexpr uint8_t ICON_FOLDER_SAME = 112;
-constexpr uint8_t ICON_OPEN_OFFSET = 4;
 
 // A name in a block of its own length (a tree of a million entries cannot afford 260 characters
 // in every node), ordered as the file system compares names (NameOrder.h): "Readme.TXT" and
@@ -221,7 +207,7 @@ using DiffNode = DiffTree::value_type;
 struct DiffRecord {
     uint16_t flags;
     int8_t state;
-    uint8_t icon;        // file-type icon for files, folder icon code for folders
+    uint8_t icon;        // the view's icon code, given by its row layout: file type or folder code
     int32_t depth;       // 1 directly under a root; 0 for the root
     int32_t folderIndex; // folder: its own path's index in folderPaths; file: its folder's; -1: root
     uint64_t sizeLeft;   // size in bytes; 0 for folders and absent sides

@@ -1,15 +1,10 @@
 #pragma once
-// Extensions of file names and the table that maps them to file-type icons.
+// Extensions of file names, as the filters and the file-type icons take them.
 #include <cstddef>
-#include <map>
 #include <string>
-#include <string_view>
 
 // Longest extension kept, in characters.
 constexpr size_t EXTENSION_LENGTH = 31;
-
-// Lower-case extension (without the dot) to file-type icon index.
-using ExtensionIconMap = std::map<std::wstring, int, std::less<>>;
 
 // The characters after the last ".", A to Z folded to lower case, at most 31 of them; empty when
 // the name has no "." or ends with one. Writes into ext (32 characters with the terminator) and
@@ -32,19 +27,4 @@ inline std::wstring ExtensionOf(const wchar_t* name) {
     wchar_t ext[EXTENSION_LENGTH + 1];
     size_t length = ExtensionOf(name, ext);
     return std::wstring(ext, length);
-}
-
-// The icon stored for an extension as ExtensionOf gives it, 0 when it is not listed.
-inline int IconOfExtension(const ExtensionIconMap& icons, std::wstring_view ext) {
-    if (ext.empty())
-        return 0;
-    auto found = icons.find(ext);
-    return found == icons.end() ? 0 : found->second;
-}
-
-// The icon stored for the name's extension, 0 when it is not listed.
-inline int IconOfFile(const ExtensionIconMap& icons, const wchar_t* name) {
-    wchar_t ext[EXTENSION_LENGTH + 1];
-    size_t length = ExtensionOf(name, ext);
-    return IconOfExtension(icons, std::wstring_view(ext, length));
 }

@@ -196,10 +196,7 @@ static bool CopyTheFile(DiffEngine& engine, DiffNode& node, bool toLeft, IJobCon
 
 // The copy of one file, toLeft choosing the direction. An entry of the other kind in its way goes
 // first, as in the sync: into the command's kept versions, where a file it overwrites goes too.
-static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobControl* failures) {
-    if (row < 0 || size_t(row) >= engine.rows.size())
-        return false;
-    DiffNode& node = *engine.rows[size_t(row)];
+static bool CopyOneFile(DiffEngine& engine, DiffNode& node, bool toLeft, IJobControl* failures) {
     const DiffRecord& file = node.second;
     if (file.IsFolder() || !file.Has(toLeft ? DiffFlag::ON_RIGHT : DiffFlag::ON_LEFT) ||
         !engine.HasRoot(toLeft))
@@ -213,19 +210,19 @@ static bool CopyOneFile(DiffEngine& engine, int32_t row, bool toLeft, IJobContro
     return ready && CopyTheFile(engine, node, toLeft, failures);
 }
 
-DiffNode* DiffEngine::ReplacedByCopy(int32_t row, bool toLeft) {
-    if (row < 0 || size_t(row) >= rows.size() || rows[size_t(row)]->second.IsFolder())
+DiffNode* DiffEngine::ReplacedByCopy(DiffNode& node, bool toLeft) {
+    if (node.second.IsFolder())
         return nullptr;
-    const Obstacle obstacle = FindObstacle(*this, *rows[size_t(row)], toLeft);
+    const Obstacle obstacle = FindObstacle(*this, node, toLeft);
     return obstacle.map ? &*obstacle.at : nullptr;
 }
 
-bool DiffEngine::CopyFileToLeft(int32_t row, IJobControl* failures) {
-    return CopyOneFile(*this, row, true, failures);
+bool DiffEngine::CopyFileToLeft(DiffNode& node, IJobControl* failures) {
+    return CopyOneFile(*this, node, true, failures);
 }
 
-bool DiffEngine::CopyFileToRight(int32_t row, IJobControl* failures) {
-    return CopyOneFile(*this, row, false, failures);
+bool DiffEngine::CopyFileToRight(DiffNode& node, IJobControl* failures) {
+    return CopyOneFile(*this, node, false, failures);
 }
 
 bool DiffEngine::DeleteFolderOnSide(int32_t folderIndex, bool left, IJobControl* failures) {

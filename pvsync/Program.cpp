@@ -283,7 +283,6 @@ int SetupRun::Sync() {
                         L": " + SystemErrorText(error);
         return EXIT_FAILED_ITEMS;
     }
-    engine.rows.clear();
     const bool ran = runner.Run(JobMode::SYNC, L"Synchronizing");
     report.synchronized = ran;
     const std::wstring noticeBefore = report.timeNotice;

@@ -187,9 +187,9 @@ TEST_F(ComparisonTest, ShowModesAndFoldersChangeTheRowsOfAResult) {
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt", L"same.txt"}));
 
     Command(ID_OPEN_ALL_FOLDERS);
-    EXPECT_EQ(window.difference.engine.rows.size(), 5u);
+    EXPECT_EQ(window.difference.model.rows.size(), 5u);
     Command(ID_CLOSE_ALL_FOLDERS);
-    EXPECT_EQ(window.difference.engine.rows.size(), 4u);
+    EXPECT_EQ(window.difference.model.rows.size(), 4u);
 
     Command(ID_SHOW_DIFFERENCES);
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
@@ -227,7 +227,7 @@ TEST_F(ComparisonTest, ShowModeChangeUpdatesTheCommandsForTheRowNowSelected) {
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_COPY_LEFT_TO_RIGHT));
     // Without the equal file the list is one row shorter and nothing is selected.
     Command(ID_SHOW_DIFFERENCES);
-    ASSERT_EQ(window.difference.engine.rows.size(), 3u);
+    ASSERT_EQ(window.difference.model.rows.size(), 3u);
     for (int command : SELECTION_COMMANDS)
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.itemBar, command)) << command;
 }
@@ -305,7 +305,7 @@ TEST_F(ComparisonTest, ATreeTooBigForMemoryEndsWithNotEnoughMemoryAndTheWindowGo
         EXPECT_EQ(answers.seen[0].icon, LoadIconW(nullptr, IDI_ERROR));
         EXPECT_TRUE(answers.seen[0].expected);
     }
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
     EXPECT_TRUE(window.difference.engine.root.files.empty());
     EXPECT_TRUE(window.difference.engine.root.folders.empty());
     EXPECT_EQ(window.difference.rowCount, 1);
@@ -422,22 +422,22 @@ TEST_F(ComparisonTest, ShowWarningsOnlyLastsWhileThereAreWarnings) {
     ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     Command(ID_SHOW_WARNINGS);
-    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.model.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"new.txt", L"old.txt"}));
 
     // Settling both files one at a time: the mode holds until the last warning is gone.
-    ASSERT_TRUE(window.difference.engine.CopyFileToRight(0));
+    ASSERT_TRUE(window.difference.engine.CopyFileToRight(*window.difference.model.At(0)));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_WARNINGS);
+    EXPECT_EQ(window.difference.model.showMode, ShowMode::SHOW_WARNINGS);
     EXPECT_TRUE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     window.difference.RebuildRows(false);
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"old.txt"}));
 
-    ASSERT_TRUE(window.difference.engine.CopyFileToLeft(0));
+    ASSERT_TRUE(window.difference.engine.CopyFileToLeft(*window.difference.model.At(0)));
     window.UpdateItemCommands();
-    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.model.showMode, ShowMode::SHOW_DIFFERENCES);
     EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_WARNINGS));
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_SHOW_DIFFERENCES));
@@ -450,9 +450,9 @@ TEST_F(ComparisonTest, CommandsOtherThanStopWaitWhileAJobRuns) {
     // Alt+S and friends reach the window although their buttons are disabled.
     Command(ID_SHOW_ALL);
     Command(ID_LEFT_LIKE_RIGHT);
-    EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_DIFFERENCES);
+    EXPECT_EQ(window.difference.model.showMode, ShowMode::SHOW_DIFFERENCES);
     EXPECT_EQ(window.difference.engine.syncDirection, SyncDirection::BOTH_EQUAL);
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"sub", L"new.txt", L"old.txt"}));
 }
@@ -545,7 +545,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         SCOPED_TRACE(c.what);
         UseFolders(f.left.Path(), f.right.Path());
         ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
-        ASSERT_FALSE(window.difference.engine.rows.empty());
+        ASSERT_FALSE(window.difference.model.rows.empty());
         ASSERT_TRUE(SyncEnabled());
         c.setUp();
 
@@ -567,7 +567,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
         EXPECT_EQ(spy.titles[0], c.title);
         EXPECT_EQ(spy.icons[0], TTI_ERROR);
         EXPECT_TRUE(window.difference.IsVisible());
-        EXPECT_TRUE(window.difference.engine.rows.empty());
+        EXPECT_TRUE(window.difference.model.rows.empty());
         EXPECT_TRUE(window.difference.engine.root.files.empty());
         EXPECT_TRUE(window.difference.engine.root.folders.empty());
         EXPECT_FALSE(SyncEnabled());
@@ -581,7 +581,7 @@ TEST_F(ComparisonTest, ASideThatIsNoFolderStopsTheComparisonWithItsPath) {
 TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     UseMadeSides();
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-    ASSERT_FALSE(window.difference.engine.rows.empty());
+    ASSERT_FALSE(window.difference.model.rows.empty());
     // The first row, selected at the end of the comparison, is the folder only on the right.
     ASSERT_TRUE(PairVane::IsButtonEnabled(window.itemBar, ID_DELETE_RIGHT));
     window.difference.engine.saved = true;
@@ -594,7 +594,7 @@ TEST_F(ComparisonTest, EditingAPathAfterAComparisonDiscardsTheResult) {
     SendMessageW(window.leftPath.hwnd, WM_CHAR, L'x', 1);
     Pump();
     EXPECT_EQ(window.leftPath.GetText(), f.left.Path() + L"x");
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
     EXPECT_TRUE(window.difference.engine.root.files.empty());
     EXPECT_EQ(window.difference.rowCount, 1);
     EXPECT_FALSE(SyncEnabled());
@@ -612,7 +612,7 @@ TEST_F(ComparisonTest, ChangingTheMethodDiscardsTheResult) {
     EXPECT_TRUE(window.difference.engine.settings.compareContent);
     EXPECT_TRUE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_CONTENT));
     EXPECT_FALSE(PairVane::IsButtonChecked(window.optionsBar, ID_COMPARE_TIME));
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
     EXPECT_FALSE(SyncEnabled());
     // By content the file with other text but newer time is still a copy; equal files stay hidden.
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
@@ -639,7 +639,7 @@ TEST_F(ComparisonTest, FiltersEditedInTheDialogApplyToTheNextComparison) {
     Command(ID_INCLUDE_EXCLUDE);
     EXPECT_EQ(ok.shown, 1);
     EXPECT_EQ(window.difference.engine.settings.excludeFile, L"new.txt");
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
     EXPECT_FALSE(SyncEnabled());
     EXPECT_FALSE(window.difference.engine.saved);
     ASSERT_TRUE(Compare(ID_BOTH_EQUAL));

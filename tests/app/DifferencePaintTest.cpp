@@ -110,7 +110,7 @@ protected:
     }
 
     void TearDown() override {
-        view.engine.rows.clear();
+        view.model.rows.clear();
         DestroyWindow(parent);
         DeleteObject(font);
     }
@@ -341,10 +341,10 @@ TEST_F(DifferencePaint, FieldsOfTheWidestDatesTimesAndSizesStayApartInEveryFont)
                 node.second.sizeLeft = size.left;
                 node.second.sizeRight = size.right;
                 node.second.timeLeft = node.second.timeRight = when.time;
-                view.engine.rows = {&node};
+                view.model.rows = {&node};
                 Picture painted = NewPicture();
                 PaintRow(painted);
-                view.engine.rows.clear();
+                view.model.rows.clear();
                 const RowPixels row(painted.dc, painted.width, painted.height);
                 Picture scratch = NewPicture();
                 const int y = 2 + view.textMetrics.tmInternalLeading;
@@ -551,7 +551,7 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
         n.sizeRight = c.sizeRight;
         n.timeLeft = c.timeLeft;
         n.timeRight = c.timeRight;
-        view.engine.rows = {&node};
+        view.model.rows = {&node};
         Picture painted = NewPicture();
         PaintRow(painted);
 
@@ -607,7 +607,7 @@ TEST_F(DifferencePaint, EachKindOfRowShowsItsFieldsWhereTheyBelong) {
 }
 
 TEST_F(DifferencePaint, AnEmptyListShowsOnlyTheDividerOfTheFirstRow) {
-    view.engine.rows.clear();
+    view.model.rows.clear();
     Picture painted = NewPicture();
     PaintRow(painted);
     const RECT all = {0, 0, 2 * COLUMN, view.rowHeight};
@@ -618,13 +618,13 @@ TEST_F(DifferencePaint, AnEmptyListShowsOnlyTheDividerOfTheFirstRow) {
 
 TEST_F(DifferencePaint, ADeeplyNestedNameKeepsItsFirstLetter) {
     Picture painted = NewPicture();
-    view.engine.rows.clear();
+    view.model.rows.clear();
     PaintRow(painted); // measures the fields
     // Deep enough that the space for the name falls to 4 pixels or less.
     const int depth = (view.nameWidth - view.iconSize / 2 - view.iconSize - 4) / 10 + 1;
     DiffNode& node = Node(L"Longer name than fits.txt", DiffFlag::ON_LEFT, DiffState::FILE_EQUAL, TXT_ICON);
     node.second.depth = depth;
-    view.engine.rows = {&node};
+    view.model.rows = {&node};
     Picture deep = NewPicture();
     // The name then starts at the divider and runs into the right side: the left side alone.
     PaintRow(deep, 1);
@@ -743,9 +743,9 @@ TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
     DiffNode& copy = Node(L"copy.txt", DiffFlag::ON_LEFT, DiffState::FILE_COPY_TO_RIGHT, TXT_ICON);
     DiffNode& last =
         Node(L"last.txt", DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT, DiffState::FILE_DELETE_LEFT, TXT_ICON);
-    view.engine.rows.assign(1000000, &copy);
-    view.engine.rows.back() = &last;
-    view.rowCount = int(view.engine.rows.size());
+    view.model.rows.assign(1000000, &copy);
+    view.model.rows.back() = &last;
+    view.rowCount = int(view.model.rows.size());
     view.UpdateScrollBars();
     SendMessageW(view.hwnd, WM_VSCROLL, SB_BOTTOM, 0);
     InvalidateRect(view.hwnd, nullptr, FALSE);
@@ -769,7 +769,7 @@ TEST_F(DifferencePaint, ScrollingAMillionRowsPaintsTheRowsInView) {
 }
 
 TEST_F(DifferencePaint, TheRowPenIsOutOfTheDeviceContextAfterThePaint) {
-    view.engine.rows.clear();
+    view.model.rows.clear();
     Picture picture = NewPicture();
     HGDIOBJ before = GetCurrentObject(picture.dc, OBJ_PEN);
     for (int paint = 0; paint < 2; ++paint) {

@@ -12,7 +12,7 @@ TEST_F(EmptyViewTest, ShowsTheBackgroundAndOnlyTheFirstRowsDivider) {
     for (bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "focused" : "not focused");
         view.ClearView();
-        ASSERT_TRUE(view.engine.rows.empty());
+        ASSERT_TRUE(view.model.rows.empty());
         ASSERT_EQ(view.rowCount, 1);
         if (focused)
             SetFocus(view.hwnd);

@@ -73,7 +73,7 @@ protected:
     // The planned rows of the view as (name, state), in any order.
     std::set<std::pair<std::wstring, int>> PlannedRows() {
         std::set<std::pair<std::wstring, int>> planned;
-        for (const DiffNode* node : window.difference.engine.rows)
+        for (const DiffNode* node : window.difference.model.rows)
             if (node->second.state != DiffState::FILE_EQUAL && node->second.state != DiffState::FOLDER_BOTH)
                 planned.insert({node->first.name, node->second.state});
         return planned;
@@ -185,8 +185,8 @@ TEST_F(FailedActionsTest, ACommandOnOneEntryThatFailsSaysWhy) {
     Command(ID_SHOW_ALL);
     Command(ID_OPEN_ALL_FOLDERS);
     auto select = [&](const wchar_t* name) {
-        for (size_t row = 0; row < window.difference.engine.rows.size(); ++row)
-            if (std::wstring(window.difference.engine.rows[row]->first.name) == name) {
+        for (size_t row = 0; row < window.difference.model.rows.size(); ++row)
+            if (std::wstring(window.difference.model.rows[row]->first.name) == name) {
                 window.difference.SelectRow(int(row));
                 window.UpdateItemCommands();
                 return true;

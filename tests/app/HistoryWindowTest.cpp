@@ -44,8 +44,8 @@ protected:
     // Row of the entry of that name, with every folder open.
     int RowOf(const wchar_t* name) {
         window.difference.OpenAllFolders();
-        for (size_t i = 0; i < window.difference.engine.rows.size(); ++i)
-            if (wcscmp(window.difference.engine.rows[i]->first.name, name) == 0)
+        for (size_t i = 0; i < window.difference.model.rows.size(); ++i)
+            if (wcscmp(window.difference.model.rows[i]->first.name, name) == 0)
                 return int(i);
         return -1;
     }
@@ -142,7 +142,7 @@ TEST_F(HistoryWindow, RowsTheHistoryPlannedAreToldApartAndTheSyncLeavesBothSides
     for (const Row& r : expected) {
         const int row = RowOf(r.name);
         ASSERT_NE(-1, row) << std::string(r.name, r.name + wcslen(r.name));
-        EXPECT_EQ(r.state, window.difference.engine.rows[size_t(row)]->second.state);
+        EXPECT_EQ(r.state, window.difference.model.rows[size_t(row)]->second.state);
         EXPECT_EQ(r.tip, TipOfRow(row, 0));
         EXPECT_EQ(r.tip, TipOfRow(row, 1));
     }

@@ -21,7 +21,7 @@ std::wstring MessageText(HWND box) {
 class ItemCommandsTest : public MainWindowFixture {
 protected:
     int RowOf(const wchar_t* name) {
-        const auto& rows = window.difference.engine.rows;
+        const auto& rows = window.difference.model.rows;
         for (size_t i = 0; i < rows.size(); ++i)
             if (wcscmp(rows[i]->first.name, name) == 0)
                 return int(i);
@@ -30,7 +30,7 @@ protected:
 
     DiffRecord* Node(const wchar_t* name) {
         int row = RowOf(name);
-        return row < 0 ? nullptr : &window.difference.engine.rows[size_t(row)]->second;
+        return row < 0 ? nullptr : &window.difference.model.rows[size_t(row)]->second;
     }
 
     // The mouse on one half of a row: a click, or a double click (down, up, double click).
@@ -85,9 +85,9 @@ TEST_F(ItemCommandsTest, CopyToTheLeftCreatesTheMissingFoldersAndSelectsTheNextR
         EXPECT_TRUE(Node(folder)->Has(DiffFlag::ON_LEFT)) << folder;
     }
     // All rows are shown: the next one is selected, and the buttons follow it.
-    ASSERT_LT(row + 1, int(window.difference.engine.rows.size()));
+    ASSERT_LT(row + 1, int(window.difference.model.rows.size()));
     EXPECT_EQ(window.difference.selectedRow, row + 1);
-    const DiffRecord& next = window.difference.engine.rows[size_t(row + 1)]->second;
+    const DiffRecord& next = window.difference.model.rows[size_t(row + 1)]->second;
     EXPECT_EQ(ItemEnabled(ID_OPEN_LEFT), next.Has(DiffFlag::ON_LEFT));
     EXPECT_EQ(ItemEnabled(ID_COPY_RIGHT_TO_LEFT), !next.IsFolder() && next.Has(DiffFlag::ON_RIGHT));
 }
@@ -125,7 +125,7 @@ TEST_F(ItemCommandsTest, OverwritingANewerFileAsksFirstAndNoChangesNothing) {
         const bool warning = c.question != nullptr;
         if (warning)
             Command(ID_SHOW_WARNINGS);
-        ASSERT_EQ(window.difference.engine.showMode,
+        ASSERT_EQ(window.difference.model.showMode,
                   warning ? ShowMode::SHOW_WARNINGS : ShowMode::SHOW_DIFFERENCES);
         Select(L"file.txt");
         const int stateBefore = Node(L"file.txt")->state;
@@ -154,7 +154,7 @@ TEST_F(ItemCommandsTest, OverwritingANewerFileAsksFirstAndNoChangesNothing) {
         EXPECT_EQ(leftNow, toLeft ? "right!" : "left");
         // The last warning is settled: the mode falls back to the differences.
         EXPECT_FALSE(PairVane::IsButtonEnabled(window.optionsBar, ID_SHOW_WARNINGS));
-        EXPECT_EQ(window.difference.engine.showMode, ShowMode::SHOW_DIFFERENCES);
+        EXPECT_EQ(window.difference.model.showMode, ShowMode::SHOW_DIFFERENCES);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
         const int row = window.difference.selectedRow;
         EXPECT_EQ(ItemEnabled(ID_DELETE_LEFT), c.left);
         EXPECT_EQ(ItemEnabled(ID_DELETE_RIGHT), !c.left);
-        const size_t rowsBefore = window.difference.engine.rows.size();
+        const size_t rowsBefore = window.difference.model.rows.size();
         std::wstring asked;
         DialogAnswerer answerer(L"PairVane", c.answer, [&](HWND box) { asked = MessageText(box); });
         answerer.Arm();
@@ -227,7 +227,7 @@ TEST_F(ItemCommandsTest, DeletingOnOneSideAsksWithThePathAndNoKeepsEverything) {
         EXPECT_TRUE(f.left.Exists(L"both") && f.right.Exists(L"both"));
         // The same index stays selected, whatever row it now shows.
         EXPECT_EQ(window.difference.selectedRow, row);
-        EXPECT_EQ(window.difference.engine.rows.size(),
+        EXPECT_EQ(window.difference.model.rows.size(),
                   yes ? rowsBefore - (wcscmp(c.item, L"old") == 0 ? 3 : 1) : rowsBefore);
     }
 }
@@ -275,9 +275,9 @@ TEST_F(ItemCommandsTest, CopyingInPlaceOfAnEntryOfTheOtherKindAsksFirst) {
         const std::wstring source = c.source;
         const std::wstring name = source.substr(source.rfind(L'\\') + 1);
         int row = -1;
-        for (size_t i = 0; i < window.difference.engine.rows.size(); ++i)
-            if (name == window.difference.engine.rows[i]->first.name &&
-                !window.difference.engine.rows[i]->second.IsFolder())
+        for (size_t i = 0; i < window.difference.model.rows.size(); ++i)
+            if (name == window.difference.model.rows[i]->first.name &&
+                !window.difference.model.rows[i]->second.IsFolder())
                 row = int(i);
         ASSERT_GE(row, 0);
         ClickRow(row, true);
@@ -364,7 +364,7 @@ TEST_F(ItemCommandsTest, DoubleClickOnATextFileOnBothSidesShowsTheViewerFromEith
     DialogAnswerer none(L"notes.Txt", L"no such button",
                         [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
     none.Arm();
-    ClickRow(int(window.difference.engine.rows.size()) + 2, true, true);
+    ClickRow(int(window.difference.model.rows.size()) + 2, true, true);
     Pump();
     EXPECT_EQ(none.shown, 0);
 }

@@ -49,7 +49,7 @@ protected:
         wcscpy(view.engine.settings.rightPath, (dir / L"R").c_str());
     }
     void TearDown() override {
-        view.engine.rows.clear();
+        view.model.rows.clear();
         DestroyWindow(parent);
         DeleteObject(font);
     }
@@ -57,7 +57,7 @@ protected:
     // The comparison by time, every row shown, and the first row painted.
     void CompareAndPaint() {
         Compare();
-        ASSERT_FALSE(view.engine.rows.empty());
+        ASSERT_FALSE(view.model.rows.empty());
         Paint();
     }
     void Compare() {
@@ -65,7 +65,7 @@ protected:
         view.TakeDayStamps();
         UnstoppableJob job;
         view.engine.ScanAndCompare(job);
-        view.engine.showMode = ShowMode::SHOW_ALL;
+        view.model.showMode = ShowMode::SHOW_ALL;
         view.RebuildRows(true);
     }
     void Paint() {
@@ -102,7 +102,7 @@ protected:
         Picture alone = NewPicture();
         HGDIOBJ old = SelectObject(alone.second, font);
         SetBkMode(alone.second, TRANSPARENT);
-        SetTextColor(alone.second, RowTextColor(view.engine.rows[0]->second));
+        SetTextColor(alone.second, RowTextColor(view.model.rows[0]->second));
         SetTextAlign(alone.second, TA_RIGHT);
         for (const auto& text : texts)
             TextOutW(alone.second, text.second, 2 + view.textMetrics.tmInternalLeading, text.first,
@@ -150,7 +150,7 @@ TEST_F(LargeSizeView, AFiveGigabyteFileShowsItsWholeSize) {
     ASSERT_TRUE(MakeSparseFile(dir / L"L\\video.mkv", 5 * GB, &STAMP));
     ASSERT_TRUE(MakeSparseFile(dir / L"R\\video.mkv", 1 * GB, &STAMP));
     CompareAndPaint();
-    EXPECT_EQ(view.engine.rows[0]->second.state, DiffState::FILE_UNRESOLVED);
+    EXPECT_EQ(view.model.rows[0]->second.state, DiffState::FILE_UNRESOLVED);
     const int sizeEnd = view.dateWidth + view.timeWidth + view.sizeWidth;
     EXPECT_EQ(SizeDifferences(L"5368709120", sizeEnd, view.dateWidth + view.timeWidth, sizeEnd), 0);
     EXPECT_EQ(SizeDifferences(L"1073741824", 2 * COLUMN - 8, 2 * COLUMN - 8 - view.sizeWidth, 2 * COLUMN), 0);
@@ -177,8 +177,8 @@ TEST_F(LargeSizeView, TheSizeFieldIsWideEnoughForTheLargestSize) {
 TEST_F(LargeSizeView, DateTimeAndSizeStandApartWholeAtEveryScale) {
     ASSERT_TRUE(dir.WriteFile(L"L\\huge.bin", "x"));
     Compare();
-    ASSERT_EQ(view.engine.rows.size(), 1u);
-    DiffRecord& row = view.engine.rows[0]->second;
+    ASSERT_EQ(view.model.rows.size(), 1u);
+    DiffRecord& row = view.model.rows[0]->second;
     // Yesterday, and a day in each month of 2023 (14 days into the month, 30-day steps).
     std::vector<int64_t> times = {CurrentTimeSeconds() - 86400};
     for (int month = 0; month < 12; ++month)

@@ -76,7 +76,7 @@ protected:
 
     std::vector<std::wstring> RowNames() {
         std::vector<std::wstring> names;
-        for (const DiffNode* node : window.difference.engine.rows)
+        for (const DiffNode* node : window.difference.model.rows)
             names.push_back(node->first.name);
         return names;
     }
@@ -84,8 +84,8 @@ protected:
     // The tip shown over the first row of this name, from the middle of its left cell; empty
     // when no row has the name.
     std::wstring TipOfRow(const wchar_t* name) {
-        for (size_t row = 0; row < window.difference.engine.rows.size(); ++row) {
-            if (wcscmp(window.difference.engine.rows[row]->first.name, name) != 0)
+        for (size_t row = 0; row < window.difference.model.rows.size(); ++row) {
+            if (wcscmp(window.difference.model.rows[row]->first.name, name) != 0)
                 continue;
             const RECT cell = window.difference.GetCellRect(int(row), 0);
             return window.difference.HistoryTipAt(
@@ -96,7 +96,7 @@ protected:
 
     std::vector<int> RowStates() {
         std::vector<int> states;
-        for (const DiffNode* node : window.difference.engine.rows)
+        for (const DiffNode* node : window.difference.model.rows)
             states.push_back(node->second.state);
         return states;
     }

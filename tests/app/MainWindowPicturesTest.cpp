@@ -105,8 +105,8 @@ TEST_F(MainWindowPictures, DISABLED_History) {
     Command(ID_OPEN_ALL_FOLDERS);
     // The mouse over the row of the file deleted on the right shows why it goes on the left.
     int row = -1;
-    for (size_t i = 0; i < window.difference.engine.rows.size(); ++i)
-        if (wcscmp(window.difference.engine.rows[i]->first.name, L"beach.jpg") == 0)
+    for (size_t i = 0; i < window.difference.model.rows.size(); ++i)
+        if (wcscmp(window.difference.model.rows[i]->first.name, L"beach.jpg") == 0)
             row = int(i);
     ASSERT_NE(-1, row);
     const RECT cell = window.difference.GetCellRect(row, 0);

@@ -51,9 +51,9 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
     for (const Shown& s : shown) {
         SCOPED_TRACE(testing::PrintToString(s.tip));
         int row = -1;
-        for (size_t i = 0; i < view.engine.rows.size(); ++i)
-            if (std::wstring(view.engine.rows[i]->first.name) == s.name &&
-                view.engine.rows[i]->second.state == s.state)
+        for (size_t i = 0; i < view.model.rows.size(); ++i)
+            if (std::wstring(view.model.rows[i]->first.name) == s.name &&
+                view.model.rows[i]->second.state == s.state)
                 row = int(i);
         ASSERT_GE(row, 0);
         view.SelectRow(row);
@@ -62,9 +62,9 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
         EXPECT_EQ(s.tip, view.HistoryTipAt(point));
         if (s.state == DiffState::FILE_MOVE_TO_RIGHT && std::wstring(s.name) == L"Notes.txt") {
             // The row shows the case each side has, and what the right's name becomes.
-            EXPECT_EQ(L"Notes.txt", view.ShownName(*view.engine.rows[size_t(row)], true));
+            EXPECT_EQ(L"Notes.txt", view.ShownName(*view.model.rows[size_t(row)], true));
             EXPECT_EQ(L"renamed: notes.txt \u2192 Notes.txt",
-                      view.ShownName(*view.engine.rows[size_t(row)], false));
+                      view.ShownName(*view.model.rows[size_t(row)], false));
         }
     }
     const SyncCounts counts = CountPlannedActions(view.engine.root);

@@ -38,31 +38,27 @@ void Plan(const DiffRecord& folder, const DiffEngine& engine, Planned& planned) 
 }
 
 // Every row with every folder open, as "name|state".
-std::vector<std::wstring> OpenRows(const DiffEngine& engine) {
+std::vector<std::wstring> OpenRows(const RowModel& model) {
     std::vector<std::wstring> rows;
-    for (const DiffNode* row : engine.rows)
+    for (const DiffNode* row : model.rows)
         rows.push_back(std::wstring(row->first.name) + L"|" + std::to_wstring(row->second.state));
     return rows;
 }
 
-class FreshEngine : public DiffEngine {
-public:
-    ~FreshEngine() override { worker.Wait(); }
-};
-
-// What a fresh engine of the same settings finds, every folder open.
-std::vector<std::wstring> FreshRows(const DiffEngine& shown) {
-    FreshEngine fresh;
-    fresh.settings = shown.settings;
-    fresh.extensionIcons = shown.extensionIcons;
-    fresh.syncDirection = shown.syncDirection;
-    fresh.showMode = shown.showMode;
+// What a fresh engine of the same settings finds, every folder open in rows of the same mode.
+std::vector<std::wstring> FreshRows(const Difference& shown) {
+    DiffEngine fresh;
+    RowModel model(fresh);
+    fresh.settings = shown.engine.settings;
+    model.extensionIcons = shown.model.extensionIcons;
+    fresh.syncDirection = shown.engine.syncDirection;
+    model.showMode = shown.model.showMode;
     fresh.PrepareComparison();
     if (!fresh.StartJob(nullptr, JobMode::COMPARE))
         return {};
     fresh.worker.Wait();
-    fresh.OpenAllFolders();
-    return OpenRows(fresh);
+    model.OpenAllFolders();
+    return OpenRows(model);
 }
 
 } // namespace
@@ -99,7 +95,7 @@ TEST_F(RepeatedComparisonWindowTest, TheWindowStaysUpForEveryRootLengthAndItsSyn
         // The window's tree is the one a fresh comparison finds, down to the deepest folder.
         Command(ID_OPEN_ALL_FOLDERS);
         Pump();
-        EXPECT_EQ(OpenRows(window.difference.engine), FreshRows(window.difference.engine));
+        EXPECT_EQ(OpenRows(window.difference.model), FreshRows(window.difference));
 
         Planned planned;
         Plan(window.difference.engine.root, window.difference.engine, planned);

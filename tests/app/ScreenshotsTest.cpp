@@ -80,13 +80,13 @@ TEST(Screenshots, DISABLED_ComparisonView) {
         wcscpy(view.engine.settings.leftPath, (dir / L"L").c_str());
         wcscpy(view.engine.settings.rightPath, (dir / L"R").c_str());
         view.engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
-        view.engine.showMode = ShowMode::SHOW_ALL;
+        view.model.showMode = ShowMode::SHOW_ALL;
         view.engine.PrepareComparison();
         view.TakeDayStamps();
         UnstoppableJob job;
         view.engine.ScanAndCompare(job);
         view.OpenAllFolders();
-        for (DiffNode* row : view.engine.rows)
+        for (DiffNode* row : view.model.rows)
             if (wcscmp(row->first.name, L"song.mp3") == 0)
                 row->second.flags |= DiffFlag::EXCLUDED;
         view.SelectRow(3);

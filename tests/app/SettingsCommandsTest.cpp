@@ -174,7 +174,7 @@ TEST_F(SettingsCommandsTest, AFileShowsItsDrivesPathsAndMethod) {
         EXPECT_EQ(answers.seen[0].text, OPEN_QUESTION);
     }
     EXPECT_FALSE(SyncEnabled());
-    EXPECT_TRUE(window.difference.engine.rows.empty());
+    EXPECT_TRUE(window.difference.model.rows.empty());
 
     struct Case {
         const char* what;

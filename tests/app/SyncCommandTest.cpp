@@ -47,7 +47,7 @@ TEST_F(SyncCommandTest, SummaryIsAskedOnlyBeforeDeletionsAndItsAnswerDecides) {
         EXPECT_EQ(f.right.Exists(item), c.rightMade);
         // After a sync a new comparison is needed; a cancelled one leaves the result as it was.
         EXPECT_EQ(SyncEnabled(), !started);
-        EXPECT_EQ(window.difference.engine.rows.size(), started ? 0u : 1u);
+        EXPECT_EQ(window.difference.model.rows.size(), started ? 0u : 1u);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(SyncCommandTest, StopWhileCopyingLeavesEveryRowAgreeingWithTheDisk) {
         }
         UseFolders(f.left.Path(), f.right.Path());
         ASSERT_TRUE(Compare(ID_BOTH_EQUAL));
-        ASSERT_EQ(window.difference.engine.rows.size(), size_t(files));
+        ASSERT_EQ(window.difference.model.rows.size(), size_t(files));
 
         Command(ID_SYNCHRONIZE);
         std::wstring status;
@@ -103,7 +103,7 @@ TEST_F(SyncCommandTest, StopWhileCopyingLeavesEveryRowAgreeingWithTheDisk) {
 
         // The rows are exactly the files not copied, each still planned as a copy to the right.
         std::set<std::wstring> listed;
-        for (const DiffNode* row : window.difference.engine.rows) {
+        for (const DiffNode* row : window.difference.model.rows) {
             const std::wstring name = row->first.name;
             listed.insert(name);
             EXPECT_EQ(row->second.state, DiffState::FILE_COPY_TO_RIGHT)

@@ -2,7 +2,6 @@
 // and a scan must give the same tree as before for the cases where a new layout could differ.
 #include "engine/DiffEngine.h"
 
-#include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
 #include "tests/support/MissingDrive.h"
 #include "tests/support/TempDir.h"
@@ -13,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-class TreeEngine : public DiffEngine {
-public:
-    ~TreeEngine() override { worker.Wait(); }
-};
 
 // Every node below a folder as "path|sides|state", folders before files, in key order.
 void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
@@ -97,8 +91,7 @@ TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        TreeEngine engine;
-        FillExtensionIcons(engine.extensionIcons);
+        DiffEngine engine;
         ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
         for (const wchar_t* file : c.leftFiles)
             ASSERT_TRUE(dir.WriteFile(std::wstring(L"L\\") + file, "x"));
@@ -119,36 +112,4 @@ TEST(CompactTree, ScansGiveTheSameTreeForShapesALayoutCouldGetWrong) {
         EXPECT_EQ(count, int32_t(tree.size()));
         EXPECT_EQ(tree, c.expected);
     }
-}
-
-// A scan stopped half-way leaves a tree whose every node can be laid out and read.
-TEST(CompactTree, AScanStoppedHalfWayLeavesATreeTheRowsCanShow) {
-    class StopAfter : public IJobControl {
-    public:
-        explicit StopAfter(int checks) : left(checks) {}
-        bool KeepRunning() override { return left-- > 0; }
-        void PublishProgress(int32_t, int32_t) override {}
-
-    private:
-        int left;
-    };
-    TempDir dir;
-    TreeEngine engine;
-    ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
-    for (int f = 0; f < 6; ++f)
-        for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(
-                dir.WriteFile(L"L\\f" + std::to_wstring(f) + L"\\n" + std::to_wstring(i) + L".txt", "x"));
-    engine.PrepareComparison();
-    StopAfter stop(3);
-    const int32_t count = engine.ScanFolder(engine.root, 0, true, true, stop);
-    EXPECT_GT(count, 6);
-    EXPECT_LT(count, 36);
-    engine.showMode = ShowMode::SHOW_ALL;
-    engine.OpenAllFolders();
-    std::vector<std::wstring> tree;
-    Describe(engine.root, L"", tree);
-    ASSERT_EQ(engine.rows.size(), tree.size());
-    for (const DiffNode* row : engine.rows)
-        EXPECT_NE(row->first.name[0], 0);
 }

@@ -27,11 +27,6 @@ private:
     int checks = 0;
 };
 
-class CompareEngine : public DiffEngine {
-public:
-    ~CompareEngine() override { worker.Wait(); }
-};
-
 constexpr int64_t T = 1600000000;
 
 struct Side {
@@ -50,7 +45,7 @@ struct FileCase {
 class Compare : public testing::Test {
 protected:
     TempDir dir;
-    CompareEngine engine;
+    DiffEngine engine;
 
     void SetUp() override { ASSERT_TRUE(UseFoldersLR(dir, engine.settings)); }
 

@@ -106,7 +106,6 @@ TEST(CopyJournalTokens, AReusedProcessIdIsAnEndedCopy) {
             CopyJournalLine(token, c.process, c.started, sides.dir / L"L", sides.dir / L"R")));
         sides.File(L"R\\" + TemporaryOf(token), "half a copy");
         sides.File(L"L\\f.txt", "f");
-        sides.engine.showMode = ShowMode::SHOW_ALL;
         sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(!c.ended, sides.dir.Exists(L"R\\" + TemporaryOf(token)));
         EXPECT_EQ(nullptr, sides.Node(TemporaryOf(token)));

@@ -24,7 +24,6 @@ protected:
         DiffRecord& folder = engine.root.folders[DiffNameKey(L"Docs")];
         folder.flags = DiffFlag::ON_LEFT | DiffFlag::IS_FOLDER;
         engine.folderPaths.push_back(L"Docs");
-        engine.rows.push_back(&*engine.root.folders.begin());
         wcscpy(engine.leftRoot, L"P:\\Photos");
         wcscpy(engine.rightRoot, L"C:\\Users");
         wcscpy(engine.filePath, L"C:\\old.pvn");
@@ -39,7 +38,6 @@ TEST_F(DiffEngineSettingsTest, ResetClearsSettingsTreeRootsAndFile) {
     EXPECT_TRUE(engine.settings.IsDefault());
     EXPECT_TRUE(engine.root.folders.empty());
     EXPECT_TRUE(engine.folderPaths.empty());
-    EXPECT_TRUE(engine.rows.empty());
     EXPECT_STREQ(L"", engine.leftRoot);
     EXPECT_STREQ(L"", engine.rightRoot);
     EXPECT_STREQ(L"", engine.filePath);

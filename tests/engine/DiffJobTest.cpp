@@ -120,7 +120,6 @@ TEST(DiffJob, OnlyACompleteComparisonIsOfferedForASync) {
     EXPECT_TRUE(job.PlanChanges(false));
     EXPECT_FALSE(job.PlanChanges(true));
 
-    sides.engine.rows.clear();
     const JobOutcome& synced = RunThroughJob(sides, job, JobMode::SYNC);
     EXPECT_EQ(synced.mode, JobMode::SYNC);
     EXPECT_TRUE(synced.failures.empty());

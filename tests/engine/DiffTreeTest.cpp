@@ -1,4 +1,5 @@
 #include "engine/DiffEngine.h"
+#include "tests/support/HandBuiltTree.h"
 
 #include <gtest/gtest.h>
 
@@ -10,38 +11,6 @@ namespace {
 int Sign(int value) {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
-
-// An engine whose tree is built by hand.
-class TreeEngine : public DiffEngine {
-public:
-    DiffRecord& Folder(DiffRecord& parent, const wchar_t* name, int8_t state,
-                       uint16_t flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) {
-        DiffRecord& node = parent.folders[DiffNameKey(name)];
-        node.flags = uint16_t(flags | DiffFlag::IS_FOLDER);
-        node.state = state;
-        node.depth = parent.depth + 1;
-        folderPaths.push_back(parent.folderIndex < 0
-                                  ? std::wstring(name)
-                                  : folderPaths[size_t(parent.folderIndex)] + L"\\" + name);
-        node.folderIndex = int32_t(folderPaths.size() - 1);
-        return node;
-    }
-    DiffRecord& File(DiffRecord& parent, const wchar_t* name, int8_t state,
-                     uint16_t flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT) {
-        DiffRecord& node = parent.files[DiffNameKey(name)];
-        node.flags = flags;
-        node.state = state;
-        node.depth = parent.depth + 1;
-        node.folderIndex = parent.folderIndex;
-        return node;
-    }
-    std::vector<std::wstring> RowNames() const {
-        std::vector<std::wstring> names;
-        for (const DiffNode* row : rows)
-            names.emplace_back(row->first.name);
-        return names;
-    }
-};
 
 } // namespace
 
@@ -127,14 +96,15 @@ TEST(AggregateMarking, FileStatesMarkEveryFolderAbove) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.state));
-        TreeEngine engine;
-        DiffRecord& outer = engine.Folder(engine.root, L"outer", DiffState::FOLDER_BOTH);
-        DiffRecord& inner = engine.Folder(outer, L"inner", DiffState::FOLDER_BOTH);
-        engine.File(inner, L"f", c.state);
-        // Stale marks from an earlier layout are cleared first.
+        HandBuiltTree tree;
+        DiffEngine& engine = tree.engine;
+        DiffRecord& outer = tree.Folder(engine.root, L"outer", DiffState::FOLDER_BOTH);
+        DiffRecord& inner = tree.Folder(outer, L"inner", DiffState::FOLDER_BOTH);
+        tree.File(inner, L"f", c.state);
+        // Stale marks from an earlier marking are cleared first.
         outer.flags |= DiffFlag::AGGREGATE_FLAGS;
         engine.root.flags |= DiffFlag::AGGREGATE_FLAGS;
-        engine.RebuildRows(true);
+        engine.MarkTree();
         EXPECT_EQ(inner.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
         EXPECT_EQ(outer.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
         EXPECT_EQ(engine.root.flags & DiffFlag::AGGREGATE_FLAGS, c.marks);
@@ -142,178 +112,30 @@ TEST(AggregateMarking, FileStatesMarkEveryFolderAbove) {
 }
 
 TEST(AggregateMarking, FolderDeletionsWarnTheParentAndExclusionDoesNotStopMarking) {
-    TreeEngine engine;
-    DiffRecord& top = engine.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
-    engine.Folder(top, L"gone", DiffState::FOLDER_DELETE_RIGHT, DiffFlag::ON_RIGHT);
+    HandBuiltTree tree;
+    DiffEngine& engine = tree.engine;
+    DiffRecord& top = tree.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
+    tree.Folder(top, L"gone", DiffState::FOLDER_DELETE_RIGHT, DiffFlag::ON_RIGHT);
     DiffRecord& created =
-        engine.Folder(engine.root, L"created", DiffState::FOLDER_CREATE_RIGHT, DiffFlag::ON_LEFT);
-    DiffRecord& excluded = engine.Folder(engine.root, L"excluded", DiffState::FOLDER_BOTH,
-                                         DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
-    engine.File(excluded, L"f", DiffState::FILE_COPY_TO_LEFT, DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
-    engine.RebuildRows(false);
+        tree.Folder(engine.root, L"created", DiffState::FOLDER_CREATE_RIGHT, DiffFlag::ON_LEFT);
+    DiffRecord& excluded = tree.Folder(engine.root, L"excluded", DiffState::FOLDER_BOTH,
+                                       DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
+    tree.File(excluded, L"f", DiffState::FILE_COPY_TO_LEFT, DiffFlag::ON_RIGHT | DiffFlag::EXCLUDED);
+    engine.MarkTree();
     EXPECT_EQ(top.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_WARNING);
     EXPECT_EQ(created.flags & DiffFlag::AGGREGATE_FLAGS, 0);
     EXPECT_EQ(excluded.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_COPY);
     EXPECT_EQ(engine.root.flags & DiffFlag::AGGREGATE_FLAGS, DiffFlag::HAS_WARNING | DiffFlag::HAS_COPY);
 }
 
-TEST(RowLayout, FolderIconCodes) {
-    const struct {
-        int8_t state;
-        uint16_t flags;
-        int8_t childState; // 0: no child file
-        uint8_t icon;
-    } cases[] = {
-        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_UNRESOLVED, 46},
-        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_DELETE_LEFT, 47},
-        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_COPY_TO_RIGHT, 45},
-        {DiffState::FOLDER_CREATE_LEFT, 0, DiffState::FILE_OVERWRITE_NEWER_RIGHT, 47},
-        {DiffState::FOLDER_NONE, 0, 0, 46},
-        {DiffState::FOLDER_CREATE_LEFT, 0, 0, 45},
-        {DiffState::FOLDER_CREATE_RIGHT, 0, 0, 45},
-        {DiffState::FOLDER_DELETE_LEFT, 0, 0, 47},
-        {DiffState::FOLDER_DELETE_RIGHT, 0, 0, 47},
-        {DiffState::FOLDER_BOTH, 0, DiffState::FILE_EQUAL, 112},
-        {DiffState::FOLDER_BOTH, DiffFlag::EMPTY_FOLDER, 0, 48},
-        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED, 0, 116},
-        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED | DiffFlag::EMPTY_FOLDER, 0, 52},
-        {DiffState::FOLDER_BOTH, DiffFlag::EXPANDED, DiffState::FILE_COPY_TO_LEFT, 49},
-        {DiffState::FOLDER_NONE, DiffFlag::EXPANDED, 0, 50},
-        {DiffState::FOLDER_DELETE_LEFT, DiffFlag::EXPANDED, 0, 51},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.state) << " " << c.flags << " " << int(c.childState));
-        TreeEngine engine;
-        engine.showMode = ShowMode::SHOW_ALL;
-        DiffRecord& folder = engine.Folder(engine.root, L"d", c.state,
-                                           uint16_t(DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | c.flags));
-        if (c.childState)
-            engine.File(folder, L"f", c.childState);
-        engine.RebuildRows(false);
-        EXPECT_EQ(folder.icon, c.icon);
-    }
-}
-
-TEST(RowLayout, AMarkedFolderKeepsItsCodeAcrossLayouts) {
-    TreeEngine engine;
-    engine.showMode = ShowMode::SHOW_ALL;
-    DiffRecord& folder = engine.Folder(engine.root, L"d", DiffState::FOLDER_BOTH,
-                                       DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
-    engine.File(folder, L"f", DiffState::FILE_EQUAL);
-    engine.RebuildRows(false);
-    ASSERT_EQ(folder.icon, 116);
-    // A folder whose creation for a single copy failed keeps its mark state.
-    folder.state = DiffState::FOLDER_MARK_LEFT;
-    for (int layout = 0; layout < 3; ++layout) {
-        engine.RebuildRows(false);
-        EXPECT_EQ(folder.icon, 116);
-    }
-    engine.CloseAllFolders();
-    EXPECT_EQ(folder.icon, 112);
-}
-
-TEST(RowLayout, FoldersBeforeFilesByNameAndOnlyOpenFoldersShowTheirContent) {
-    TreeEngine engine;
-    engine.showMode = ShowMode::SHOW_ALL;
-    DiffRecord& beta = engine.Folder(engine.root, L"beta", DiffState::FOLDER_BOTH,
-                                     DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
-    DiffRecord& alpha = engine.Folder(engine.root, L"Alpha", DiffState::FOLDER_BOTH);
-    engine.File(alpha, L"hidden.txt", DiffState::FILE_COPY_TO_RIGHT);
-    DiffRecord& inner = engine.Folder(beta, L"inner", DiffState::FOLDER_BOTH,
-                                      DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
-    engine.File(inner, L"deep.txt", DiffState::FILE_EQUAL);
-    engine.File(beta, L"b2.txt", DiffState::FILE_EQUAL);
-    engine.File(beta, L"B1.txt", DiffState::FILE_EQUAL);
-    engine.File(engine.root, L"z.txt", DiffState::FILE_EQUAL);
-    engine.File(engine.root, L"a.txt", DiffState::FILE_EQUAL);
-    engine.RebuildRows(true);
-    const std::vector<std::wstring> expected = {L"Alpha",  L"beta",   L"inner", L"deep.txt",
-                                                L"B1.txt", L"b2.txt", L"a.txt", L"z.txt"};
-    EXPECT_EQ(engine.RowNames(), expected);
-}
-
-TEST(RowLayout, ShowModesChooseTheVisibleRows) {
-    TreeEngine engine;
-    engine.Folder(engine.root, L"same", DiffState::FOLDER_BOTH);
-    engine.File(engine.Folder(engine.root, L"sameFiles", DiffState::FOLDER_BOTH), L"eq",
-                DiffState::FILE_EQUAL);
-    engine.Folder(engine.root, L"none", DiffState::FOLDER_NONE, 0);
-    engine.Folder(engine.root, L"create", DiffState::FOLDER_CREATE_RIGHT, DiffFlag::ON_LEFT);
-    engine.Folder(engine.root, L"delete", DiffState::FOLDER_DELETE_LEFT, DiffFlag::ON_LEFT);
-    engine.File(engine.Folder(engine.root, L"unresolved", DiffState::FOLDER_BOTH), L"u",
-                DiffState::FILE_UNRESOLVED);
-    engine.File(engine.Folder(engine.root, L"warning", DiffState::FOLDER_BOTH), L"w",
-                DiffState::FILE_OVERWRITE_NEWER_LEFT);
-    engine.File(engine.Folder(engine.root, L"copy", DiffState::FOLDER_BOTH), L"c",
-                DiffState::FILE_COPY_TO_LEFT);
-    const int8_t fileStates[] = {16, 17, 18, 19, 20, 21, 22, 23};
-    for (int8_t state : fileStates)
-        engine.File(engine.root, (L"f" + std::to_wstring(state)).c_str(), state);
-
-    const struct {
-        ShowMode mode;
-        std::vector<std::wstring> rows;
-    } cases[] = {
-        {ShowMode::SHOW_ALL,
-         {L"copy", L"create", L"delete", L"none", L"same", L"sameFiles", L"unresolved", L"warning", L"f16",
-          L"f17", L"f18", L"f19", L"f20", L"f21", L"f22", L"f23"}},
-        {ShowMode::SHOW_DIFFERENCES,
-         {L"copy", L"create", L"delete", L"none", L"unresolved", L"warning", L"f16", L"f17", L"f18", L"f19",
-          L"f20", L"f21", L"f22"}},
-        {ShowMode::SHOW_WARNINGS,
-         {L"delete", L"none", L"unresolved", L"warning", L"f17", L"f18", L"f20", L"f22"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.mode));
-        engine.showMode = c.mode;
-        engine.RebuildRows(false);
-        EXPECT_EQ(engine.RowNames(), c.rows);
-    }
-}
-
-TEST(RowLayout, AHiddenFolderHidesItsOpenContent) {
-    TreeEngine engine;
-    DiffRecord& same = engine.Folder(engine.root, L"same", DiffState::FOLDER_BOTH,
-                                     DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
-    engine.File(same, L"eq.txt", DiffState::FILE_EQUAL);
-    DiffRecord& inner = engine.Folder(same, L"inner", DiffState::FOLDER_BOTH,
-                                      DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::EXPANDED);
-    engine.File(inner, L"eq2.txt", DiffState::FILE_EQUAL);
-    engine.RebuildRows(false);
-    EXPECT_TRUE(engine.rows.empty());
-}
-
-TEST(RowLayout, AnEmptyTreeGivesNoRows) {
-    TreeEngine engine;
-    engine.itemTotal = 50;
-    engine.RebuildRows(true);
-    EXPECT_TRUE(engine.rows.empty());
-    EXPECT_GE(engine.rows.capacity(), 50u);
-}
-
-TEST(TreeCommands, OpenAndCloseAllFoldersReachEveryLevel) {
-    TreeEngine engine;
-    engine.showMode = ShowMode::SHOW_ALL;
-    DiffRecord& a = engine.Folder(engine.root, L"a", DiffState::FOLDER_BOTH);
-    DiffRecord& b = engine.Folder(a, L"b", DiffState::FOLDER_BOTH);
-    DiffRecord& c = engine.Folder(b, L"c", DiffState::FOLDER_BOTH);
-    DiffRecord& file = engine.File(c, L"f.txt", DiffState::FILE_EQUAL);
-    engine.OpenAllFolders();
-    EXPECT_TRUE(a.Has(DiffFlag::EXPANDED) && b.Has(DiffFlag::EXPANDED) && c.Has(DiffFlag::EXPANDED));
-    EXPECT_FALSE(file.Has(DiffFlag::EXPANDED));
-    EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a", L"b", L"c", L"f.txt"}));
-    engine.CloseAllFolders();
-    EXPECT_FALSE(a.Has(DiffFlag::EXPANDED) || b.Has(DiffFlag::EXPANDED) || c.Has(DiffFlag::EXPANDED));
-    EXPECT_EQ(engine.RowNames(), (std::vector<std::wstring>{L"a"}));
-}
-
 TEST(TreeCommands, ExcludeMarksTheWholeSubtreeButNotTheFolder) {
-    TreeEngine engine;
-    DiffRecord& top = engine.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
-    DiffRecord& sub = engine.Folder(top, L"sub", DiffState::FOLDER_BOTH);
-    DiffRecord& deep = engine.File(sub, L"deep", DiffState::FILE_COPY_TO_LEFT);
-    DiffRecord& sibling = engine.File(top, L"near", DiffState::FILE_COPY_TO_LEFT);
-    DiffRecord& outside = engine.File(engine.root, L"outside", DiffState::FILE_COPY_TO_LEFT);
+    HandBuiltTree tree;
+    DiffEngine& engine = tree.engine;
+    DiffRecord& top = tree.Folder(engine.root, L"top", DiffState::FOLDER_BOTH);
+    DiffRecord& sub = tree.Folder(top, L"sub", DiffState::FOLDER_BOTH);
+    DiffRecord& deep = tree.File(sub, L"deep", DiffState::FILE_COPY_TO_LEFT);
+    DiffRecord& sibling = tree.File(top, L"near", DiffState::FILE_COPY_TO_LEFT);
+    DiffRecord& outside = tree.File(engine.root, L"outside", DiffState::FILE_COPY_TO_LEFT);
     DiffEngine::SetExcludedBelow(top, true);
     EXPECT_FALSE(top.Has(DiffFlag::EXCLUDED));
     EXPECT_TRUE(sub.Has(DiffFlag::EXCLUDED) && deep.Has(DiffFlag::EXCLUDED) &&
@@ -325,13 +147,14 @@ TEST(TreeCommands, ExcludeMarksTheWholeSubtreeButNotTheFolder) {
 }
 
 TEST(EntryPath, JoinsRootFolderPathAndName) {
-    TreeEngine engine;
+    HandBuiltTree tree;
+    DiffEngine& engine = tree.engine;
     wcscpy(engine.leftRoot, L"E:");
     wcscpy(engine.rightRoot, L"C:\\Users");
-    DiffRecord& photos = engine.Folder(engine.root, L"Photos", DiffState::FOLDER_BOTH);
-    engine.Folder(photos, L"Trips", DiffState::FOLDER_BOTH);
-    engine.File(photos, L"a.jpg", DiffState::FILE_EQUAL);
-    engine.File(engine.root, L"top.txt", DiffState::FILE_EQUAL);
+    DiffRecord& photos = tree.Folder(engine.root, L"Photos", DiffState::FOLDER_BOTH);
+    tree.Folder(photos, L"Trips", DiffState::FOLDER_BOTH);
+    tree.File(photos, L"a.jpg", DiffState::FILE_EQUAL);
+    tree.File(engine.root, L"top.txt", DiffState::FILE_EQUAL);
     const DiffNode& photosNode = *engine.root.folders.find(DiffNameKey(L"Photos"));
     const DiffNode& tripsNode = *photos.folders.begin();
     const DiffNode& fileNode = *photos.files.begin();

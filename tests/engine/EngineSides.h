@@ -73,10 +73,7 @@ public:
         engine.PrepareComparison();
         RunJob(JobMode::COMPARE);
     }
-    void Sync() {
-        engine.rows.clear();
-        RunJob(JobMode::SYNC);
-    }
+    void Sync() { RunJob(JobMode::SYNC); }
 
     // The node at a relative path ("Sub\\file.txt"), the last part a folder when folder is set.
     DiffRecord* Node(const std::wstring& path, bool folder = false) {
@@ -101,11 +98,15 @@ public:
         DiffRecord* record = Node(path, folder);
         return record ? record->state : 0;
     }
-    // The row showing the node, -1 when it is not listed.
-    int32_t RowOf(const DiffRecord* record) const {
-        for (size_t i = 0; i < engine.rows.size(); ++i)
-            if (&engine.rows[i]->second == record)
-                return int32_t(i);
-        return -1;
+    // The node at a relative path with its name, as a command on one entry takes it; null when
+    // there is none.
+    DiffNode* Entry(const std::wstring& path, bool folder = false) {
+        const size_t slash = path.rfind(L'\\');
+        DiffRecord* parent = slash == std::wstring::npos ? &engine.root : Node(path.substr(0, slash), true);
+        if (!parent)
+            return nullptr;
+        DiffTree& map = folder ? parent->folders : parent->files;
+        auto it = map.find(DiffNameKey(path.substr(slash == std::wstring::npos ? 0 : slash + 1).c_str()));
+        return it == map.end() ? nullptr : &*it;
     }
 };

@@ -122,7 +122,6 @@ TEST(InterruptedCopy, AKilledSyncLeavesOldOrNewContentAndTheNextComparisonRemove
 
         // The next comparison removes the leftover at once and says so; the user's files that
         // only look like leftovers are listed like any other ...
-        sides.engine.showMode = ShowMode::SHOW_ALL;
         sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_FALSE(sides.dir.Exists(L"R\\" + left[0]));
         EXPECT_EQ(sides.report.notes,
@@ -175,7 +174,6 @@ TEST(InterruptedCopy, OnlyTheJournalMakesAFileALeftover) {
         const std::wstring leftover = L"f.txt.~pv00c0ffee00c0ffee";
         sides.File(L"R\\" + leftover, "half");
         sides.File(L"L\\f.txt", "f");
-        sides.engine.showMode = ShowMode::SHOW_ALL;
         sides.Compare(SyncDirection::BOTH_EQUAL);
         EXPECT_EQ(sides.dir.Exists(L"R\\" + leftover), !c.removed);
         EXPECT_EQ(sides.Node(leftover) != nullptr, !c.removed);
@@ -189,7 +187,6 @@ TEST(InterruptedCopy, OnlyTheJournalMakesAFileALeftover) {
     ASSERT_NE(token, 0u);
     const std::wstring running = L"g.txt." + CopyTemporaryPath(L"g", token, 0, true);
     sides.File(L"R\\" + running, "being written");
-    sides.engine.showMode = ShowMode::SHOW_ALL;
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_TRUE(sides.dir.Exists(L"R\\" + running));
     EXPECT_EQ(sides.Node(running), nullptr);
@@ -208,15 +205,13 @@ TEST(InterruptedCopy, FilesOfTheUserNamedLikeTemporariesAreOrdinaryFiles) {
         sides.File(L"R\\Sub\\f.txt", "old", OLDER);
         for (const std::wstring& name : USERS_LOOKALIKES)
             sides.File(L"L\\Sub\\" + name, "mine", NEWER);
-        sides.engine.showMode = ShowMode::SHOW_ALL;
         sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         ASSERT_EQ(sides.engine.root.folders.begin()->second.files.size(), 1 + USERS_LOOKALIKES.size());
         if (single) {
-            sides.engine.OpenAllFolders();
             for (const std::wstring& name : std::vector<std::wstring>{L"f.txt", USERS_LOOKALIKES[0]}) {
-                const int32_t row = sides.RowOf(sides.Node(L"Sub\\" + name));
-                ASSERT_GE(row, 0);
-                EXPECT_TRUE(sides.engine.CopyFileToRight(row));
+                DiffNode* node = sides.Entry(L"Sub\\" + name);
+                ASSERT_NE(node, nullptr);
+                EXPECT_TRUE(sides.engine.CopyFileToRight(*node));
             }
             EXPECT_EQ(sides.dir.ReadFile(L"R\\Sub\\" + USERS_LOOKALIKES[0]), "mine");
         } else {

@@ -6,13 +6,13 @@ namespace {
 
 const int64_t T = 1500000000;
 
-TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
+TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndTheTreeMarked) {
     struct Case {
         bool withFiles;
         int32_t items;
-        size_t rows;
+        uint16_t marks; // the root's aggregate marks
     };
-    for (Case c : {Case{true, 3, 2}, Case{false, 0, 0}}) {
+    for (Case c : {Case{true, 3, DiffFlag::HAS_COPY}, Case{false, 0, 0}}) {
         EngineSides sides;
         if (c.withFiles) {
             sides.File(L"L\\a", "a", T + 1);
@@ -28,7 +28,7 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndRows) {
         EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
         EXPECT_FALSE(sides.engine.worker.IsRunning());
         EXPECT_EQ(c.items, sides.engine.itemTotal);
-        EXPECT_EQ(c.rows, sides.engine.rows.size());
+        EXPECT_EQ(c.marks, sides.engine.root.flags & DiffFlag::AGGREGATE_FLAGS);
         if (c.withFiles) {
             EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
             EXPECT_EQ(DiffState::FOLDER_CREATE_LEFT, sides.State(L"Sub", true));
@@ -59,7 +59,6 @@ TEST(Job, ATreeTooBigForTheProcessIsGivenBackAndTheNextComparisonWorks) {
         EXPECT_TRUE(sides.engine.root.files.empty());
         EXPECT_TRUE(sides.engine.root.folders.empty());
         EXPECT_TRUE(sides.engine.folderPaths.empty());
-        EXPECT_TRUE(sides.engine.rows.empty());
     }
     sides.engine.nodeLimit = 0;
     sides.Compare(SyncDirection::BOTH_EQUAL);
@@ -76,7 +75,6 @@ TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
         if (!work)
             sides.File(L"R\\a", "a");
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        sides.engine.rows.clear();
         MSG msg = sides.RunJob(JobMode::SYNC);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
         EXPECT_EQ(0u, msg.wParam);

@@ -94,7 +94,6 @@ TEST(KeptVersions, AMirrorKeepsExactlyWhatItDeletesAndOverwritesUnderOneDatedFol
 
     // The next comparison shows nothing of it, in any direction and whatever the filters let in,
     // and finds nothing to do.
-    sides.engine.showMode = ShowMode::SHOW_ALL;
     wcscpy(sides.engine.settings.includeMainFolder, L"PairVane*");
     for (SyncDirection direction :
          {SyncDirection::RIGHT_LIKE_LEFT, SyncDirection::BOTH_EQUAL, SyncDirection::LEFT_LIKE_RIGHT}) {
@@ -104,8 +103,8 @@ TEST(KeptVersions, AMirrorKeepsExactlyWhatItDeletesAndOverwritesUnderOneDatedFol
     }
     wcscpy(sides.engine.settings.includeMainFolder, L"*");
     sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
-    for (const DiffNode* row : sides.engine.rows)
-        EXPECT_FALSE(IsVersionsFolderName(row->first.name));
+    for (const DiffNode& folder : sides.engine.root.folders)
+        EXPECT_FALSE(IsVersionsFolderName(folder.first.name));
     EXPECT_EQ(0, CountSyncItems(sides.engine.root));
 }
 
@@ -144,15 +143,14 @@ TEST(KeptVersions, AFolderTreeMovesWholeAndEachCommandHasItsOwnDatedFolder) {
     sides.File(L"L\\solo.txt", "solo");
     sides.File(L"L\\over.txt", "old over", OLDER);
     sides.File(L"R\\over.txt", "new over", NEWER);
-    sides.engine.showMode = ShowMode::SHOW_ALL;
     sides.Compare(SyncDirection::BOTH_EQUAL);
     const DiffRecord* tree2 = sides.Node(L"Tree", true);
     ASSERT_NE(nullptr, tree2);
     EXPECT_TRUE(sides.engine.DeleteFolderOnSide(tree2->folderIndex, true));
     EXPECT_TRUE(sides.engine.DeleteFileOnSide(-1, true, L"solo.txt"));
-    const int32_t row = sides.RowOf(sides.Node(L"over.txt"));
-    ASSERT_GE(row, 0);
-    EXPECT_TRUE(sides.engine.CopyFileToLeft(row));
+    DiffNode* over = sides.Entry(L"over.txt");
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(sides.engine.CopyFileToLeft(*over));
     EXPECT_EQ("new over", sides.dir.ReadFile(L"L\\over.txt"));
 
     dated = DatedFolders(left);
@@ -218,12 +216,11 @@ TEST(KeptVersions, TheRootOfADriveKeepsItsVersionsAtTheRoot) {
     sides.engine.settings.rightDrive.letter = L'R';
     sides.engine.settings.rightPath[0] = 0;
     sides.File(L"L\\" + name, "new", NEWER);
-    sides.engine.showMode = ShowMode::SHOW_ALL;
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    const int32_t row = sides.RowOf(sides.Node(name));
-    ASSERT_GE(row, 0);
+    DiffNode* node = sides.Entry(name);
+    ASSERT_NE(node, nullptr);
     const std::vector<std::wstring> before = DatedFolders(L"R:");
-    EXPECT_TRUE(sides.engine.CopyFileToRight(row));
+    EXPECT_TRUE(sides.engine.CopyFileToRight(*node));
     const std::wstring kept = sides.engine.KeptVersionsFolder(false);
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(L"R:\\PairVane Versions\\", kept.substr(0, 21));
@@ -423,7 +420,6 @@ TEST(KeptVersions, ARefusedMoveFailsTheActionAndTheOldFileStays) {
     sides.File(L"R\\a.txt", "old a", OLDER);
     sides.File(L"R\\gone.txt", "gone");
     sides.File(L"R\\Folder\\f.txt", "in a folder to delete");
-    sides.engine.showMode = ShowMode::SHOW_ALL;
     sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
     // Not compared either, as a file by that name at the root.
     EXPECT_EQ(nullptr, sides.Node(VERSIONS_FOLDER_NAME));

@@ -5,7 +5,6 @@
 // have is tried.
 #include "engine/DiffEngine.h"
 
-#include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
 #include "tests/support/MixedFolders.h"
 #include "tests/support/TempDir.h"
@@ -17,24 +16,22 @@
 
 namespace {
 
-// Every node of a tree as "path|flags|state|sizes|times", folders before files, in key order;
-// the icon codes of folders come from the rows and are compared with them.
+// Every node of a tree as "path|flags|state|sizes|times", folders before files, in key order.
 void Describe(const DiffRecord& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
     for (const DiffTree* map : {&folder.folders, &folder.files})
         for (const DiffNode& node : *map) {
             const DiffRecord& r = node.second;
             const std::wstring path = prefix + node.first.name + (r.IsFolder() ? L"\\" : L"");
             out.push_back(path + L"|" + std::to_wstring(r.flags) + L"|" + std::to_wstring(r.state) + L"|" +
-                          std::to_wstring(r.icon) + L"|" + std::to_wstring(r.depth) + L"|" +
-                          std::to_wstring(r.sizeLeft) + L"," + std::to_wstring(r.sizeRight) + L"|" +
-                          std::to_wstring(r.timeLeft) + L"," + std::to_wstring(r.timeRight));
+                          std::to_wstring(r.depth) + L"|" + std::to_wstring(r.sizeLeft) + L"," +
+                          std::to_wstring(r.sizeRight) + L"|" + std::to_wstring(r.timeLeft) + L"," +
+                          std::to_wstring(r.timeRight));
             Describe(r, path, out);
         }
 }
 
 struct Picture {
     std::vector<std::wstring> nodes;
-    std::vector<std::wstring> rows;        // the names of the visible rows, in order
     std::vector<std::wstring> folderPaths; // the folder of every folder node, by its index
     int32_t itemTotal = 0;
 };
@@ -42,8 +39,6 @@ struct Picture {
 Picture Take(const DiffEngine& engine) {
     Picture picture;
     Describe(engine.root, L"", picture.nodes);
-    for (const DiffNode* row : engine.rows)
-        picture.rows.push_back(row->first.name);
     picture.folderPaths = engine.folderPaths;
     picture.itemTotal = engine.itemTotal;
     return picture;
@@ -54,47 +49,58 @@ void ExpectSame(const Picture& got, const Picture& fresh, const std::string& wha
     ASSERT_EQ(got.nodes.size(), fresh.nodes.size()) << what;
     for (size_t i = 0; i < got.nodes.size(); ++i)
         EXPECT_EQ(got.nodes[i], fresh.nodes[i]) << what << ", node " << i;
-    EXPECT_EQ(got.rows, fresh.rows) << what;
     EXPECT_EQ(got.folderPaths, fresh.folderPaths) << what;
 }
 
-class Engine : public DiffEngine {
+// The entries that still differ: every file not equal, every folder not on both sides alike.
+void Differing(const DiffRecord& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
+    for (const DiffNode& node : folder.folders) {
+        if (node.second.state != DiffState::FOLDER_BOTH)
+            out.push_back(prefix + node.first.name + L"\\");
+        Differing(node.second, prefix + node.first.name + L"\\", out);
+    }
+    for (const DiffNode& node : folder.files)
+        if (node.second.state != DiffState::FILE_EQUAL)
+            out.push_back(prefix + node.first.name);
+}
+
+// One engine on the two folders, its jobs run on its worker to their end.
+class Sides {
 public:
     EndOfJobWindow window;
     RecordingReport report;
-    Engine(const std::wstring& left, const std::wstring& right) {
-        FillExtensionIcons(extensionIcons);
-        settings.leftDrive.letter = FOLDER_LETTER;
-        settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(settings.leftPath, left.c_str());
-        wcscpy(settings.rightPath, right.c_str());
+    DiffEngine engine; // last: its worker is waited for before the report goes
+    Sides(const std::wstring& left, const std::wstring& right) {
+        engine.settings.leftDrive.letter = FOLDER_LETTER;
+        engine.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(engine.settings.leftPath, left.c_str());
+        wcscpy(engine.settings.rightPath, right.c_str());
         report.target = window.Handle();
     }
-    ~Engine() override { worker.Wait(); }
 
     void Run(JobMode mode) {
-        ASSERT_TRUE(StartJob(&report, mode));
+        ASSERT_TRUE(engine.StartJob(&report, mode));
         window.WaitForEndOfJob();
-        worker.Wait();
-        // As the window does on the end-of-job message, on its own thread.
-        RebuildRows(true);
+        engine.worker.Wait();
     }
     void Compare(SyncDirection direction, bool byContent) {
-        settings.compareContent = byContent;
-        syncDirection = direction;
-        PrepareComparison();
+        engine.settings.compareContent = byContent;
+        engine.syncDirection = direction;
+        engine.PrepareComparison();
         Run(JobMode::COMPARE);
     }
-    void Sync() {
-        rows.clear();
-        Run(JobMode::SYNC);
+    void Sync() { Run(JobMode::SYNC); }
+    std::vector<std::wstring> StillDiffering() const {
+        std::vector<std::wstring> out;
+        Differing(engine.root, L"", out);
+        return out;
     }
 };
 
 Picture Fresh(const std::wstring& left, const std::wstring& right, SyncDirection direction, bool byContent) {
-    Engine engine(left, right);
-    engine.Compare(direction, byContent);
-    return Take(engine);
+    Sides sides(left, right);
+    sides.Compare(direction, byContent);
+    return Take(sides.engine);
 }
 
 // The folders a sync must have made on one side: every folder node planned for creation there.
@@ -146,24 +152,24 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
         RemoveTree(right);
         ASSERT_TRUE(MixedFolders::Make(left, right, innerNames[n].first, innerNames[n].second)) << what;
 
-        Engine engine(left, right);
+        Sides sides(left, right);
         for (size_t s = 0; s < steps.size(); ++s) {
             const Step& step = steps[s];
-            engine.Compare(step.direction, step.byContent);
+            sides.Compare(step.direction, step.byContent);
             // A fresh engine on the folders as they are now.
-            ExpectSame(Take(engine), Fresh(left, right, step.direction, step.byContent),
+            ExpectSame(Take(sides.engine), Fresh(left, right, step.direction, step.byContent),
                        what + ", step " + std::to_string(s));
             if (sequence.syncBetween && step.direction != SyncDirection::BOTH_EQUAL) {
-                engine.Sync();
-                engine.Compare(step.direction, step.byContent);
-                EXPECT_TRUE(engine.rows.empty()) << what << ", step " << s << ": after the sync";
+                sides.Sync();
+                sides.Compare(step.direction, step.byContent);
+                EXPECT_TRUE(sides.StillDiffering().empty()) << what << ", step " << s << ": after the sync";
             }
         }
         // The last comparison made both sides equal; after its sync a comparison by time
         // finds nothing left to do.
         std::vector<std::wstring> planned;
-        PlannedFolders(engine.root, engine, planned);
-        engine.Sync();
+        PlannedFolders(sides.engine.root, sides.engine, planned);
+        sides.Sync();
         for (const std::wstring& folder : planned) {
             const DWORD attributes = GetFileAttributesW(folder.c_str());
             EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -176,9 +182,9 @@ TEST(RepeatedComparison, EveryRootLengthEndsWithTheTreeOfAFreshComparisonAndSync
         if (!sequence.syncBetween) {
             EXPECT_EQ(ReadBytes(right + L"\\leftonlydir\\x\\f1.txt"), "f1") << what;
         }
-        engine.Compare(SyncDirection::BOTH_EQUAL, false);
-        for (const DiffNode* row : engine.rows)
-            ADD_FAILURE() << what << ": " << row->first.name << " still differs after the sync";
+        sides.Compare(SyncDirection::BOTH_EQUAL, false);
+        for (const std::wstring& entry : sides.StillDiffering())
+            ADD_FAILURE() << what << ": " << testing::PrintToString(entry) << " still differs after the sync";
         RemoveTree(left);
         RemoveTree(right);
         if (HasFailure())

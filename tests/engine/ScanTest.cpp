@@ -1,6 +1,6 @@
 #include "engine/DiffEngine.h"
+#include "engine/Extension.h"
 
-#include "engine/FileTypes.h"
 #include "tests/engine/EngineSides.h"
 #include "tests/engine/SequentialScan.h"
 #include "tests/support/TempDir.h"
@@ -26,22 +26,14 @@ private:
     int stopAt;
 };
 
-class ScanEngine : public DiffEngine {
-public:
-    ~ScanEngine() override { worker.Wait(); }
-};
-
 // Two real folders L and R compared as folder sides.
 class Scan : public testing::Test {
 protected:
     TempDir dir;
-    ScanEngine engine;
+    DiffEngine engine;
     UnstoppableJob job;
 
-    void SetUp() override {
-        ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
-        FillExtensionIcons(engine.extensionIcons);
-    }
+    void SetUp() override { ASSERT_TRUE(UseFoldersLR(dir, engine.settings)); }
 
     // The scan of a comparison, both sides at once; listed one after the other they agree.
     int32_t Run() {
@@ -215,7 +207,7 @@ TEST(FoldListLower, TableRanges) {
 }
 
 TEST(PrepareComparison, SplitsTheListsAndSetsTheSwitches) {
-    ScanEngine engine;
+    DiffEngine engine;
     engine.settings.excludeFile = L"desktop.ini#Thumbs.db";
     engine.settings.excludeExtension = L"#tmp##bak#";
     engine.settings.excludeMainFolder = L"";
@@ -276,7 +268,8 @@ TEST_F(Scan, MergesBothSidesByNameCaseInsensitively) {
     EXPECT_EQ(a->timeLeft, 1500000000);
     EXPECT_EQ(a->timeRight, 1500000123);
     EXPECT_EQ(a->state, DiffState::FILE_UNRESOLVED);
-    EXPECT_EQ(a->icon, 28);
+    // Icons are the view's: its rows give them, the scan none.
+    EXPECT_EQ(a->icon, 0);
     EXPECT_EQ(a->depth, 1);
     EXPECT_EQ(a->folderIndex, -1);
     // The left name is the one kept.
@@ -287,8 +280,8 @@ TEST_F(Scan, MergesBothSidesByNameCaseInsensitively) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->flags & ~DiffFlag::EMPTY_FOLDER, DiffFlag::ON_RIGHT | DiffFlag::IS_FOLDER);
     EXPECT_EQ(x->state, DiffState::FOLDER_NONE);
-    EXPECT_EQ(x->icon, 45);
-    EXPECT_EQ(FileNode(L"onlyLeft.doc")->icon, 24);
+    EXPECT_EQ(x->icon, 0);
+    EXPECT_EQ(FileNode(L"onlyLeft.doc")->icon, 0);
 }
 
 TEST_F(Scan, FoldersGetPathsIndicesAndDepths) {
@@ -547,7 +540,7 @@ TEST(ScanDrive, ADriveLetterWithAPathScansThatFolder) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
 
-    ScanEngine engine;
+    DiffEngine engine;
     engine.settings.leftDrive.letter = L'S';
     wcscpy(engine.settings.leftPath, name.c_str());
     engine.settings.rightDrive.letter = L'S';
@@ -607,7 +600,7 @@ TEST(ScanDrive, FolderLinksAreNeitherFollowedNorListed) {
     const DWORD loop = GetFileAttributesW(L"S:\\links\\inner\\loop");
     ASSERT_TRUE(loop != INVALID_FILE_ATTRIBUTES && (loop & FILE_ATTRIBUTE_REPARSE_POINT))
         << "S:\\links with its folder links is missing: run the tests with tools/run-tests";
-    ScanEngine engine;
+    DiffEngine engine;
     engine.settings.leftDrive.letter = L'S';
     wcscpy(engine.settings.leftPath, L"links");
     engine.settings.rightDrive.letter = L'0';

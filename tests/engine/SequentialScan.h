@@ -3,7 +3,6 @@
 // must give the same tree node for node, and the same notices. These check that on the engine's
 // own sides and settings.
 #include "engine/DiffEngine.h"
-#include "engine/FileTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +41,6 @@ inline std::wstring NoticeText(const ScanNotice& notice) {
 inline void ExpectSequentialScanAgrees(const DiffEngine& scanned, int32_t count) {
     DiffEngine sequential;
     sequential.settings = scanned.settings;
-    FillExtensionIcons(sequential.extensionIcons);
     sequential.PrepareComparison();
     UnstoppableJob job;
     EXPECT_EQ(sequential.ScanFolder(sequential.root, 0, true, true, job), count);
@@ -70,7 +68,6 @@ inline void ExpectSequentialScanAgrees(const DiffEngine& scanned, int32_t count)
 inline void ExpectScansAgree(const Settings& settings) {
     DiffEngine together;
     together.settings = settings;
-    FillExtensionIcons(together.extensionIcons);
     together.PrepareComparison();
     UnstoppableJob job;
     const int32_t count = together.ScanTree(job);

@@ -31,11 +31,11 @@ TEST_P(SingleCopyTest, CreatesTheFoldersOnItsPathAndCopies) {
     for (const wchar_t* f : c.files)
         sides.File(f, Content(f));
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.OpenAllFolders();
-    DiffRecord* file = sides.Node(c.file);
-    int32_t row = sides.RowOf(file);
-    ASSERT_NE(-1, row) << c.name;
-    EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(row) : sides.engine.CopyFileToRight(row)) << c.name;
+    DiffNode* node = sides.Entry(c.file);
+    ASSERT_NE(nullptr, node) << c.name;
+    DiffRecord* file = &node->second;
+    EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(*node) : sides.engine.CopyFileToRight(*node))
+        << c.name;
 
     std::wstring target = std::wstring(c.toLeft ? L"L\\" : L"R\\") + c.file;
     EXPECT_EQ(Content((std::wstring(c.toLeft ? L"R\\" : L"L\\") + c.file).c_str()),
@@ -81,11 +81,10 @@ TEST(SingleCopy, FolderAlreadyThereKeepsItsOwnTime) {
     sides.dir.SetWriteTime(L"L\\A", T);
     sides.dir.SetWriteTime(L"R\\A", T + 3600);
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.OpenAllFolders();
     DiffRecord* folder = sides.Node(L"A", true);
     ASSERT_NE(folder->timeLeft, folder->timeRight);
     int64_t rightTime = folder->timeRight;
-    ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"A\\f"))));
+    ASSERT_TRUE(sides.engine.CopyFileToRight(*sides.Entry(L"A\\f")));
     EXPECT_EQ(rightTime, folder->timeRight);
     EXPECT_EQ(DiffState::FOLDER_BOTH, folder->state);
 }
@@ -96,7 +95,7 @@ TEST(SingleCopy, OverwritesAReadOnlyDestination) {
     sides.File(L"R\\ro", "old", T);
     SetFileAttributesW((sides.dir / L"R\\ro").c_str(), FILE_ATTRIBUTE_READONLY);
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    ASSERT_TRUE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"ro"))));
+    ASSERT_TRUE(sides.engine.CopyFileToRight(*sides.Entry(L"ro")));
     EXPECT_EQ("newer on the left", sides.dir.ReadFile(L"R\\ro"));
 }
 
@@ -105,18 +104,17 @@ TEST(SingleCopy, DoesNothingWithoutAFileOnTheSourceSide) {
     sides.File(L"L\\Folder\\f", "f");
     sides.File(L"L\\lonely", "l");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    int32_t folderRow = sides.RowOf(sides.Node(L"Folder", true));
-    int32_t fileRow = sides.RowOf(sides.Node(L"lonely"));
-    ASSERT_NE(-1, folderRow);
+    DiffNode* folder = sides.Entry(L"Folder", true);
+    DiffNode* file = sides.Entry(L"lonely");
+    ASSERT_NE(nullptr, folder);
+    ASSERT_NE(nullptr, file);
     struct Case {
-        int32_t row;
+        DiffNode* node;
         bool toLeft;
     };
-    int32_t past = int32_t(sides.engine.rows.size());
-    for (Case c : {Case{folderRow, true}, Case{folderRow, false}, Case{-1, false}, Case{past, false},
-                   Case{fileRow, true}}) {
-        EXPECT_FALSE(c.toLeft ? sides.engine.CopyFileToLeft(c.row) : sides.engine.CopyFileToRight(c.row))
-            << c.row;
+    for (Case c : {Case{folder, true}, Case{folder, false}, Case{file, true}}) {
+        EXPECT_FALSE(c.toLeft ? sides.engine.CopyFileToLeft(*c.node) : sides.engine.CopyFileToRight(*c.node))
+            << c.node->first.name;
     }
     EXPECT_FALSE(sides.dir.Exists(L"R\\Folder"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\lonely"));
@@ -142,12 +140,11 @@ TEST(SingleCopy, FailedFolderCreationKeepsTheMarkAndCopiesNothing) {
     sides.File(L"L\\x", "a file where the folder should go");
     sides.File(L"R\\x\\f", "f");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.OpenAllFolders();
     FailureList failures;
     {
         HeldFile held(sides.dir / L"L\\x");
         ASSERT_TRUE(held.IsHeld());
-        EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(L"x\\f")), &failures));
+        EXPECT_FALSE(sides.engine.CopyFileToLeft(*sides.Entry(L"x\\f"), &failures));
     }
     EXPECT_EQ(DiffState::FOLDER_MARK_LEFT, sides.State(L"x", true));
     EXPECT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(L"x\\f"));
@@ -214,21 +211,20 @@ TEST(SingleCopy, AnEntryOfTheOtherKindGoesFirst) {
         for (const wchar_t* f : c.files)
             sides.File(f, Content(f));
         sides.Compare(SyncDirection::BOTH_EQUAL);
-        sides.engine.OpenAllFolders();
-        const int32_t row = sides.RowOf(sides.Node(c.file));
-        ASSERT_NE(-1, row);
+        DiffNode* node = sides.Entry(c.file);
+        ASSERT_NE(nullptr, node);
         std::wstring replaced = c.replaced;
         const bool folder = replaced.back() == L'\\';
         if (folder)
             replaced.pop_back();
-        const DiffNode* obstacle = sides.engine.ReplacedByCopy(row, c.toLeft);
+        const DiffNode* obstacle = sides.engine.ReplacedByCopy(*node, c.toLeft);
         ASSERT_NE(nullptr, obstacle);
         EXPECT_EQ(sides.Node(replaced, folder), &obstacle->second);
-        EXPECT_EQ(nullptr, sides.engine.ReplacedByCopy(row, !c.toLeft));
+        EXPECT_EQ(nullptr, sides.engine.ReplacedByCopy(*node, !c.toLeft));
 
         FailureList failures;
-        EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(row, &failures)
-                             : sides.engine.CopyFileToRight(row, &failures));
+        EXPECT_TRUE(c.toLeft ? sides.engine.CopyFileToLeft(*node, &failures)
+                             : sides.engine.CopyFileToRight(*node, &failures));
         EXPECT_TRUE(failures.texts.empty()) << testing::PrintToString(failures.texts);
         const std::wstring source = std::wstring(c.toLeft ? L"R\\" : L"L\\") + c.file;
         EXPECT_EQ(Content(source.c_str()),
@@ -255,10 +251,9 @@ TEST(SingleCopy, AFileInTheWayThatChangedStays) {
     sides.File(L"L\\a\\f", "f");
     sides.File(L"R\\a", "seen");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.OpenAllFolders();
     sides.File(L"R\\a", "edited since", T + 60);
     FailureList failures;
-    EXPECT_FALSE(sides.engine.CopyFileToRight(sides.RowOf(sides.Node(L"a\\f")), &failures));
+    EXPECT_FALSE(sides.engine.CopyFileToRight(*sides.Entry(L"a\\f"), &failures));
     EXPECT_EQ(std::vector<std::wstring>{L"a: the file of its name changed since the comparison"},
               failures.texts);
     EXPECT_EQ("edited since", sides.dir.ReadFile(L"R\\a"));
@@ -273,18 +268,13 @@ TEST(SingleDelete, FileOnOneSideLeavesTheOtherAndLeavesTheTree) {
     sides.File(L"L\\top", "t");
     SetFileAttributesW((sides.dir / L"L\\top").c_str(), FILE_ATTRIBUTE_READONLY);
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.OpenAllFolders();
     int32_t folderIndex = sides.Node(L"S", true)->folderIndex;
-    DiffRecord* both = sides.Node(L"S\\both");
-    ASSERT_NE(-1, sides.RowOf(both));
+    ASSERT_NE(nullptr, sides.Node(L"S\\both"));
 
     EXPECT_TRUE(sides.engine.DeleteFileOnSide(folderIndex, true, L"both"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\S\\both"));
     EXPECT_EQ("right", sides.dir.ReadFile(L"R\\S\\both"));
     EXPECT_EQ(nullptr, sides.Node(L"S\\both"));
-    sides.engine.RebuildRows(false); // as the window does after a command
-    for (DiffNode* row : sides.engine.rows)
-        EXPECT_NE(std::wstring(L"both"), row->first.name);
 
     // Read-only, directly under the root.
     EXPECT_TRUE(sides.engine.DeleteFileOnSide(-1, true, L"top"));
@@ -319,7 +309,6 @@ TEST(SingleDelete, FolderGoesWithTheFilesTheFiltersHid) {
     sides.File(L"L\\Old\\desktop.ini", "hidden by the default filter");
     sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     ASSERT_EQ(nullptr, sides.Node(L"Old\\desktop.ini"));
-    sides.engine.OpenAllFolders();
 
     // An inner folder first, then its parent.
     EXPECT_TRUE(sides.engine.DeleteFolderOnSide(sides.Node(L"Old\\Inner", true)->folderIndex, true));

@@ -117,7 +117,7 @@ TEST(SyncCountsExcluded, AnExcludedFolderAndItsSubtreeCountNothing) {
     ASSERT_NE(nullptr, skipped);
     skipped->flags |= DiffFlag::EXCLUDED;
     DiffEngine::SetExcludedBelow(*skipped, true);
-    sides.engine.RebuildRows(false);
+    sides.engine.MarkTree();
 
     SyncCounts counts = CountPlannedActions(sides.engine.root);
     EXPECT_EQ(1, counts[SyncCounts::CREATE_FOLDER_RIGHT]);

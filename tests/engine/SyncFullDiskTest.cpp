@@ -2,6 +2,8 @@
 // on the disk, and the copies after it still go through.
 #include "tests/engine/EngineSides.h"
 
+#include "engine/SyncActions.h"
+
 #include "fs/FilePrimitives.h"
 #include "fs/KeptVersions.h"
 #include "tests/support/SmallDisk.h"
@@ -115,8 +117,8 @@ TEST_F(SyncFullDisk, CopiesThatDoNotFitKeepTheirPlanAndTheRestIsCopied) {
                                                                                  : std::next(it);
     EXPECT_EQ(before, after);
     // The failed copies are still listed as work to do.
-    EXPECT_NE(-1, sides.RowOf(sides.Node(L"large")));
-    EXPECT_NE(-1, sides.RowOf(sides.Node(L"large new")));
+    EXPECT_NE(nullptr, FindSyncAction(sides.State(L"large")));
+    EXPECT_NE(nullptr, FindSyncAction(sides.State(L"large new")));
 }
 
 // The right side's kept versions fill the disk: the sync is told it lacks room before it starts,

@@ -2,6 +2,8 @@
 
 #include "tests/engine/EngineSides.h"
 
+#include "engine/SyncActions.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -177,7 +179,7 @@ TEST(SyncFailure, LockedDestinationKeepsItsPlanAndTheOthersStillSync) {
     EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"z"));
     EXPECT_EQ("z", sides.dir.ReadFile(L"R\\z"));
     // The failed copy is still listed as work to do.
-    EXPECT_NE(-1, sides.RowOf(sides.Node(L"a")));
+    EXPECT_NE(nullptr, FindSyncAction(sides.State(L"a")));
 }
 
 TEST(SyncFailure, FolderWithALockedFileIsNotErased) {
@@ -304,7 +306,7 @@ TEST(SyncExcluded, ExcludedFileInAFolderToDeleteIsKept) {
     sides.File(L"L\\Old\\drop", "drop");
     sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
     sides.Node(L"Old\\keep")->flags |= DiffFlag::EXCLUDED;
-    sides.engine.RebuildRows(false);
+    sides.engine.MarkTree();
     sides.Sync();
     EXPECT_EQ("keep me", sides.dir.ReadFile(L"L\\Old\\keep"));
     EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\drop"));
@@ -346,8 +348,7 @@ TEST(SyncPaths, NothingIsWrittenToASideWithoutAPath) {
     sides.Compare(SyncDirection::BOTH_EQUAL);
     sides.Sync();
     ASSERT_EQ(DiffState::FILE_COPY_TO_LEFT, sides.State(name));
-    sides.engine.OpenAllFolders();
-    EXPECT_FALSE(sides.engine.CopyFileToLeft(sides.RowOf(sides.Node(name))));
+    EXPECT_FALSE(sides.engine.CopyFileToLeft(*sides.Entry(name)));
     const DWORD attributes = GetFileAttributesW(stray.c_str());
     DeleteFileW(stray.c_str());
     SetCurrentDirectoryW(previous);
@@ -372,7 +373,6 @@ TEST(SyncProgress, NeverPassesTheTotal) {
     sides.File(L"L\\Old\\o", "o");
     sides.File(L"R\\r", "r");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.rows.clear();
     ProgressRecorder job;
     sides.engine.SyncTree(job);
     ASSERT_FALSE(job.published.empty());
@@ -452,7 +452,6 @@ TEST(SyncStop, AtEveryStopCheckTheTreeShowsWhatIsOnDisk) {
             sides.File(L"R\\both", "new", T + 1);
             sides.File(L"L\\both", "old", T);
             sides.Compare(direction);
-            sides.engine.rows.clear();
             StopFromCheck stop(stopAt);
             sides.engine.SyncTree(stop);
             ExpectTreeMatchesDisk(sides, sides.engine.root, L"");
@@ -481,10 +480,9 @@ TEST(SyncStop, StopDuringFileCopiesDeletesNoFolderAndKeepsWhatWasDone) {
     sides.File(L"R\\x3", "3");
     sides.File(L"L\\Old\\o", "o");
     sides.Compare(SyncDirection::LEFT_LIKE_RIGHT);
-    sides.engine.rows.clear();
     StopAfterActions stop(sides.engine.itemDone, 1);
     sides.engine.SyncTree(stop);
-    sides.engine.RebuildRows(true);
+    sides.engine.MarkTree();
 
     EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"x1"));
     EXPECT_EQ("1", sides.dir.ReadFile(L"L\\x1"));

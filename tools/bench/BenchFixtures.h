@@ -356,7 +356,6 @@ inline bool BuildNestedTree(DiffEngine& engine, int entries, size_t& nameCharact
             DiffRecord& folder = added.first->second;
             folder.flags = DiffFlag::ON_LEFT | DiffFlag::ON_RIGHT | DiffFlag::IS_FOLDER;
             folder.state = DiffState::FOLDER_NONE;
-            folder.icon = ICON_FOLDER_COPY;
             folder.depth = level + 1;
             engine.folderPaths.push_back(path.empty() ? name : path + L"\\" + name);
             folder.folderIndex = int32_t(engine.folderPaths.size() - 1);

@@ -57,8 +57,6 @@ public:
 // One job on the engine's worker, to its end; its failed actions.
 int RunJob(DiffEngine& engine, JobMode mode) {
     EndSignal end;
-    if (mode == JobMode::SYNC)
-        engine.rows.clear();
     if (!engine.StartJob(&end, mode))
         return -1;
     WaitForSingleObject(end.event, INFINITE);

@@ -17,7 +17,7 @@
 //              besides the names (<= 40)
 //   PerfBench [compare|tree|smallsync|content|smallcontent|history ...]   (all when none is named)
 // Fixtures are made once in benchdata\ below the current folder and kept for later runs.
-#include "engine/FileTypes.h"
+#include "app/RowModel.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
 #include "tools/bench/BenchFixtures.h"
@@ -36,24 +36,29 @@
 namespace {
 using namespace Bench;
 
-class BenchEngine : public DiffEngine {
+// An engine with the rows a window lays out of its tree.
+class BenchSides {
 public:
-    BenchEngine() { FillExtensionIcons(extensionIcons); }
-    ~BenchEngine() override { worker.Wait(); }
+    DiffEngine engine;
+    RowModel model{engine};
+    BenchSides() { FillExtensionIcons(model.extensionIcons); }
 
-    // The job body the worker runs, on this thread: scan and compare (or sync), rows rebuilt.
+    // The job body the worker runs, on this thread: scan and compare (or sync), then the rows the
+    // window lays out at the job's end.
     void RunJob(JobMode mode) {
-        jobMode = mode;
+        model.Clear();
+        engine.jobMode = mode;
         Mt::LockedFlag running(true);
         Mt::LockedProgress progress;
         Mt::LockedFlag restart;
-        JobBody(running, progress, restart);
+        engine.JobBody(running, progress, restart);
+        model.Rebuild();
     }
     void UseFolders(const std::wstring& left, const std::wstring& right) {
-        settings.leftDrive.letter = FOLDER_LETTER;
-        settings.rightDrive.letter = FOLDER_LETTER;
-        wcscpy(settings.leftPath, left.c_str());
-        wcscpy(settings.rightPath, right.c_str());
+        engine.settings.leftDrive.letter = FOLDER_LETTER;
+        engine.settings.rightDrive.letter = FOLDER_LETTER;
+        wcscpy(engine.settings.leftPath, left.c_str());
+        wcscpy(engine.settings.rightPath, right.c_str());
     }
 };
 
@@ -104,9 +109,9 @@ void BenchCompare(const std::wstring& data) {
     MakeCompareFixture(base);
     wprintf(L"compare: 2 x 100,000 files by time\n");
     const SIZE_T before = PrivateBytes();
-    BenchEngine engine;
-    engine.UseFolders(base + L"\\L", base + L"\\R");
-    engine.settings.compareContent = false;
+    BenchSides sides;
+    sides.UseFolders(base + L"\\L", base + L"\\R");
+    sides.engine.settings.compareContent = false;
 
     double walk = 1e9, together = 1e9, compare = 1e9;
     int64_t walked = 0;
@@ -128,9 +133,9 @@ void BenchCompare(const std::wstring& data) {
         };
         auto runCompare = [&] {
             // Releasing the previous tree is not part of a comparison.
-            engine.PrepareComparison();
+            sides.engine.PrepareComparison();
             const double cpu = CpuSeconds();
-            compareTime = TimeOf([&] { engine.RunJob(JobMode::COMPARE); });
+            compareTime = TimeOf([&] { sides.RunJob(JobMode::COMPARE); });
             compareCpu = std::min(compareCpu, CpuSeconds() - cpu);
         };
         const std::function<void()> runs[] = {runWalk, runTogether, runCompare};
@@ -142,27 +147,28 @@ void BenchCompare(const std::wstring& data) {
         ratios.push_back(compareTime / walkTime);
         togetherRatios.push_back(compareTime / togetherTime);
         if (round == 0)
-            perEntry = double(PrivateBytes() - before) / std::max(1, engine.itemTotal);
+            perEntry = double(PrivateBytes() - before) / std::max(1, sides.engine.itemTotal);
     }
     // Where the time goes: the scan alone, then the walk and the rows.
     UnstoppableJob job;
-    engine.PrepareComparison();
-    const double scan = TimeOf([&] { engine.itemTotal = engine.ScanTree(job); });
-    const double walkStates = TimeOf([&] { engine.CompareFolder(engine.root, job); });
-    const double rows = TimeOf([&] { engine.RebuildRows(true); });
+    sides.engine.PrepareComparison();
+    const double scan = TimeOf([&] { sides.engine.itemTotal = sides.engine.ScanTree(job); });
+    const double walkStates = TimeOf([&] { sides.engine.CompareFolder(sides.engine.root, job); });
+    const double rows = TimeOf([&] { sides.model.Rebuild(); });
     FolderListing listing;
     const double listed = TimeOf([&] {
         ListingWalk(base + L"\\L", listing);
         ListingWalk(base + L"\\R", listing);
     });
-    engine.PrepareComparison();
-    const double sequential = TimeOf([&] { engine.ScanFolder(engine.root, 0, true, true, job); });
+    sides.engine.PrepareComparison();
+    const double sequential = TimeOf([&] { sides.engine.ScanFolder(sides.engine.root, 0, true, true, job); });
     wprintf(L"  scan %.3f s, comparison walk %.3f s, rows %.3f s; the listing alone %.3f s, the scan with "
             L"both sides listed on this thread %.3f s\n",
             scan, walkStates, rows, listed, sequential);
     wprintf(L"  bare walk %.3f s (%lld entries), both trees at once %.3f s, comparison %.3f s (%d entries, "
             L"%u rows)\n",
-            walk, (long long)walked, together, compare, engine.itemTotal, unsigned(engine.rows.size()));
+            walk, (long long)walked, together, compare, sides.engine.itemTotal,
+            unsigned(sides.model.rows.size()));
     // Each round times both in turn under the same load; the median round is the figure.
     wprintf(L"  best of each: %.3f; processor time of this process: walk %.3f s, comparison %.3f s\n",
             compare / walk, walkCpu, compareCpu);
@@ -193,16 +199,16 @@ void BenchHistory(const std::wstring& data) {
     wprintf(L"history: 2 x 100,000 files by time, Make Both Sides Equal with and without the history\n");
     const std::wstring historyFolder = data + L"\\history";
     CreateDirectoryW(historyFolder.c_str(), nullptr);
-    BenchEngine plain, kept;
-    for (BenchEngine* engine : {&plain, &kept}) {
-        engine->UseFolders(base + L"\\L", base + L"\\R");
-        engine->syncDirection = SyncDirection::BOTH_EQUAL;
+    BenchSides plain, kept;
+    for (BenchSides* sides : {&plain, &kept}) {
+        sides->UseFolders(base + L"\\L", base + L"\\R");
+        sides->engine.syncDirection = SyncDirection::BOTH_EQUAL;
     }
-    kept.history.folder = historyFolder;
+    kept.engine.history.folder = historyFolder;
     // The first comparison writes the history that every later one reads, matches and writes.
-    kept.PrepareComparison();
+    kept.engine.PrepareComparison();
     kept.RunJob(JobMode::COMPARE);
-    plain.PrepareComparison();
+    plain.engine.PrepareComparison();
     plain.RunJob(JobMode::COMPARE);
 
     std::vector<double> ratios;
@@ -210,11 +216,11 @@ void BenchHistory(const std::wstring& data) {
     for (int round = 0; round < 11; ++round) {
         double withoutTime = 0, withTime = 0;
         auto runWithout = [&] {
-            plain.PrepareComparison();
+            plain.engine.PrepareComparison();
             withoutTime = TimeOf([&] { plain.RunJob(JobMode::COMPARE); });
         };
         auto runWith = [&] {
-            kept.PrepareComparison();
+            kept.engine.PrepareComparison();
             withTime = TimeOf([&] { kept.RunJob(JobMode::COMPARE); });
         };
         if (round % 2 == 0) {
@@ -229,11 +235,11 @@ void BenchHistory(const std::wstring& data) {
         ratios.push_back(withTime / withoutTime);
     }
     uint64_t entries = 0;
-    const uint64_t names = NameBytes(kept.root, entries);
+    const uint64_t names = NameBytes(kept.engine.root, entries);
     WIN32_FILE_ATTRIBUTE_DATA file = {};
-    GetFileAttributesExW(kept.history.path.c_str(), GetFileExInfoStandard, &file);
+    GetFileAttributesExW(kept.engine.history.path.c_str(), GetFileExInfoStandard, &file);
     const uint64_t size = (uint64_t(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
-    const bool used = kept.history.note.empty() && kept.history.Loaded();
+    const bool used = kept.engine.history.note.empty() && kept.engine.history.Loaded();
     wprintf(L"  without %.3f s, with %.3f s (best of each %.3f); history file %llu bytes for %llu entries, "
             L"%llu of them names%ls\n",
             without, with, with / without, (unsigned long long)size, (unsigned long long)entries,
@@ -249,25 +255,25 @@ void BenchHistory(const std::wstring& data) {
 void BenchTree() {
     wprintf(L"tree: 3,000,000 entries in memory; rows of 1,000,000\n");
     {
-        BenchEngine engine;
+        BenchSides sides;
         const SIZE_T before = PrivateBytes();
-        const double built = TimeOf([&] { BuildTree(engine, 3000000); });
-        engine.showMode = ShowMode::SHOW_ALL;
-        const double laidOut = TimeOf([&] { engine.RebuildRows(true); });
+        const double built = TimeOf([&] { BuildTree(sides.engine, 3000000); });
+        sides.model.showMode = ShowMode::SHOW_ALL;
+        const double laidOut = TimeOf([&] { sides.model.Rebuild(); });
         const double perNode = double(PrivateBytes() - before) / 3000000.0;
         wprintf(L"  built in %.3f s, rows %.3f s (%u rows), %.0f bytes a node\n", built, laidOut,
-                unsigned(engine.rows.size()), perNode);
+                unsigned(sides.model.rows.size()), perNode);
         Report(L"3,000,000-entry tree: bytes a node", perNode, 250);
     }
-    BenchEngine engine;
-    BuildTree(engine, 1000000);
-    engine.showMode = ShowMode::SHOW_ALL;
+    BenchSides sides;
+    BuildTree(sides.engine, 1000000);
+    sides.model.showMode = ShowMode::SHOW_ALL;
     double rows = 1e9, plain = 1e9;
     for (int round = 0; round < 3; ++round) {
-        rows = std::min(rows, TimeOf([&] { engine.RebuildRows(true); }));
+        rows = std::min(rows, TimeOf([&] { sides.model.Rebuild(); }));
         plain = std::min(plain, TimeOf([&] {
                              std::vector<const void*> list;
-                             PlainListing(engine.root, list);
+                             PlainListing(sides.engine.root, list);
                          }));
     }
     wprintf(L"  rows of 1,000,000 nodes %.3f s, plain listing %.3f s\n", rows, plain);
@@ -334,13 +340,13 @@ void BenchSmallSync(const std::wstring& data) {
         auto runSync = [&] {
             DeleteFolderTree(syncTarget.c_str());
             CreateDirectoryW(syncTarget.c_str(), nullptr);
-            BenchEngine engine;
-            engine.UseFolders(source, syncTarget);
-            engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
-            engine.PrepareComparison();
-            engine.RunJob(JobMode::COMPARE);
-            copied = CountPlannedActions(engine.root)[SyncCounts::COPY_TO_RIGHT];
-            syncTime = TimeOf([&] { engine.RunJob(JobMode::SYNC); });
+            BenchSides sides;
+            sides.UseFolders(source, syncTarget);
+            sides.engine.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
+            sides.engine.PrepareComparison();
+            sides.RunJob(JobMode::COMPARE);
+            copied = CountPlannedActions(sides.engine.root)[SyncCounts::COPY_TO_RIGHT];
+            syncTime = TimeOf([&] { sides.RunJob(JobMode::SYNC); });
         };
         // Each in turn goes first: the one after pays for writing back what the first wrote.
         if (round % 2 == 0) {
@@ -482,11 +488,11 @@ void BenchContent(const std::wstring& data) {
                             }
                         }));
         compare = std::min(compare, TimeOf([&] {
-                               BenchEngine engine;
-                               engine.UseFolders(base + L"\\L", base + L"\\R");
-                               engine.settings.compareContent = true;
-                               engine.PrepareComparison();
-                               engine.RunJob(JobMode::COMPARE);
+                               BenchSides sides;
+                               sides.UseFolders(base + L"\\L", base + L"\\R");
+                               sides.engine.settings.compareContent = true;
+                               sides.engine.PrepareComparison();
+                               sides.RunJob(JobMode::COMPARE);
                            }));
         DeleteFolderTree(target.c_str());
         CreateDirectoryW(target.c_str(), nullptr);
@@ -580,9 +586,9 @@ void BenchSmallContent(const std::wstring& data) {
     MakeSmallContentFixture(base);
     wprintf(L"smallcontent: 2 x 20,000 small files by content\n");
     const std::wstring left = base + L"\\L", right = base + L"\\R";
-    BenchEngine engine;
-    engine.UseFolders(left, right);
-    engine.settings.compareContent = true;
+    BenchSides sides;
+    sides.UseFolders(left, right);
+    sides.engine.settings.compareContent = true;
     int64_t equalPlain = 0;
     int planned = 0;
     double plain = 1e9, compare = 1e9;
@@ -598,9 +604,9 @@ void BenchSmallContent(const std::wstring& data) {
             });
         };
         auto runCompare = [&] {
-            engine.PrepareComparison();
-            compareTime = TimeOf([&] { engine.RunJob(JobMode::COMPARE); });
-            const SyncCounts counts = CountPlannedActions(engine.root);
+            sides.engine.PrepareComparison();
+            compareTime = TimeOf([&] { sides.RunJob(JobMode::COMPARE); });
+            const SyncCounts counts = CountPlannedActions(sides.engine.root);
             planned = 0;
             for (int kind = 0; kind < SyncCounts::COUNT; ++kind)
                 planned += counts[kind];
@@ -618,7 +624,7 @@ void BenchSmallContent(const std::wstring& data) {
     }
     wprintf(L"  bare loop %.3f s (%lld equal pairs), comparison by content %.3f s (%d entries, %d actions "
             L"planned)\n",
-            plain, (long long)equalPlain, compare, engine.itemTotal, planned);
+            plain, (long long)equalPlain, compare, sides.engine.itemTotal, planned);
     wprintf(L"  best of each: %.3f\n", compare / plain);
     PrintRounds(L"loop first, comparison first", ratios);
     Report(L"small-file content comparison / bare loop (median of 9)", Median(ratios), 1.3);

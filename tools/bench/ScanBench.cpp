@@ -1,7 +1,7 @@
 // Times the scan, the comparison walk and the rows layout on a generated pair of folders, and the
 // layout alone on a large tree built in memory.
 //   ScanBench [folders [files per folder [nodes in memory]]]
-#include "engine/FileTypes.h"
+#include "app/RowModel.h"
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
 #include "tools/bench/BenchFixtures.h"
@@ -16,11 +16,6 @@ namespace {
 using Bench::BuildTree;
 using Bench::Seconds;
 using Bench::WriteText;
-
-class BenchEngine : public DiffEngine {
-public:
-    ~BenchEngine() override { worker.Wait(); }
-};
 
 void MakeSide(const std::wstring& root, int folders, int files, bool variant) {
     CreateDirectoryW(root.c_str(), nullptr);
@@ -49,8 +44,9 @@ int wmain(int argc, wchar_t** argv) {
     MakeSide(base + L"\\L", folders, files, false);
     MakeSide(base + L"\\R", folders, files, true);
 
-    BenchEngine engine;
-    FillExtensionIcons(engine.extensionIcons);
+    DiffEngine engine;
+    RowModel model(engine);
+    FillExtensionIcons(model.extensionIcons);
     engine.settings.leftDrive.letter = FOLDER_LETTER;
     engine.settings.rightDrive.letter = FOLDER_LETTER;
     wcscpy(engine.settings.leftPath, (base + L"\\L").c_str());
@@ -59,6 +55,7 @@ int wmain(int argc, wchar_t** argv) {
 
     for (bool content : {false, true}) {
         engine.settings.compareContent = content;
+        model.Clear();
         engine.PrepareComparison();
         const double start = Seconds();
         engine.itemTotal = engine.ScanTree(job);
@@ -66,25 +63,26 @@ int wmain(int argc, wchar_t** argv) {
         engine.itemDone = 0;
         engine.CompareFolder(engine.root, job);
         const double compared = Seconds();
-        engine.showMode = ShowMode::SHOW_ALL;
-        engine.OpenAllFolders();
+        model.showMode = ShowMode::SHOW_ALL;
+        model.OpenAllFolders();
         const double laidOut = Seconds();
         wprintf(L"%ls: %d entries; scan %.3f s, compare %.3f s, rows %.3f s (%u rows)\n",
                 content ? L"by content" : L"by time", engine.itemTotal, scanned - start, compared - scanned,
-                laidOut - compared, unsigned(engine.rows.size()));
+                laidOut - compared, unsigned(model.rows.size()));
     }
     DeleteFolderTree(base.c_str());
 
     // A large tree in memory: 1000 files per folder.
+    model.Clear();
     engine.ClearTree();
     const double start = Seconds();
     BuildTree(engine, memoryNodes);
     const double built = Seconds();
-    engine.showMode = ShowMode::SHOW_ALL;
-    engine.RebuildRows(true);
+    model.showMode = ShowMode::SHOW_ALL;
+    model.Rebuild();
     const double all = Seconds();
-    engine.showMode = ShowMode::SHOW_DIFFERENCES;
-    engine.RebuildRows(true);
+    model.showMode = ShowMode::SHOW_DIFFERENCES;
+    model.Rebuild();
     const double differences = Seconds();
     wprintf(L"in memory: %d nodes built in %.3f s; rows of all %.3f s, of differences %.3f s\n", memoryNodes,
             built - start, all - built, differences - all);

@@ -97,7 +97,7 @@ void Command(HWND hwnd, int command) {
 
 // The slowest of the first, middle and last page of the view, each painted anew.
 double SlowestPage(Difference& view) {
-    const int rowCount = int(view.engine.rows.size());
+    const int rowCount = int(view.model.rows.size());
     double painted = 0;
     for (int row : {0, rowCount / 2, rowCount - 1}) {
         view.SelectRow(row);
@@ -237,7 +237,7 @@ void HugeTree(PairVane& window, const std::wstring& data, Targets& targets) {
     UnstoppableJob job;
     view.engine.syncDirection = SyncDirection::BOTH_EQUAL;
     view.engine.settings.compareContent = false;
-    view.engine.showMode = ShowMode::SHOW_ALL;
+    view.model.showMode = ShowMode::SHOW_ALL;
 
     // Baseline: a small tree in the same view.
     {
@@ -253,8 +253,7 @@ void HugeTree(PairVane& window, const std::wstring& data, Targets& targets) {
         view.RebuildRows(true);
     }
     const double smallPage = SlowestPage(view);
-    view.engine.ClearTree();
-    view.RebuildRows(true);
+    view.ClearView();
 
     const SIZE_T before = PrivateBytes();
     size_t nameCharacters = 0;
@@ -264,7 +263,7 @@ void HugeTree(PairVane& window, const std::wstring& data, Targets& targets) {
     SyncCounts counts = CountPlannedActions(view.engine.root);
     const double layoutTime = TimeOf([&] { view.OpenAllFolders(); });
     const SIZE_T after = PrivateBytes();
-    const int rowCount = int(view.engine.rows.size());
+    const int rowCount = int(view.model.rows.size());
     const double page = SlowestPage(view);
     double plain = 1e9;
     for (int round = 0; round < 2; ++round)
@@ -296,8 +295,7 @@ void HugeTree(PairVane& window, const std::wstring& data, Targets& targets) {
         wprintf(L"  FAIL: the tree or its rows are short\n");
     if (built)
         HugeHistory(view.engine, data, before, nameCharacters, targets);
-    view.engine.ClearTree();
-    view.RebuildRows(true);
+    view.ClearView();
 }
 
 } // namespace
@@ -389,16 +387,15 @@ int wmain(int argc, wchar_t** argv) {
         // A tree of 3,000,000 entries in the view: laid out, then its first, middle and last page
         // painted.
         const double built = TimeOf([&] { BuildTree(window.difference.engine, 3000000); });
-        window.difference.engine.showMode = ShowMode::SHOW_ALL;
+        window.difference.model.showMode = ShowMode::SHOW_ALL;
         const double laidOut = TimeOf([&] { window.difference.RebuildRows(true); });
-        const int rowCount = int(window.difference.engine.rows.size());
+        const int rowCount = int(window.difference.model.rows.size());
         const double painted = SlowestPage(window.difference);
         wprintf(
             L"3,000,000 entries: built %.2f s, %d rows laid out in %.2f s, slowest page painted in %.1f ms\n",
             built, rowCount, laidOut, painted * 1000);
         targets.Check(rowCount > 3000000);
-        window.difference.engine.ClearTree();
-        window.difference.RebuildRows(true);
+        window.difference.ClearView();
     }
 
     if (huge)

@@ -1,4 +1,4 @@
-#include "engine/FileTypes.h"
+#include "app/FileTypes.h"
 
 #include <algorithm>
 #include <cwchar>
