@@ -32,6 +32,11 @@ TEST_F(MoveWindowTest, MovesAreShownWithTheirOldPlaceAndMadeWithoutAQuestion) {
     ASSERT_TRUE(SetWriteTimeOf(f.right / L"Old\\photo.jpg", time));
     ASSERT_TRUE(SetWriteTimeOf(f.left / L"Notes.txt", time));
     ASSERT_TRUE(SetWriteTimeOf(f.right / L"notes.txt", time));
+    // The files both sides hold are equal whatever second each side's was written in.
+    for (TempDir* side : {&f.left, &f.right}) {
+        ASSERT_TRUE(SetWriteTimeOf(*side / L"a\\stay", time));
+        ASSERT_TRUE(SetWriteTimeOf(*side / L"b\\keep", time));
+    }
     UseFolders(f.left.Path(), f.right.Path());
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
     Difference& view = window.difference;

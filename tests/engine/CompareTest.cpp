@@ -190,7 +190,9 @@ TEST_F(Compare, ByContentAFileHeldAgainstReadingStaysUnresolved) {
 TEST_F(Compare, FoldersAndTheirFilesByDirection) {
     ASSERT_TRUE(dir.WriteFile(L"L\\leftDir\\f1", "x"));
     ASSERT_TRUE(dir.WriteFile(L"L\\leftDir\\sub\\f2", "x"));
-    ASSERT_TRUE(dir.WriteFile(L"R\\rightDir\\f3", "x"));
+    // Not the left files' size: written in the same second as one of them, f3 would pair with it
+    // as a move, and whether it does would hang on where the second turns.
+    ASSERT_TRUE(dir.WriteFile(L"R\\rightDir\\f3", "x3"));
     ASSERT_TRUE(dir.MakeFolder(L"L\\both"));
     ASSERT_TRUE(dir.MakeFolder(L"R\\both"));
     const struct {
