@@ -42,6 +42,13 @@ public:
     }
 };
 
+// An entry of a table-made fixture: a file with its content and time, or an empty folder.
+struct SideEntry {
+    const wchar_t* path; // "L\..." or "R\..."
+    const char* content; // null: an empty folder
+    int64_t time;
+};
+
 class EngineSides {
 public:
     TempDir dir;
@@ -58,6 +65,16 @@ public:
     void File(const std::wstring& path, const std::string& content, int64_t time = 1500000000) {
         dir.WriteFile(path, content);
         dir.SetWriteTime(path, time);
+    }
+    // Every entry of a table; false when a folder could not be made.
+    bool Make(const std::vector<SideEntry>& entries) {
+        for (const SideEntry& e : entries) {
+            if (e.content)
+                File(e.path, e.content, e.time);
+            else if (!dir.MakeFolder(e.path))
+                return false;
+        }
+        return true;
     }
 
     MSG RunJob(JobMode mode) {

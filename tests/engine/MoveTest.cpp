@@ -26,11 +26,7 @@ std::vector<std::wstring> NamesOn(const std::wstring& folder) {
     return names;
 }
 
-struct Entry {
-    const wchar_t* path; // "L\..." or "R\..."
-    const char* content; // null: an empty folder
-    int64_t time;
-};
+using Entry = SideEntry;
 
 struct Planned {
     const wchar_t* path;
@@ -55,12 +51,7 @@ class MoveTest : public ::testing::TestWithParam<Case> {};
 TEST_P(MoveTest, PlansAndCarriesOutTheMove) {
     const Case& c = GetParam();
     EngineSides sides;
-    for (const Entry& e : c.entries) {
-        if (e.content)
-            sides.File(e.path, e.content, e.time);
-        else
-            sides.dir.MakeFolder(e.path);
-    }
+    ASSERT_TRUE(sides.Make(c.entries));
     sides.Compare(c.direction, c.byContent);
     for (const Planned& p : c.planned) {
         EXPECT_EQ(p.state, sides.State(p.path, p.folder)) << c.name << ": " << testing::PrintToString(p.path);

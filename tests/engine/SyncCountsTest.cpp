@@ -9,11 +9,7 @@
 
 namespace {
 
-struct Entry {
-    const wchar_t* path; // "L\..." or "R\..."
-    const char* content; // nullptr: an empty folder
-    int64_t time;
-};
+using Entry = SideEntry;
 
 struct Case {
     const char* name;
@@ -30,12 +26,7 @@ class SyncCountsTest : public ::testing::TestWithParam<Case> {};
 TEST_P(SyncCountsTest, CountsTheComparedTree) {
     const Case& c = GetParam();
     EngineSides sides;
-    for (const Entry& e : c.entries) {
-        if (e.content)
-            sides.File(e.path, e.content, e.time);
-        else
-            ASSERT_TRUE(sides.dir.MakeFolder(e.path));
-    }
+    ASSERT_TRUE(sides.Make(c.entries));
     sides.Compare(c.direction);
 
     SyncCounts counts = CountPlannedActions(sides.engine.root);
