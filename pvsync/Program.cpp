@@ -55,13 +55,19 @@ OpenedLog OpenLog(const std::wstring& path) {
     return {Sys::File(handle), error};
 }
 
-bool AppendLog(Sys::File& log, const std::wstring& entry) {
+// The entry appended, or the system's error of the write that refused it (a full disk).
+SystemResult AppendLog(Sys::File& log, const std::wstring& entry) {
     std::string bytes = ToUtf8(WithCrLf(entry));
     LARGE_INTEGER size = {};
     // A new log starts with the UTF-8 mark, so that editors do not guess another code page.
     if (GetFileSizeEx(log.Handle(), &size) && size.QuadPart == 0)
         bytes.insert(0, "\xEF\xBB\xBF");
-    return log.Write(bytes.data(), int(bytes.size())) == int(bytes.size());
+    DWORD written = 0;
+    const SystemResult result =
+        CallResult(WriteFile(log.Handle(), bytes.data(), DWORD(bytes.size()), &written, nullptr) != 0);
+    if (result && written != bytes.size())
+        return {false, ERROR_WRITE_FAULT};
+    return result;
 }
 
 // One run of a setup: the engine and its job, and the steps that fill the report, each returning
@@ -406,8 +412,9 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     if (log.IsOpen()) {
         SYSTEMTIME now;
         GetLocalTime(&now);
-        if (!AppendLog(log, LogEntry(report, now)))
-            err.Write(L"pvsync: Unable to write the log file " + FullPath(options.logFile) + L"\n");
+        if (const SystemResult appended = AppendLog(log, LogEntry(report, now)); !appended)
+            err.Write(L"pvsync: Unable to write the log file " + FullPath(options.logFile) + L": " +
+                      SystemErrorText(appended.error) + L"\n");
     }
     return report.exitCode;
 }

@@ -5,6 +5,7 @@
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/support/DatedFolders.h"
 #include "tests/app/ProcessDriver.h"
+#include "fs/SystemError.h"
 #include "settings/UserPreferences.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/LocalAppDataScope.h"
@@ -831,6 +832,33 @@ TEST(PvsyncLog, ALogThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     EXPECT_EQ(2u, run.exitCode);
     EXPECT_TRUE(Contains(run.err, L"Unable to write the log file")) << Narrow(run.err);
     EXPECT_FALSE(f.dir.Exists(L"R\\a"));
+}
+
+// A log on T:, a real 512 KB disk, that is full by the run's end: the entry is not written, and
+// the run says so with the system's reason.
+TEST(PvsyncLog, ALogOnAFullDiskTellsWhyItsEntryWasNotWritten) {
+    SmallDiskFolder disk(L"T:\\pvsync_log");
+    if (!disk.Enter())
+        GTEST_SKIP() << "T: is not a small disk here";
+    const std::wstring log = disk / L"run.log";
+    ASSERT_TRUE(WriteBytes(log, ""));
+    {
+        Sys::UniqueFile filler(CreateFileW((disk / L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(filler.is_valid());
+        const std::string block(4096, 'f');
+        DWORD written = 0;
+        while (WriteFile(filler.get(), block.data(), DWORD(block.size()), &written, nullptr) &&
+               written == block.size()) {
+        }
+    }
+    SetupFixture f;
+    f.File(L"L\\a", "a");
+    const PvsyncResult run = RunPvsync({f.Save(), L"--log", log});
+    EXPECT_EQ(1u, run.exitCode) << Narrow(run.err);
+    EXPECT_TRUE(
+        Contains(run.err, L"Unable to write the log file " + log + L": " + SystemErrorText(ERROR_DISK_FULL)))
+        << Narrow(run.err);
 }
 
 // The console tells all: what a sync leaves unresolved, what the scan skipped, names that cannot be
