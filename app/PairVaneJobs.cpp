@@ -278,7 +278,7 @@ void PairVane::EndJob() {
     SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (sync)
-        ShowFailedActions(syncStopped);
+        ShowFailedActions(notice);
     else if (!difference.engine.unreadFolders.empty() && !outcome.stopped && !outOfMemory)
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference.engine),
                             UnreadFolderHeading(difference.engine.unreadFolders.size()));
@@ -290,8 +290,11 @@ std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& 
     // A stopped comparison's tree looks like a finished one: the line above it says otherwise.
     if (outcome.mode == JobMode::COMPARE && outcome.stopped)
         return STOPPED_NOTICE;
+    // What the sync could not keep for its undo or left in place is told, also after a stop.
+    const std::wstring notes =
+        outcome.mode == JobMode::SYNC ? SyncNotes(difference.engine, outcome.notes) : std::wstring();
     if (!syncStopped.empty())
-        return syncStopped;
+        return Joined(syncStopped, notes);
     std::wstring notice = outcome.historyNote;
     if (notice.empty() && outcome.noHistoryFolder && outcome.mode == JobMode::COMPARE)
         notice = NO_HISTORY_NOTICE;
@@ -300,5 +303,6 @@ std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& 
         times += L" This cannot be kept for the next start: the preferences file cannot be written.";
     notice = Joined(notice, times);
     notice = Joined(notice, TreeNotice(difference.engine, outcome.mode == JobMode::SYNC));
+    notice = Joined(notice, notes);
     return Joined(driveNotice, notice);
 }

@@ -11,16 +11,15 @@ std::wstring Counted(size_t count, const wchar_t* one, const wchar_t* many) {
     return std::to_wstring(count) + L" " + (count == 1 ? one : many);
 }
 
-size_t KeptFolders(const DiffEngine& engine, const DiffRecord& folder) {
-    size_t count = 0;
+// The folders kept for entries the comparison did not list, each as the sync's note of it.
+void KeptFolders(const DiffEngine& engine, const DiffRecord& folder, std::set<std::wstring>& notes) {
     for (const DiffNode& sub : folder.folders) {
         bool left = false;
         if (engine.KeptForUnlisted(sub.second, left))
-            ++count;
+            notes.insert(KeptFolderNote(left, engine.RelativePath(sub)));
         if (!sub.second.Has(DiffFlag::EXCLUDED))
-            count += KeptFolders(engine, sub.second);
+            KeptFolders(engine, sub.second, notes);
     }
-    return count;
 }
 
 } // namespace
@@ -47,12 +46,28 @@ std::wstring TreeNotice(const DiffEngine& engine, bool afterSync) {
         add(Counted(engine.removedLeftovers.size(), L"temporary file of a copy cut short removed",
                     L"temporary files of copies cut short removed"));
     if (afterSync) {
-        const size_t kept = KeptFolders(engine, engine.root);
+        std::set<std::wstring> notes;
+        KeptFolders(engine, engine.root, notes);
+        const size_t kept = notes.size();
         if (kept > 0)
             add(Counted(kept, L"folder kept: it holds", L"folders kept: they hold") +
                 L" entries the comparison did not list");
     }
     return notice.empty() ? notice : notice + L".";
+}
+
+std::wstring SyncNotes(const DiffEngine& engine, const std::vector<std::wstring>& notes) {
+    std::set<std::wstring> counted;
+    KeptFolders(engine, engine.root, counted);
+    std::wstring text;
+    for (const std::wstring& note : notes) {
+        if (counted.count(note))
+            continue;
+        text += (text.empty() ? L"" : L"  ") + note;
+        if (!note.empty() && note.back() != L'.')
+            text += L'.';
+    }
+    return text;
 }
 
 std::vector<FailedActionRow> UnreadFolderRows(const DiffEngine& engine) {

@@ -12,6 +12,9 @@
 
 // Empty when there is nothing to tell.
 std::wstring TreeNotice(const DiffEngine& engine, bool afterSync);
+// A sync's notes that TreeNotice does not count already: a record of the run or the history's note
+// that could not be written, kept versions left in place, moves made as copies. Empty when none.
+std::wstring SyncNotes(const DiffEngine& engine, const std::vector<std::wstring>& notes);
 
 // The folders the scan could not list, as rows of the Failed Actions dialog ("Read folder"), and
 // the dialog's heading for them.

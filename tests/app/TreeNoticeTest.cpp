@@ -3,6 +3,7 @@
 // after the sync a folder kept for the files the filters left out. Real folders, the real window.
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
+#include "fs/KeptVersions.h"
 #include "tests/support/CopyJournalFile.h"
 
 #include <cwchar>
@@ -44,4 +45,25 @@ TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsWhatTheTreeLeavesAlone) {
     EXPECT_EQ(dir.ReadFile(L"R\\Only\\keep.psd"), "excluded");
     EXPECT_EQ(ReadBytes(L"\\\\?\\" + (dir / L"L\\twin.")), "dot");
     EXPECT_EQ(GetFileAttributesW((L"\\\\?\\" + (dir / L"R\\twin.")).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// What a sync tells beyond the tree reaches the line too: here a dated folder past the kept period
+// that the retention leaves in place, as PairVane did not make it.
+TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsTheSyncsNotes) {
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile(L"L\\new.txt", "new"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\PairVane Versions\\2001-01-01 000000\\user.txt", "the user's"));
+    window.difference.engine.keepVersions = true;
+    window.difference.engine.versionDays = 30;
+    UseFolders(dir / L"L", dir / L"R");
+
+    ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+    Command(ID_SYNCHRONIZE);
+    ASSERT_TRUE(WaitForJobEnd());
+    EXPECT_EQ(dir.ReadFile(L"R\\new.txt"), "new");
+    EXPECT_EQ(Notice(),
+              std::wstring(L"Kept versions left in place on the right: PairVane Versions\\2001-01-01 "
+                           L"000000 (") +
+                  PRUNE_NOT_MARKED + L").");
+    EXPECT_EQ(dir.ReadFile(L"R\\PairVane Versions\\2001-01-01 000000\\user.txt"), "the user's");
 }
