@@ -270,6 +270,14 @@ bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, con
             return false;
         }
     }
+    // A sync whose record could be written on neither side (a full disk, a file where the kept
+    // versions go) left nothing to undo it by.
+    if (!found[0] && !found[1]) {
+        refusal =
+            L"The last sync (" + note.stamp +
+            L") cannot be undone: no record of it could be written on either side; nothing was changed.";
+        return false;
+    }
     return true;
 }
 

@@ -208,15 +208,22 @@ TEST(UndoSync, ASyncThatKeptNoVersionsOrLostItsCopiesIsRefusedAndNothingChanges)
         const char* name;
         bool keepVersions;
         bool removeCopy;
+        bool versionsNameTaken; // a file of that name: only the added file is done, and no record
         const wchar_t* says;
     };
-    for (const Case& c : {Case{"no versions", false, false, L"it kept no versions"},
-                          Case{"copies gone", true, true, L"its kept copies are gone"}}) {
+    for (const Case& c : {Case{"no versions", false, false, false, L"it kept no versions"},
+                          Case{"copies gone", true, true, false, L"its kept copies are gone"},
+                          Case{"no record written", true, false, true, L"no record"}}) {
         UndoSides sides;
         WriteMirrorTrees(sides);
+        if (c.versionsNameTaken)
+            sides.File(L"R\\PairVane Versions", "the user's");
         sides.engine.keepVersions = c.keepVersions;
         sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
         sides.Sync();
+        if (c.versionsNameTaken) {
+            ASSERT_EQ("added", sides.dir.ReadFile(L"R\\New\\added.txt")) << c.name;
+        }
         if (c.removeCopy) {
             ASSERT_TRUE(DeleteFileW((sides.Dated(false) + L"\\gone1.txt").c_str())) << c.name;
         }
