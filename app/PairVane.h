@@ -140,6 +140,9 @@ public:
     // The user picked the left or right side's drive in its chooser since the setup was shown:
     // only then does a drive of the saved label with another serial number become the side's.
     bool drivePicked[2] = {};
+    // The notice of the sides the user picked no drive for whose saved drive is not plugged in while
+    // another of its name has its letter; empty when there is none.
+    std::wstring UnpickedDriveNotice() const;
     // The Sync Summary's lines of the sides that lack room for the planned sync, and whether one of
     // them has kept versions that could make room.
     std::vector<std::wstring> SpaceLines() const;

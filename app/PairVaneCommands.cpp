@@ -47,7 +47,7 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         }
         if (side.drive.IsEvent(message, CBN_SELCHANGE)) {
             side.picked = true;
-            driveNotice.clear();
+            driveNotice = UnpickedDriveNotice();
             SettingsChanged();
             return true;
         }

@@ -102,18 +102,23 @@ void PairVane::ShowSettingsInControls() {
     // Setting the texts reports a change already, but not when a box held that text before; the
     // shown setup is a new one either way.
     SettingsChanged();
-    driveNotice.clear();
     drivePicked[0] = drivePicked[1] = false;
-    for (const DriveInfo* saved :
-         {&difference.engine.settings.leftDrive, &difference.engine.settings.rightDrive}) {
-        const int index = FindSavedDrive(*saved, difference.engine.drives);
-        const std::wstring other =
-            index < 0 ? std::wstring()
-                      : OtherDriveOfSavedLabel(*saved, difference.engine.drives[size_t(index)]);
-        if (!other.empty() && driveNotice.find(other) == std::wstring::npos)
-            driveNotice += (driveNotice.empty() ? L"" : L"  ") + other;
-    }
+    driveNotice = UnpickedDriveNotice();
     ShowNotice(driveNotice);
+}
+
+std::wstring PairVane::UnpickedDriveNotice() const {
+    std::wstring notice;
+    const DiffEngine& engine = difference.engine;
+    for (bool left : {true, false}) {
+        const DriveInfo& saved = left ? engine.settings.leftDrive : engine.settings.rightDrive;
+        const int index = drivePicked[left ? 0 : 1] ? -1 : FindSavedDrive(saved, engine.drives);
+        const std::wstring other =
+            index < 0 ? std::wstring() : OtherDriveOfSavedLabel(saved, engine.drives[size_t(index)]);
+        if (!other.empty() && notice.find(other) == std::wstring::npos)
+            notice += (notice.empty() ? L"" : L"  ") + other;
+    }
+    return notice;
 }
 
 void PairVane::ShowToggleStates() {

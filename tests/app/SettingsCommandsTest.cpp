@@ -603,6 +603,12 @@ TEST_F(SettingsCommandsTest, AnotherDriveOfTheSavedNameAtItsLetterIsSaidAboveThe
     window.OpenSettings(Setup(Saved(L'P', L"BACKUP", 0x1111AAAA)).c_str());
     ASSERT_TRUE(Compare(ID_LEFT_LIKE_RIGHT));
     EXPECT_EQ(0u, window.leftStatus.GetText().find(notice));
+    // A drive picked for the other side leaves this side's notice as it is.
+    window.leftDrive.SetSelectedIndex(IndexOf(L'Q'));
+    SendMessageW(window.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window.leftDrive.hwnd), CBN_SELCHANGE),
+                 LPARAM(window.leftDrive.hwnd));
+    Pump();
+    EXPECT_EQ(window.leftStatus.GetText(), notice);
     window.rightDrive.SetSelectedIndex(IndexOf(L'Q'));
     SendMessageW(window.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window.rightDrive.hwnd), CBN_SELCHANGE),
                  LPARAM(window.rightDrive.hwnd));
