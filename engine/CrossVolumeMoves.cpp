@@ -7,12 +7,12 @@
 
 #include <string>
 
-bool DiffEngine::MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left, IJobControl& job) {
+MoveOutcome DiffEngine::MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left) {
     DiffRecord& created = target.second;
     if (!created.IsFolder()) {
         // Made once the file walk is done, so that no walk comes to its old place after it.
         crossVolumeMoves.push_back(&target);
-        return false;
+        return MoveOutcome::NOT_MOVED;
     }
     // The folder is made and what it holds is moved file by file, each falling back in turn; the
     // old folder goes once it is empty, as a planned deletion does.
@@ -20,7 +20,7 @@ bool DiffEngine::MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left
     created.state = left ? DiffState::FOLDER_CREATE_LEFT : DiffState::FOLDER_CREATE_RIGHT;
     source.second.state = left ? DiffState::FOLDER_DELETE_LEFT : DiffState::FOLDER_DELETE_RIGHT;
     itemTotal += 1 + CountSyncItems(created) + CountSyncItems(source.second);
-    return CreateOneFolder(target, left, job);
+    return MoveOutcome::FOLDER_TO_CREATE;
 }
 
 void DiffEngine::CopyForCrossVolumeMoves(IJobControl& job) {

@@ -65,6 +65,10 @@ enum class JobMode : int32_t {
     SYNC = 1,
 };
 
+// How a planned move ended: made, not made (reported or left for later), or a folder's rename
+// that became the creation of its new folder, which the caller then makes.
+enum class MoveOutcome { MOVED, NOT_MOVED, FOLDER_TO_CREATE };
+
 class DiffEngine : public Mt::IThread {
 public:
     DiffEngine() = default;
@@ -222,12 +226,13 @@ public:
     // tree is updated (the new place equal, the old one gone) on success, else left as planned
     // and the failure reported.
     // A file's move (state FILE_MOVE_TO_*) or a folder's rename (FOLDER_RENAME_*).
-    bool SyncMove(DiffNode& target, IJobControl& job);
+    MoveOutcome SyncMove(DiffNode& target, IJobControl& job);
     // A move that the side refused as crossing volumes (a folder of the side on another file
-    // system): a folder's rename becomes the creation of its new folder, whose files' own moves
-    // then fall back in turn, and its old folder's deletion once it is empty; a file's move is kept
-    // for CopyForCrossVolumeMoves. True when the new folder was made.
-    bool MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left, IJobControl& job);
+    // system): a folder's rename becomes the creation of its new folder, which the caller makes
+    // as any other (MoveOutcome::FOLDER_TO_CREATE), whose files' own moves then fall back in turn,
+    // and its old folder's deletion once it is empty; a file's move is kept for
+    // CopyForCrossVolumeMoves.
+    MoveOutcome MoveAcrossVolumes(DiffNode& target, DiffNode& source, bool left);
     // After the file walk: each file move kept so is made as the copy to its new place and, once
     // that is done, the deletion of its old place, each checked as a planned one; the job hears how
     // many moves were made so on each side.

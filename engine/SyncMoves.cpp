@@ -81,28 +81,28 @@ SystemResult DiffEngine::MoveOnSide(const std::wstring& from, const std::wstring
                                   LongPath((root + L'\\' + to).c_str()).c_str(), 0));
 }
 
-bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
+MoveOutcome DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
     DiffRecord& entry = target.second;
     const bool folder = entry.IsFolder();
     const bool left = entry.state == (folder ? DiffState::FOLDER_RENAME_LEFT : DiffState::FILE_MOVE_TO_LEFT);
     const MovePlan* plan = moves.Of(entry);
     if (plan && plan->caseOnly)
-        return SyncCaseRename(target, *plan, job);
+        return SyncCaseRename(target, *plan, job) ? MoveOutcome::MOVED : MoveOutcome::NOT_MOVED;
     DiffTree* sourceMap = nullptr;
     DiffNode* source = plan ? FindEntry(plan->from, folder, &sourceMap) : nullptr;
     // Excluded since the comparison: it takes no part in the sync.
     if (source && source->second.Has(DiffFlag::EXCLUDED))
-        return false;
+        return MoveOutcome::NOT_MOVED;
     if (!source || !HasRoot(left) || !HasRoot(!left) || !PlacesAsSeen(*this, target, *source, left)) {
         ReportFailure(target, left, job, CHANGED_SINCE_COMPARISON);
-        return false;
+        return MoveOutcome::NOT_MOVED;
     }
     const SystemResult moved = MoveOnSide(plan->from, plan->to, left);
     if (!moved && moved.error == ERROR_NOT_SAME_DEVICE)
-        return MoveAcrossVolumes(target, *source, left, job);
+        return MoveAcrossVolumes(target, *source, left);
     if (!moved) {
         ReportError(target, left, job, moved.error);
-        return false;
+        return MoveOutcome::NOT_MOVED;
     }
     if (folder) {
         TakeRenamed(entry, source->second, left);
@@ -114,7 +114,7 @@ bool DiffEngine::SyncMove(DiffNode& target, IJobControl& job) {
     }
     moves.Forget(entry, source->second);
     sourceMap->erase(sourceMap->find(source->first.name));
-    return true;
+    return MoveOutcome::MOVED;
 }
 
 bool DiffEngine::SyncCaseRename(DiffNode& node, const MovePlan& plan, IJobControl& job) {

@@ -79,8 +79,11 @@ void DiffEngine::CreateFolders(DiffRecord& folder, IJobControl& job) {
         if (sub.Has(DiffFlag::EXCLUDED))
             continue;
         if (sub.state == DiffState::FOLDER_RENAME_LEFT || sub.state == DiffState::FOLDER_RENAME_RIGHT) {
-            SyncMove(node, job);
+            const bool left = sub.state == DiffState::FOLDER_RENAME_LEFT;
+            const MoveOutcome moved = SyncMove(node, job);
             ++itemDone;
+            if (moved == MoveOutcome::FOLDER_TO_CREATE)
+                CreateOneFolder(node, left, job);
             continue;
         }
         bool toLeft = sub.state == DiffState::FOLDER_CREATE_LEFT;
