@@ -53,6 +53,8 @@ void DiffEngine::ClearTree() {
     nodesMade = 0;
     moves.Clear();
     rightNames.clear();
+    // A comparison that ended early (out of memory) may still hold the history open for its cursor.
+    history.Close();
 }
 
 void DiffEngine::MarkTree() {

@@ -150,8 +150,8 @@ public:
     int32_t nodeLimit = 0;
     int32_t nodesMade = 0; // by the scan since the tree was cleared
     // --- Tree operations (DiffEngine.cpp) ----------------------------------------------------
-    // Resets the root and empties folderPaths, its room given back too. Rows laid out from the
-    // tree must be emptied before.
+    // Resets the root and empties folderPaths, its room given back too, and lets go of a history
+    // file still open for the tree's matching. Rows laid out from the tree must be emptied before.
     void ClearTree();
     // Aggregate marking of the whole tree (MarkAggregates on the root, its own marks cleared
     // first): the end of every job, and the start of every layout of rows.

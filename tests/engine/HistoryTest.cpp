@@ -485,6 +485,22 @@ TEST(History, StoppedJobsUpdateNothingTheyDidNotFinish) {
     EXPECT_FALSE(sides.ByHistory(L"b"));
 }
 
+// A comparison that runs out of memory gives the history file back with the tree: no handle of it
+// is left open for another program, or a later run, that keeps the same history.
+TEST(History, AComparisonOutOfMemoryLeavesTheHistoryFileClosed) {
+    HistorySides sides;
+    sides.Synced(L"a");
+    sides.Synced(L"b");
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    const std::string before = sides.HistoryBytes();
+    ASSERT_FALSE(before.empty());
+    sides.engine.nodeLimit = 1;
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_TRUE(sides.engine.outOfMemory);
+    EXPECT_TRUE(HeldFile(sides.engine.history.path).IsHeld());
+    EXPECT_EQ(before, sides.HistoryBytes());
+}
+
 TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     HistorySides sides;
     sides.Synced(L"a");
