@@ -258,7 +258,8 @@ bool PairHistory::WriteMerged(HANDLE file, const DiffRecord& root, DWORD& error)
         error = ERROR_NOT_ENOUGH_MEMORY;
     }
     const bool readWhole = !source || !source->Failed();
-    if (whole && !readWhole)
+    mergeUnread = whole && !readWhole;
+    if (mergeUnread)
         error = source->Error();
     // The file read is let go before the new one takes its name.
     top = HistoryCursor();
@@ -275,16 +276,21 @@ void PairHistory::Update(const DiffRecord& root) {
     if (!current.empty() && !OpenCurrent(why)) {
         Forget();
         AddNote(note, why);
+        why.clear(); // told: not the reason of a failed save below
     }
     const size_t end = path.find_last_of(L'\\');
     WholeFile::WriteResult written{WholeFile::WriteOutcome::NoFileBeside, 0};
-    if (end != std::wstring::npos && WholeFile::MakeFolderWithParents(path.substr(0, end)).made)
+    const WholeFile::FolderResult folderMade = end != std::wstring::npos
+                                                   ? WholeFile::MakeFolderWithParents(path.substr(0, end))
+                                                   : WholeFile::FolderResult{false, ERROR_BAD_PATHNAME};
+    mergeUnread = false;
+    if (folderMade.made)
         written = WholeFile::WriteReplacing(
             LongPath(path.c_str()), L"~pvh",
             [this, &root](HANDLE file, DWORD& error) { return WriteMerged(file, root, error); },
             GENERIC_READ | GENERIC_WRITE);
     else
-        why = L"its folder cannot be made";
+        why = HistoryFailure(L"its folder cannot be made", folderMade.error);
     top = HistoryCursor();
     source.reset();
     if (written.Written()) {
@@ -292,9 +298,11 @@ void PairHistory::Update(const DiffRecord& root) {
         currentKey = key;
         return;
     }
+    // A merge cut short by a failed reading of the history at hand is no fault of the disk written to.
     if (why.empty())
-        why = written.error == ERROR_NOT_ENOUGH_MEMORY ? L"there is not enough memory for it"
-                                                       : HistoryWriteFailure(written.outcome);
+        why = written.error == ERROR_NOT_ENOUGH_MEMORY ? std::wstring(L"there is not enough memory for it")
+              : mergeUnread ? HistoryFailure(L"the history it is made from cannot be read", written.error)
+                            : HistoryWriteFailure(written);
     // The comparison or the sync stands; the history file stays as it was, which never makes a
     // deletion of what it does not hold.
     AddNote(note, L"The sync history of these two sides could not be saved: " + why + L".");

@@ -72,5 +72,6 @@ private:
     std::wstring current;                  // the file of the history at hand; empty when there is none
     std::wstring currentKey;               // the key it is kept under
     std::shared_ptr<HistorySource> source; // open from Load until the update
+    bool mergeUnread = false;              // the last merge failed reading the history at hand
     HistoryCursor top;
 };

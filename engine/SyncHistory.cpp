@@ -2,6 +2,7 @@
 
 #include "engine/NameOrder.h"
 #include "fs/LongPath.h"
+#include "fs/SystemError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -394,10 +395,10 @@ bool OpenHistoryFile(const std::wstring& path, std::shared_ptr<HistorySource>& s
         why = L"there is not enough memory for it";
         return false;
     case WholeFile::ReadOutcome::Unopened:
-        why = L"it cannot be opened";
+        why = HistoryFailure(L"it cannot be opened", opened.error);
         return false;
     case WholeFile::ReadOutcome::Unread:
-        why = L"it cannot be read";
+        why = HistoryFailure(L"it cannot be read", opened.error);
         return false;
     }
     return false;
@@ -414,16 +415,27 @@ bool HistoryFileIsGood(const std::wstring& path, const std::wstring& key) {
     }
 }
 
-std::wstring HistoryWriteFailure(WholeFile::WriteOutcome outcome) {
-    switch (outcome) {
+std::wstring HistoryFailure(const wchar_t* reason, uint32_t error) {
+    std::wstring text = reason;
+    if (error == 0)
+        return text;
+    std::wstring system = SystemErrorText(error);
+    // The note closes the sentence.
+    while (!system.empty() && system.back() == L'.')
+        system.pop_back();
+    return text + L": " + system;
+}
+
+std::wstring HistoryWriteFailure(const WholeFile::WriteResult& written) {
+    switch (written.outcome) {
     case WholeFile::WriteOutcome::Written:
         return std::wstring();
     case WholeFile::WriteOutcome::NoFileBeside:
-        return L"no file can be made in its folder";
+        return HistoryFailure(L"no file can be made in its folder", written.error);
     case WholeFile::WriteOutcome::NotWritten:
-        return L"the disk refused it (it may be full)";
+        return HistoryFailure(L"the disk refused it (it may be full)", written.error);
     case WholeFile::WriteOutcome::NotRenamed:
-        return L"it cannot replace the previous one";
+        return HistoryFailure(L"it cannot replace the previous one", written.error);
     }
     return std::wstring();
 }
@@ -431,7 +443,7 @@ std::wstring HistoryWriteFailure(WholeFile::WriteOutcome outcome) {
 bool CopyHistoryFile(const std::wstring& from, const std::wstring& to, std::wstring& why) {
     WholeFile::OpenedFile opened = WholeFile::OpenToRead(LongPath(from.c_str()), MAX_HISTORY_BYTES);
     if (opened.outcome != WholeFile::ReadOutcome::Read) {
-        why = L"the history to copy cannot be read";
+        why = HistoryFailure(L"the history to copy cannot be read", opened.error);
         return false;
     }
     const HANDLE source = opened.file.get();
@@ -440,6 +452,6 @@ bool CopyHistoryFile(const std::wstring& from, const std::wstring& to, std::wstr
         WholeFile::WriteReplacing(LongPath(to.c_str()), L"~pvh", [source, size](HANDLE target, DWORD& error) {
             return WholeFile::CopyBytes(source, size, target, error);
         });
-    why = HistoryWriteFailure(written.outcome);
+    why = HistoryWriteFailure(written);
     return written.Written();
 }

@@ -136,5 +136,8 @@ bool HistoryFileIsGood(const std::wstring& path, const std::wstring& key);
 // A history file copied to another place as a stream, through a temporary file in the target's
 // folder renamed over the target when complete; false with the reason.
 bool CopyHistoryFile(const std::wstring& from, const std::wstring& to, std::wstring& why);
-// The reason a history file could not be put in place, for the notes.
-std::wstring HistoryWriteFailure(WholeFile::WriteOutcome outcome);
+// The reason a history file could not be put in place, for the notes, with the system's text.
+std::wstring HistoryWriteFailure(const WholeFile::WriteResult& written);
+// A reason of the notes followed by the system's text of the error, when there is one: "it cannot
+// be opened: Access denied" (without the closing full stop, which the note puts).
+std::wstring HistoryFailure(const wchar_t* reason, uint32_t error);

@@ -2,6 +2,7 @@
 // decides deletions and edits, on real files in real folders.
 #include "engine/SyncCounts.h"
 #include "engine/SyncHistory.h"
+#include "fs/SystemError.h"
 
 #include "tests/engine/EngineSides.h"
 
@@ -520,6 +521,46 @@ TEST(History, KeptInItsOwnFolderNeverInTheSyncedOnes) {
     sides.Compare(SyncDirection::BOTH_EQUAL);
     EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
     EXPECT_NE(std::wstring::npos, sides.engine.history.note.find(L"could not be saved"));
+}
+
+// A history that cannot be read or saved is told with the system's own reason, each note once and
+// as its own sentence: the file held by another program, the history folder under a file.
+TEST(History, NotesOfAHistoryNotReadOrNotSavedCarryTheSystemsReason) {
+    const auto plain = [](std::wstring text) {
+        while (!text.empty() && text.back() == L'.')
+            text.pop_back();
+        return text;
+    };
+    HistorySides sides;
+    sides.Synced(L"a");
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    ASSERT_TRUE(sides.engine.history.note.empty());
+    {
+        HeldFile held(sides.engine.history.path);
+        ASSERT_TRUE(held.IsHeld());
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+    }
+    const std::wstring& note = sides.engine.history.note;
+    EXPECT_NE(std::wstring::npos,
+              note.find(L"The sync history of these two sides is not used: it cannot be opened: " +
+                        plain(SystemErrorText(ERROR_SHARING_VIOLATION)) + L"."))
+        << std::string(note.begin(), note.end());
+    EXPECT_NE(std::wstring::npos,
+              note.find(L"The sync history of these two sides could not be saved: it cannot replace the "
+                        L"previous one: "))
+        << std::string(note.begin(), note.end());
+    EXPECT_EQ(std::wstring::npos, note.find(L".."));
+
+    sides.engine.history.folder = sides.dir / L"L\\a\\cannot";
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    const std::wstring prefix =
+        L"The sync history of these two sides could not be saved: its folder cannot be made: ";
+    ASSERT_EQ(0u, sides.engine.history.note.find(prefix))
+        << std::string(sides.engine.history.note.begin(), sides.engine.history.note.end());
+    const std::wstring reason = sides.engine.history.note.substr(prefix.size());
+    EXPECT_GT(reason.size(), 1u);
+    EXPECT_EQ(L'.', reason.back());
+    EXPECT_EQ(std::wstring::npos, reason.find(L".."));
 }
 
 // A drive side's key, and a folder side's on a drive letter, is the volume's label and serial with
