@@ -136,13 +136,17 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     const CopyOutcome copied =
         CopyForSync(EntryPath(node, !toLeft), destination, toLeft, check, keepGoing, &held);
     switch (copied.result) {
-    case CopyResult::DONE:
+    case CopyResult::DONE: {
+        // What the side holds: a volume with 2-second steps keeps another time than the source's.
+        FileStamp left = check.source;
+        left.time = held;
         RecordChange(toLeft, {check.destination.exists ? RunChange::Replaced : RunChange::Added,
                               RelativePath(node),
                               {},
-                              check.source,
+                              left,
                               check.destination});
         return true;
+    }
     case CopyResult::STOPPED:
         // Not a failure: the file stays planned for the next sync.
         return false;

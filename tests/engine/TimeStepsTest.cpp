@@ -1,6 +1,7 @@
 // Times across file systems: a real FAT volume (V:) keeps last-write times in 2-second steps, and
 // a change of daylight-saving time moves every time on a FAT side by an hour. Neither is an edit.
 #include "engine/SyncCounts.h"
+#include "engine/UndoSync.h"
 
 #include "tests/engine/EngineSides.h"
 #include "tests/support/FatDrive.h"
@@ -143,6 +144,27 @@ TEST(FatTimes, AnHourOffOnTheFatSideIsNoEditButARealEditIsSeen) {
         sides.Compare(direction);
         EXPECT_EQ(0, sides.Planned());
     }
+}
+
+// The undo of a sync onto FAT knows the files the sync added there by the times the drive holds,
+// not by the source's odd seconds.
+TEST(FatTimes, ASyncOntoFatIsUndoneWhole) {
+    if (!IsFatTestDrive())
+        GTEST_SKIP() << NO_FAT_DRIVE;
+    FatSides sides;
+    ASSERT_TRUE(sides.right.Made());
+    sides.LeftFiles();
+    sides.Compare(SyncDirection::RIGHT_LIKE_LEFT);
+    sides.Sync();
+    ASSERT_TRUE(sides.report.failures.empty());
+    ASSERT_NE(T + 1, WriteTimeOf(sides.right / L"odd.txt"));
+
+    const UndoResult undo = UndoLastSync(sides.engine);
+    EXPECT_FALSE(undo.refused) << undo.message;
+    EXPECT_EQ(std::vector<std::wstring>(), undo.leftAlone);
+    EXPECT_EQ(std::vector<std::wstring>(), undo.failures);
+    for (const wchar_t* gone : {L"odd.txt", L"even.txt", L"sub"})
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((sides.right / gone).c_str())) << gone;
 }
 
 // Two folders of a file system that keeps exact times: the hour counts only when asked, or with
