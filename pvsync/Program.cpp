@@ -20,7 +20,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -68,6 +70,18 @@ SystemResult AppendLog(Sys::File& log, const std::wstring& entry) {
     if (result && written != bytes.size())
         return {false, ERROR_WRITE_FAULT};
     return result;
+}
+
+// The planned moves and renames by each of their ends, for their failures: a name given another
+// case fails under the tree's name, which is either of its two names.
+std::map<std::tuple<std::wstring, int8_t, bool>, PlannedAction>
+MovesByEnd(const std::vector<PlannedAction>& planned) {
+    std::map<std::tuple<std::wstring, int8_t, bool>, PlannedAction> moves;
+    for (const PlannedAction& action : planned)
+        if (!action.from.empty())
+            for (const std::wstring* end : {&action.path, &action.from})
+                moves.emplace(std::make_tuple(*end, action.state, action.left), action);
+    return moves;
 }
 
 // One run of a setup: the engine and its job, and the steps that fill the report, each returning
@@ -311,8 +325,11 @@ void SetupRun::CollectSync() {
         if (!remaining.count(action))
             report.done.push_back(action);
     std::set<PlannedAction> failed;
+    const auto moves = MovesByEnd(report.planned);
     for (const FailedAction& failure : job.Outcome().failures) {
-        PlannedAction action{failure.state, failure.left, failure.path};
+        const auto move = moves.find(std::make_tuple(failure.path, failure.state, failure.left));
+        const PlannedAction action =
+            move != moves.end() ? move->second : PlannedAction{failure.state, failure.left, failure.path};
         failed.insert(action);
         report.failed.push_back({action, failure.reason});
     }

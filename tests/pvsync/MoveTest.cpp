@@ -5,6 +5,7 @@
 #include "tests/pvsync/PvsyncProcess.h"
 #include "tests/pvsync/SetupFixture.h"
 #include "tests/support/FileIdentity.h"
+#include "tests/support/HeldFile.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,25 @@ TEST(PvsyncMoves, EveryKindOfMoveSyncsInOneRun) {
         const PvsyncResult again = RunPvsync({setup, L"--direction", c.direction, L"--list"});
         EXPECT_EQ(0u, again.exitCode) << Narrow(again.out);
     }
+}
+
+// A case rename that cannot be made (another program holds the file) is one failed action, named
+// by both of its names, and not also an action left undone.
+TEST(PvsyncMoves, ACaseRenameThatFailsIsOneFailedActionWithBothNames) {
+    SetupFixture f;
+    f.File(L"L\\rePort.txt", "same");
+    f.File(L"R\\REPORT.TXT", "same");
+    const std::wstring setup = f.Save();
+    const HeldFile held(f.dir / L"L\\rePort.txt");
+    ASSERT_TRUE(held.IsHeld());
+
+    const PvsyncResult sync = RunPvsync({setup, L"--direction", L"left", L"--sync", L"--json"});
+    EXPECT_EQ(4u, sync.exitCode) << Narrow(sync.out) << Narrow(sync.err);
+    EXPECT_TRUE(Contains(sync.err, L"Failed: Move file             Left  rePort.txt -> REPORT.TXT: "))
+        << Narrow(sync.err);
+    JsonValue value;
+    JsonParser parser;
+    ASSERT_TRUE(parser.Parse(sync.out, value)) << Narrow(sync.out);
+    EXPECT_EQ(1u, value[L"failed"].items.size());
+    EXPECT_TRUE(value[L"notDone"].items.empty()) << Narrow(sync.out);
 }
