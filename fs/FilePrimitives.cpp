@@ -396,27 +396,25 @@ SystemResult DeleteOneFile(const wchar_t* path) {
 }
 
 SystemResult DeleteFolderTree(const wchar_t* path) {
+    const std::wstring longPath = LongPath(path);
+    // A link to a folder elsewhere (also one that took the folder's place since it was listed):
+    // the link goes, never what it points to.
+    const DWORD attributes = GetFileAttributesW(longPath.c_str());
+    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     const std::wstring folder = path;
     FindFiles find;
-    if (find.First((folder + L"\\*.*").c_str())) {
+    if (!link && find.First((folder + L"\\*.*").c_str())) {
         do {
             if (find.IsDotEntry())
                 continue;
             const std::wstring entryPath = folder + L'\\' + find.entry.name;
-            if (find.IsFolder() && find.IsLink()) {
-                // A link to a folder elsewhere: remove the link, never what it points to.
-                const std::wstring longPath = LongPath(entryPath.c_str());
-                ClearAttributes(longPath);
-                RemoveDirectoryW(longPath.c_str());
-            } else if (find.IsFolder()) {
+            if (find.IsFolder())
                 DeleteFolderTree(entryPath.c_str());
-            } else {
+            else
                 DeleteOneFile(entryPath.c_str());
-            }
         } while (find.Next());
         find.Close();
     }
-    const std::wstring longPath = LongPath(path);
     ClearAttributes(longPath);
     return CallResult(RemoveDirectoryW(longPath.c_str()));
 }

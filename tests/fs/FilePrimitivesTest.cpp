@@ -252,13 +252,16 @@ bool IsFolderLink(const std::wstring& path) {
 
 // The test set-up makes S:\linkdelete anew for every run with real links (Wine makes none
 // itself): "tree\out" points to "outside", "tree\sub\loop" back to "tree". A delete that
-// follows a link removes "outside\keep.txt", or goes round the loop. Windows removes a link with
-// RemoveDirectoryW; Wine cannot remove one at all, so there the links stay behind and the delete
-// must say that it failed.
+// follows a link, also one it is given as the folder, removes "outside\keep.txt", or goes round
+// the loop. Windows removes a link with RemoveDirectoryW; Wine cannot remove one at all, so there
+// the links stay behind and the delete must say that it failed.
 TEST(DeleteFolderTree, LinkedFoldersLoseOnlyTheLink) {
     const std::wstring base = L"S:\\linkdelete";
     ASSERT_TRUE(IsFolderLink(base + L"\\tree\\out") && IsFolderLink(base + L"\\tree\\sub\\loop"))
         << "S:\\linkdelete with its folder links is missing: run the tests with tools/run-tests";
+    // Given the link itself, as a folder that became a link since it was listed.
+    DeleteFolderTree((base + L"\\tree\\out").c_str());
+    EXPECT_EQ(ReadBytes(base + L"\\outside\\keep.txt"), "precious");
     const bool deleted = DeleteFolderTree((base + L"\\tree").c_str()).ok;
     EXPECT_EQ(ReadBytes(base + L"\\outside\\keep.txt"), "precious");
     EXPECT_EQ(deleted, GetFileAttributesW((base + L"\\tree").c_str()) == INVALID_FILE_ATTRIBUTES);
