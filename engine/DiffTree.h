@@ -33,7 +33,10 @@ enum : uint16_t {
     // link the scan did not follow. It stays unresolved and is never written, deleted or counted
     // as equal; a folder is not entered.
     NAME_PROBLEM = 0x1000,
-    // With NAME_PROBLEM: one side holds the name as a link the scan did not follow.
+    // With NAME_PROBLEM: one side holds the name as a link the scan did not follow. It shares its
+    // bit with EMPTIED_BY_MOVES (no bit is free): that one marks only a folder the direction
+    // deletes, which never has NAME_PROBLEM, and a NAME_PROBLEM entry plans no action for it to
+    // change. So test this one only together with NAME_PROBLEM.
     NAME_IS_LINK = 0x0010,
     // The sync history decided the state (a deletion on the other side, an edit that wins over
     // an older copy, an edit on both sides).
