@@ -298,11 +298,12 @@ std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& 
     std::wstring notice = outcome.historyNote;
     if (notice.empty() && outcome.noHistoryFolder && outcome.mode == JobMode::COMPARE)
         notice = NO_HISTORY_NOTICE;
+    // The line is one line: what went wrong comes before what the tree shows.
+    notice = Joined(notice, notes);
     std::wstring times = outcome.timeNotice;
     if (outcome.timeStepsLost)
         times += L" This cannot be kept for the next start: the preferences file cannot be written.";
     notice = Joined(notice, times);
     notice = Joined(notice, TreeNotice(difference.engine, outcome.mode == JobMode::SYNC));
-    notice = Joined(notice, notes);
     return Joined(driveNotice, notice);
 }

@@ -47,23 +47,29 @@ TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsWhatTheTreeLeavesAlone) {
     EXPECT_EQ(GetFileAttributesW((L"\\\\?\\" + (dir / L"R\\twin.")).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// What a sync tells beyond the tree reaches the line too: here a dated folder past the kept period
-// that the retention leaves in place, as PairVane did not make it.
+// What a sync tells beyond the tree reaches the line too, before what the tree shows: here a dated
+// folder past the kept period that the retention leaves in place, as PairVane did not make it. A
+// folder kept for what the filters left out is counted once.
 TEST_F(TreeNoticeTest, TheLineAboveTheViewTellsTheSyncsNotes) {
     TempDir dir;
     ASSERT_TRUE(dir.WriteFile(L"L\\new.txt", "new"));
     ASSERT_TRUE(dir.WriteFile(L"R\\PairVane Versions\\2001-01-01 000000\\user.txt", "the user's"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\Only\\keep.psd", "excluded"));
+    ASSERT_TRUE(dir.WriteFile(L"R\\Only\\a.txt", "listed"));
+    window.difference.engine.settings.excludeExtension = L"psd";
     window.difference.engine.keepVersions = true;
     window.difference.engine.versionDays = 30;
     UseFolders(dir / L"L", dir / L"R");
 
     ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+    DialogAnswerer answerer(L"Sync Summary", L"Continue");
+    answerer.Arm();
     Command(ID_SYNCHRONIZE);
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(dir.ReadFile(L"R\\new.txt"), "new");
     EXPECT_EQ(Notice(),
               std::wstring(L"Kept versions left in place on the right: PairVane Versions\\2001-01-01 "
                            L"000000 (") +
-                  PRUNE_NOT_MARKED + L").");
+                  PRUNE_NOT_MARKED + L").  1 folder kept: it holds entries the comparison did not list.");
     EXPECT_EQ(dir.ReadFile(L"R\\PairVane Versions\\2001-01-01 000000\\user.txt"), "the user's");
 }
