@@ -17,6 +17,10 @@
 namespace {
 
 constexpr DWORD BLOCK_SIZE = 65536;
+// A comparison reads a large pair in larger blocks: each read is a trip into the system, and over
+// a large file those trips cost as much as comparing the bytes. Still small enough that a stop
+// between blocks is heard at once on a slow drive.
+constexpr DWORD LARGE_BLOCK_SIZE = 4 * BLOCK_SIZE;
 
 HANDLE OpenForReading(const wchar_t* path) {
     return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -369,8 +373,9 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepG
     if (sizeA.QuadPart != sizeB.QuadPart)
         return 0;
 
-    const KeptBlock keptA(BLOCK_SIZE);
-    const KeptBlock keptB(BLOCK_SIZE);
+    const DWORD blockSize = sizeA.QuadPart > LONGLONG(LARGE_BLOCK_SIZE) ? LARGE_BLOCK_SIZE : BLOCK_SIZE;
+    const KeptBlock keptA(blockSize);
+    const KeptBlock keptB(blockSize);
     char* blockA = keptA.Get();
     char* blockB = keptB.Get();
     if (!blockA || !blockB)
@@ -379,8 +384,8 @@ int CompareFileContents(const wchar_t* first, const wchar_t* second, const KeepG
         if (StopAsked(keepGoing, firstBlock))
             return -1;
         DWORD readA = 0, readB = 0;
-        if (!ReadFile(a.get(), blockA, BLOCK_SIZE, &readA, nullptr) ||
-            !ReadFile(b.get(), blockB, BLOCK_SIZE, &readB, nullptr) || readA != readB)
+        if (!ReadFile(a.get(), blockA, blockSize, &readA, nullptr) ||
+            !ReadFile(b.get(), blockB, blockSize, &readB, nullptr) || readA != readB)
             return -1;
         if (readA == 0)
             return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// Large work blocks (the copy's and comparison's 64 KB, the listing's batch) kept for the next
-// call of any thread: a fresh block of this size costs the system a new memory mapping, more than
-// copying, comparing or listing a small file or folder does.
+// Large work blocks (the copy's and comparison's 64 KB, a large file's comparison's 256 KB, the
+// listing's batch) kept for the next call of any thread: a fresh block of this size costs the
+// system a new memory mapping, more than copying, comparing or listing a small file or folder does.
 //
 // The kept blocks are shared by all threads under a lock rather than kept per thread: this
 // tool chain frees a thread's thread_local storage before it runs the destructors of what lives

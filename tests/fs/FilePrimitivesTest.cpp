@@ -157,6 +157,12 @@ TEST(CompareFileContents, AnswersEqualDifferentOrNotComparable) {
     bigLastByte.back() ^= 1;
     std::string bigSecondBlock = big;
     bigSecondBlock[65536] ^= 1;
+    // Large enough to be read in larger blocks, filling its last one.
+    const std::string large = Bytes(524288, 5);
+    std::string largeLastByte = large;
+    largeLastByte.back() ^= 1;
+    std::string largeSecondBlock = large;
+    largeSecondBlock[262144] ^= 1;
     ASSERT_TRUE(dir.WriteFile(L"empty1", ""));
     ASSERT_TRUE(dir.WriteFile(L"empty2", ""));
     ASSERT_TRUE(dir.WriteFile(L"five", "12345"));
@@ -166,15 +172,20 @@ TEST(CompareFileContents, AnswersEqualDifferentOrNotComparable) {
     ASSERT_TRUE(dir.WriteFile(L"bigCopy", big));
     ASSERT_TRUE(dir.WriteFile(L"bigLast", bigLastByte));
     ASSERT_TRUE(dir.WriteFile(L"bigSecond", bigSecondBlock));
+    ASSERT_TRUE(dir.WriteFile(L"large", large));
+    ASSERT_TRUE(dir.WriteFile(L"largeCopy", large));
+    ASSERT_TRUE(dir.WriteFile(L"largeLast", largeLastByte));
+    ASSERT_TRUE(dir.WriteFile(L"largeSecond", largeSecondBlock));
 
     const struct {
         const wchar_t* first;
         const wchar_t* second;
         int expected;
     } cases[] = {
-        {L"five", L"five", 1},     {L"empty1", L"empty2", 1}, {L"big", L"bigCopy", 1},
-        {L"five", L"six", 0},      {L"five", L"fiveB", 0},    {L"big", L"bigLast", 0},
-        {L"big", L"bigSecond", 0}, {L"missing", L"five", -1}, {L"five", L"missing", -1},
+        {L"five", L"five", 1},       {L"empty1", L"empty2", 1},   {L"big", L"bigCopy", 1},
+        {L"five", L"six", 0},        {L"five", L"fiveB", 0},      {L"big", L"bigLast", 0},
+        {L"big", L"bigSecond", 0},   {L"missing", L"five", -1},   {L"five", L"missing", -1},
+        {L"large", L"largeCopy", 1}, {L"large", L"largeLast", 0}, {L"large", L"largeSecond", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::wstring(c.first) + L" " + c.second);

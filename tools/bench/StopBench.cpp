@@ -106,7 +106,8 @@ int wmain(int argc, wchar_t** argv) {
         !MakeSparseFileFromLinux(base + L"\\a.bin", BASELINE_SIZE) ||
         !MakeSparseFileFromLinux(base + L"\\b.bin", BASELINE_SIZE)) {
         wprintf(L"cannot make the sparse files in %ls\n", base.c_str());
-        return 2;
+        targets.Check(false);
+        return targets.Finish();
     }
     wprintf(L"Stop inside one file of %llu GB, against 256 MB done whole\n", HUGE_SIZE >> 30);
     const double compareBaseline =

@@ -321,11 +321,12 @@ int wmain(int argc, wchar_t** argv) {
     CG::Brush background;
     background.Create(WINDOW_COLOR);
     PairVane window;
-    if (!window.CreateMainWindow(SW_SHOW, background.GetHandle(), GetModuleHandleW(nullptr))) {
-        fwprintf(stderr, L"the main window could not be made\n");
-        return 2;
-    }
     Targets targets;
+    if (!window.CreateMainWindow(SW_SHOW, background.GetHandle(), GetModuleHandleW(nullptr))) {
+        wprintf(L"the main window could not be made\n");
+        targets.Check(false);
+        return targets.Finish();
+    }
     auto report = [&](const wchar_t* name, double value, double target) {
         const bool met = targets.Check(value <= target);
         wprintf(L"  %-44ls %8.1f ms  (target <= %.0f ms)%ls\n", name, value * 1000, target * 1000,
@@ -378,8 +379,8 @@ int wmain(int argc, wchar_t** argv) {
         report(L"longest wait of a message while comparing", busy, 0.050);
         if (running)
             report(L"Stop to idle", stop, 0.100);
-        else
-            wprintf(L"  the comparison ended before Stop; no stop time\n");
+        else if (!targets.Check(false))
+            wprintf(L"  FAIL: the comparison ended before Stop; no stop time\n");
         targets.Check(ended);
     }
 
