@@ -12,11 +12,6 @@ Difference::Difference() {
     endOfJob.failures = &failedActions;
 }
 
-Difference::~Difference() {
-    engine.worker.Stop();
-    engine.worker.Wait();
-}
-
 void Difference::OnCreate(WindowMessage* message) {
     iconSize = NearestSize(StandardIconSizes, CmToPixels(0.42333));
     for (int i = 0; i < VIEW_ICON_COUNT; ++i) {
@@ -93,7 +88,7 @@ void Difference::TakeDayStamps() {
     LocalStampText(now - 86400, yesterdayStamp);
 }
 
-bool Difference::StartComparisonJob(DiffJob& job, HWND target) {
+bool Difference::StartComparisonJob(HWND target) {
     // The tree is the worker's until the job's end: no row may point into it.
     model.Clear();
     TakeDayStamps();
@@ -101,7 +96,7 @@ bool Difference::StartComparisonJob(DiffJob& job, HWND target) {
     return job.Start(JobMode::COMPARE, &endOfJob);
 }
 
-bool Difference::StartSyncJob(DiffJob& job, HWND target) {
+bool Difference::StartSyncJob(HWND target) {
     model.Clear();
     ShowEmptyRows();
     failedActions.Clear();

@@ -1,8 +1,9 @@
 #pragma once
-// The comparison view: a two-column scrolling grid that owns the comparison engine with its tree,
-// settings and worker, and displays the row model laid out from that tree with the icons the rows
-// are painted with. The window reaches the engine as difference.engine, the rows and the show mode
-// as difference.model, and the view's own state as difference.
+// The comparison view: a two-column scrolling grid that owns the comparison engine with its tree
+// and settings and the job that runs on its worker, and displays the row model laid out from that
+// tree with the icons the rows are painted with. The window reaches the engine as
+// difference.engine, the rows and the show mode as difference.model, its jobs as difference.job,
+// and the view's own state as difference.
 //
 // Files: Difference.cpp (creation, icons, rows rebuilt into the grid, starting jobs),
 // DifferencePaint.cpp (PaintCell, StatusIcon, FormatStamp), DifferenceItems.cpp (opening an entry,
@@ -28,8 +29,9 @@ constexpr int GRAY_VARIANT = VIEW_ICON_GRAY_OFFSET;
 class Difference : public Win::ScrollControl {
 public:
     Difference();
-    // Stops and waits for a running job before the tree and the window go away.
-    ~Difference() override;
+    // A running job is stopped and waited for (by the job, the last member) before the tree,
+    // its report and the window go away.
+    ~Difference() override = default;
 
     // Loads the view icons and the extension table, sets the row height, then the grid's own
     // creation steps.
@@ -37,7 +39,7 @@ public:
     // Phases 25 (begin), 26 (one cell) and 27 (end) of a paint.
     int PaintCell(int phase, CG::IGdi& gdi, const RECT& rect, int row, int column, bool selected) override;
 
-    // The comparison tree with its settings, drives and worker.
+    // The comparison tree with its settings and drives; its jobs run on job's worker.
     DiffEngine engine;
     // The rows the grid shows, laid out from engine's tree.
     RowModel model{engine};
@@ -62,10 +64,10 @@ public:
     void ClearView();
     // Takes the day stamps and starts the job's comparison of the sides it prepared; its end is
     // posted to target. False when the worker could not start.
-    bool StartComparisonJob(DiffJob& job, HWND target);
+    bool StartComparisonJob(HWND target);
     // Empties the rows and the failed actions and starts the job's sync; false when the worker
     // could not start.
-    bool StartSyncJob(DiffJob& job, HWND target);
+    bool StartSyncJob(HWND target);
     // "Today" and "Yesterday" as of now.
     void TakeDayStamps();
 
@@ -126,4 +128,10 @@ private:
     void BeginRowPainting(CG::IGdi& gdi);
     // One side of a row: column 0 the left side, column 1 the right side with the divider.
     void PaintRowSide(CG::IGdi& gdi, const RECT& rect, int row, int column);
+
+public:
+    // The comparison or sync of the engine, with the rules both the window and pvsync follow,
+    // on its own worker. Last: destroyed first, it stops and waits for a running job while the
+    // engine and the report still exist.
+    DiffJob job{engine};
 };

@@ -118,8 +118,8 @@ public:
     Win::Toolbar itemBar;
     Win::Toolbar optionsBar;
     Difference difference;
-    // The comparison or sync of the view's engine, with the rules both it and pvsync follow.
-    DiffJob job{difference.engine};
+    // The view's job: the comparison or sync of its engine.
+    DiffJob& job = difference.job;
 
     Sys::UniqueFont smallFont;
     Sys::UniqueFont largeFont;

@@ -146,7 +146,7 @@ void PairVane::StartComparison() {
     rightStatus.SetText(L"");
     ShowJobProgress(IDA_COMPARE);
 
-    if (!difference.StartComparisonJob(job, hwnd)) {
+    if (!difference.StartComparisonJob(hwnd)) {
         EndJob();
         return;
     }
@@ -182,7 +182,7 @@ void PairVane::Synchronize() {
     SetBusy(true);
     ShowNotice(L"");
     ShowJobProgress(AnimationOfSync(difference.engine.syncDirection));
-    if (!difference.StartSyncJob(job, hwnd)) {
+    if (!difference.StartSyncJob(hwnd)) {
         EndJob();
         return;
     }

@@ -1,12 +1,13 @@
 #pragma once
 // Everything the comparison control owns apart from its window: the tree with its lists, the
 // settings, the drive list and the operations that scan and compare. It runs and
-// is tested without a window; the comparison control holds one and never hears from its worker
-// but through the job's report.
+// is tested without a window, and runs a job's body on the thread that calls it: the job object
+// (DiffJob) runs its jobs on its worker, and the comparison control hears of them through the
+// job's report.
 //
 // Files: DiffEngine.cpp (tree, aggregate marking, paths), DiffScan.cpp (roots, filters, scan),
 // DiffCompare.cpp (comparison walk). ResetSettings, Save and Load have their bodies in
-// DiffEngineSettings.cpp; the worker's job body, the sync and the single-item operations live in
+// DiffEngineSettings.cpp; a job's body, the sync and the single-item operations live in
 // their own files and declare themselves in the block at the end of the class.
 #include "engine/DiffTree.h"
 #include "engine/FolderListing.h"
@@ -20,8 +21,6 @@
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
 #include "fs/KeptVersions.h"
-#include "mt/IThread.h"
-#include "mt/ThreadObject.h"
 #include "settings/Settings.h"
 #include "settings/UserPreferences.h"
 
@@ -69,10 +68,10 @@ enum class JobMode : int32_t {
 // that became the creation of its new folder, which the caller then makes.
 enum class MoveOutcome { MOVED, NOT_MOVED, FOLDER_TO_CREATE };
 
-class DiffEngine : public Mt::IThread {
+class DiffEngine {
 public:
     DiffEngine() = default;
-    virtual ~DiffEngine() = default;
+    ~DiffEngine() = default;
     DiffEngine(const DiffEngine&) = delete;
     DiffEngine& operator=(const DiffEngine&) = delete;
 
@@ -110,8 +109,6 @@ public:
     Settings settings;
     std::vector<DriveInfo> drives;
     SyncDirection syncDirection = SyncDirection::BOTH_EQUAL;
-    JobMode jobMode = JobMode::COMPARE;
-    IJobReport* jobReport = nullptr; // of the running job, set by StartJob
     // Seconds by which two last-write times may differ and still count as the same time on every
     // pair of sides (pvsync --fat-times); 0 compares them exactly where no side keeps 2-second
     // steps (the time steps below).
@@ -285,26 +282,13 @@ public:
     std::wstring Save(const wchar_t* path);
     std::wstring Load(const wchar_t* path);
 
-    // --- Worker, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) ---
-    // The starter empties any rows it laid out from the tree, starts a job with StartJob(its
-    // report, JobMode::COMPARE or JobMode::SYNC) after preparing (PrepareComparison) for a
-    // comparison, asks worker.Stop() to stop it, may call
-    // worker.Estimate(text) while it runs, and calls worker.Wait() once the report's JobEnded has
-    // come (the window: on the end-of-job message it posts itself from there), then rebuilds the
-    // rows on its own thread.
-    // The worker is the last member: it is destroyed first and waits for a running job while the
-    // tree still exists.
-    Mt::ThreadObject worker;
-
-    // Sets jobMode and starts the worker on this engine; false while a thread is still held. The
-    // report (may be null) hears of failed actions and of the job's end, on the worker thread; it
-    // must live until the worker has been waited for.
-    bool StartJob(IJobReport* report, JobMode mode);
-    // The job: comparison (scan, then the walk) or sync by jobMode; always ends with the running
-    // flag cleared, progress at 100 percent and the tree marked (MarkTree); it never calls the
-    // starter but through its report.
-    int32_t JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
-                    Mt::LockedFlag& restartClock) override;
+    // --- Jobs, sync and single-item operations (DiffJob.cpp, SyncWalks.cpp, SingleItem.cpp) -----
+    // One job's body on the calling thread: a comparison (scan, then the walk; PrepareComparison
+    // first) or a sync of the compared plan. A tree too big for the process is given back
+    // (outOfMemory); the job always ends with the tree marked (MarkTree). DiffJob runs it on its
+    // worker; the starter empties any rows it laid out from the tree before, and lays them out
+    // again once the job has been waited for.
+    void RunJob(JobMode mode, IJobControl& job);
 
     // The sync job: itemTotal from CountSyncItems, then folder creations, file deletions and
     // copies, folder deletions over the whole tree, each walk only while the job may run. A failed

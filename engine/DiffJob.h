@@ -1,6 +1,6 @@
 #pragma once
 // One comparison or sync as the window and pvsync both run it: the sides checked before anything
-// is compared, the job on the engine's worker, the rules a compared plan must pass before it is
+// is compared, the job on its own worker thread, the rules a compared plan must pass before it is
 // carried out, and what the user must hear of afterwards. Each safety rule is here once; the
 // front ends only show what it found, the window in its balloons, dialogs and the line above the
 // tree, pvsync on its console and in its exit code.
@@ -12,6 +12,8 @@
 #include "engine/MassDeletion.h"
 #include "engine/SpaceCheck.h"
 #include "engine/SyncCounts.h"
+#include "mt/IThread.h"
+#include "mt/ThreadObject.h"
 #include "settings/UserPreferences.h"
 
 #include <atomic>
@@ -76,10 +78,11 @@ struct JobOutcome {
     int32_t undone = 0;
 };
 
-class DiffJob : private IJobReport {
+class DiffJob : private IJobReport, private Mt::IThread {
 public:
     explicit DiffJob(DiffEngine& engine);
-    // A job still running is stopped and waited for: it reports to this object.
+    // A job still running is stopped and waited for: it works on the engine and reports to this
+    // object and its starter.
     ~DiffJob();
     DiffJob(const DiffJob&) = delete;
     DiffJob& operator=(const DiffJob&) = delete;
@@ -94,15 +97,23 @@ public:
     bool RootMissing(bool left) const { return missing[left ? 0 : 1]; }
 
     // --- The worker (DiffJobRun.cpp) ------------------------------------------------------------
-    // Starts a comparison, or a sync of the compared plan, on the engine's worker; starter hears
-    // of the job's failed actions, notes and end, on the worker thread. False when the worker
-    // still holds a thread.
+    // Starts a comparison, or a sync of the compared plan, on the job's worker; starter hears of
+    // the job's failed actions, notes and end, on the worker thread, and must live until Finish.
+    // False when the worker still holds a thread.
     bool Start(JobMode mode, IJobReport* starter);
     // Asks the running job to stop; from any thread, also a console's control handler.
     void Stop();
     bool StopAsked() const { return stopAsked; }
     // The running job's percent and time-left text.
     double Estimate(wchar_t (&text)[Mt::ESTIMATE_TEXT_SIZE]);
+    // The worker's progress (Mt::PROGRESS_COMPLETE once a job has ended) and whether a job runs.
+    int64_t Progress() const { return worker.Progress(); }
+    bool IsRunning() const { return worker.IsRunning(); }
+    // What the worker runs, on the calling thread: the estimate's clock restarted, the engine's
+    // job with the running flag as its stop check and progressValue as its progress, then the
+    // flag cleared, progress at 100 percent and the starter told of the end.
+    int32_t Body(JobMode mode, Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
+                 Mt::LockedFlag& restartClock);
     // Once the starter heard of the end: waits for the worker and gathers what the user must hear
     // of. A side a sync found to keep 2-second times goes into preferences (when given), saved.
     const JobOutcome& Finish(UserPreferences* preferences);
@@ -129,6 +140,8 @@ private:
     void ActionFailed(const FailedAction& failure) override;
     void JobNote(const std::wstring& text) override;
     void JobEnded(int32_t result) override;
+    int32_t JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
+                    Mt::LockedFlag& restartClock) override;
     SideCheck CheckRoot(bool left, bool missingDriveFolder);
 
     DiffEngine& engine;
@@ -137,4 +150,6 @@ private:
     std::atomic<bool> stopAsked{false};
     bool compared = false;
     bool missing[2] = {false, false};
+    // Last: destroyed first, after the destructor has waited for its thread.
+    Mt::ThreadObject worker;
 };

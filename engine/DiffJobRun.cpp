@@ -1,15 +1,15 @@
-// A job on the engine's worker: started, stopped, and what it leaves the user to hear of.
+// A job on the job's worker: started, stopped, and what it leaves the user to hear of.
 #include "engine/DiffJob.h"
 
 DiffJob::~DiffJob() {
-    if (engine.worker.HoldsThread()) {
-        engine.worker.Stop();
-        engine.worker.Wait();
+    if (worker.HoldsThread()) {
+        worker.Stop();
+        worker.Wait();
     }
 }
 
 bool DiffJob::Start(JobMode mode, IJobReport* starterReport) {
-    if (engine.worker.HoldsThread())
+    if (worker.HoldsThread())
         return false;
     starter = starterReport;
     outcome = JobOutcome();
@@ -17,20 +17,39 @@ bool DiffJob::Start(JobMode mode, IJobReport* starterReport) {
     stopAsked = false;
     // A sync carries out the plan it was given; a second one would act on what the first did.
     compared = false;
-    return engine.StartJob(this, mode);
+    // The report, not the worker, tells the starter of the end: the job knows no window.
+    return worker.Start(nullptr, this);
+}
+
+int32_t DiffJob::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
+                         Mt::LockedFlag& restartClock) {
+    return Body(outcome.mode, runningFlag, progressValue, restartClock);
+}
+
+int32_t DiffJob::Body(JobMode mode, Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,
+                      Mt::LockedFlag& restartClock) {
+    // The estimate counts from here, not from the thread's creation.
+    restartClock.Set(true);
+    LockedJobControl control(runningFlag, progressValue, this);
+    engine.RunJob(mode, control);
+    runningFlag.Set(false);
+    progressValue.Set(Mt::PROGRESS_COMPLETE);
+    const int32_t result = 0;
+    JobEnded(result);
+    return result;
 }
 
 void DiffJob::Stop() {
     stopAsked = true;
-    engine.worker.Stop();
+    worker.Stop();
 }
 
 double DiffJob::Estimate(wchar_t (&text)[Mt::ESTIMATE_TEXT_SIZE]) {
-    return engine.worker.Estimate(text);
+    return worker.Estimate(text);
 }
 
 const JobOutcome& DiffJob::Finish(UserPreferences* preferences) {
-    engine.worker.Wait();
+    worker.Wait();
     outcome.stopped = stopAsked;
     outcome.outOfMemory = engine.outOfMemory;
     // Out of memory the tree was cleared, and a stopped comparison's tree is incomplete: neither

@@ -34,8 +34,8 @@ public:
     // Something the job did or left alone that the user should hear of, though nothing failed (a
     // folder kept for what it holds, a temporary file of an interrupted copy removed).
     virtual void JobNote(const std::wstring& text) { (void)text; }
-    // The job's last step, after the final rows rebuild. The starter then waits for the worker
-    // (worker.Wait()) and has the tree to itself again.
+    // The job's last step, after the tree is marked. The starter then waits for the worker
+    // (DiffJob::Finish) and has the tree to itself again.
     virtual void JobEnded(int32_t result) = 0;
 
 protected:

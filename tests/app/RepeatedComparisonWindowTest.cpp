@@ -54,9 +54,10 @@ std::vector<std::wstring> FreshRows(const Difference& shown) {
     fresh.syncDirection = shown.engine.syncDirection;
     model.showMode = shown.model.showMode;
     fresh.PrepareComparison();
-    if (!fresh.StartJob(nullptr, JobMode::COMPARE))
+    DiffJob job(fresh);
+    if (!job.Start(JobMode::COMPARE, nullptr))
         return {};
-    fresh.worker.Wait();
+    job.Finish(nullptr);
     model.OpenAllFolders();
     return OpenRows(model);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Two real folders under a temporary folder, compared and synchronized by a real engine whose
-// jobs run on its worker thread and end, through the window's report, with a real message to a
-// message-only window.
+// jobs run on the job object's worker thread and end, through the window's report, with a real
+// message to a message-only window.
 #include "app/EndOfJobPoster.h"
 #include "engine/DiffEngine.h"
+#include "engine/DiffJob.h"
 #include "tests/support/EndOfJobWindow.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/TempDir.h"
@@ -42,6 +43,16 @@ public:
     }
 };
 
+// Runs one job on the job's worker to its end, heard of by report, which posts it to window; the
+// end-of-job message, or none when the job could not start.
+inline MSG RunJobToItsEnd(DiffJob& job, JobMode mode, RecordingReport& report, EndOfJobWindow& window) {
+    if (!job.Start(mode, &report))
+        return MSG{};
+    MSG msg = window.WaitForEndOfJob();
+    job.Finish(nullptr);
+    return msg;
+}
+
 // An entry of a table-made fixture: a file with its content and time, or an empty folder.
 struct SideEntry {
     const wchar_t* path; // "L\..." or "R\..."
@@ -55,6 +66,7 @@ public:
     DiffEngine engine;
     EndOfJobWindow window;
     RecordingReport report;
+    DiffJob job{engine}; // last: a running job is waited for before the rest goes
 
     EngineSides() {
         UseFoldersLR(dir, engine.settings);
@@ -77,13 +89,7 @@ public:
         return true;
     }
 
-    MSG RunJob(JobMode mode) {
-        if (!engine.StartJob(&report, mode))
-            return MSG{};
-        MSG msg = window.WaitForEndOfJob();
-        engine.worker.Wait();
-        return msg;
-    }
+    MSG RunJob(JobMode mode) { return RunJobToItsEnd(job, mode, report, window); }
     void Compare(SyncDirection direction, bool byContent = false) {
         engine.settings.compareContent = byContent;
         engine.syncDirection = direction;

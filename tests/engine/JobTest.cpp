@@ -25,8 +25,8 @@ TEST(Job, ComparisonOnTheWorkerEndsWithMessageFullProgressAndTheTreeMarked) {
         EXPECT_EQ(Mt::END_OF_JOB_MESSAGE, msg.message);
         EXPECT_EQ(0u, msg.wParam);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
-        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
-        EXPECT_FALSE(sides.engine.worker.IsRunning());
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.job.Progress());
+        EXPECT_FALSE(sides.job.IsRunning());
         EXPECT_EQ(c.items, sides.engine.itemTotal);
         EXPECT_EQ(c.marks, sides.engine.root.flags & DiffFlag::AGGREGATE_FLAGS);
         if (c.withFiles) {
@@ -52,8 +52,8 @@ TEST(Job, ATreeTooBigForTheProcessIsGivenBackAndTheNextComparisonWorks) {
         sides.engine.PrepareComparison();
         MSG msg = sides.RunJob(JobMode::COMPARE);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
-        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
-        EXPECT_FALSE(sides.engine.worker.IsRunning());
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.job.Progress());
+        EXPECT_FALSE(sides.job.IsRunning());
         EXPECT_TRUE(sides.engine.outOfMemory);
         EXPECT_EQ(0, sides.engine.itemTotal);
         EXPECT_TRUE(sides.engine.root.files.empty());
@@ -78,7 +78,7 @@ TEST(Job, SyncOnTheWorkerEndsTheSameWayWithOrWithoutWork) {
         MSG msg = sides.RunJob(JobMode::SYNC);
         EXPECT_EQ(Mt::END_OF_JOB_NOTICE, msg.lParam);
         EXPECT_EQ(0u, msg.wParam);
-        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.engine.worker.Progress());
+        EXPECT_EQ(Mt::PROGRESS_COMPLETE, sides.job.Progress());
         EXPECT_EQ(DiffState::FILE_EQUAL, sides.State(L"a"));
         EXPECT_EQ("a", sides.dir.ReadFile(L"R\\a"));
         EXPECT_EQ(work ? 1 : 0, sides.engine.itemTotal);
@@ -89,11 +89,10 @@ TEST(Job, StopBeforeTheScanComparesNothingAndStillEndsAtFullProgress) {
     EngineSides sides;
     sides.File(L"L\\a", "a");
     sides.engine.PrepareComparison();
-    sides.engine.jobMode = JobMode::COMPARE;
     Mt::LockedFlag running(false); // "Stop" came before the job looked
     Mt::LockedProgress progress(0);
     Mt::LockedFlag restart(false);
-    EXPECT_EQ(0, sides.engine.JobBody(running, progress, restart));
+    EXPECT_EQ(0, sides.job.Body(JobMode::COMPARE, running, progress, restart));
     EXPECT_TRUE(sides.engine.root.files.empty());
     EXPECT_EQ(0, sides.engine.itemTotal);
     EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
@@ -105,11 +104,10 @@ TEST(Job, StopBeforeTheSyncChangesNothing) {
     EngineSides sides;
     sides.File(L"L\\a", "a");
     sides.Compare(SyncDirection::BOTH_EQUAL);
-    sides.engine.jobMode = JobMode::SYNC;
     Mt::LockedFlag running(false);
     Mt::LockedProgress progress(0);
     Mt::LockedFlag restart(false);
-    sides.engine.JobBody(running, progress, restart);
+    sides.job.Body(JobMode::SYNC, running, progress, restart);
     EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"a"));
     EXPECT_FALSE(sides.dir.Exists(L"R\\a"));
     EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
@@ -118,15 +116,15 @@ TEST(Job, StopBeforeTheSyncChangesNothing) {
 TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
     EngineSides sides;
     sides.engine.PrepareComparison();
-    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JobMode::COMPARE));
+    ASSERT_TRUE(sides.job.Start(JobMode::COMPARE, &sides.report));
     sides.window.WaitForEndOfJob();
-    EXPECT_FALSE(sides.engine.StartJob(&sides.report, JobMode::SYNC));
-    EXPECT_EQ(JobMode::COMPARE, sides.engine.jobMode);
-    sides.engine.worker.Wait();
-    ASSERT_TRUE(sides.engine.StartJob(&sides.report, JobMode::SYNC));
-    EXPECT_EQ(JobMode::SYNC, sides.engine.jobMode);
+    EXPECT_FALSE(sides.job.Start(JobMode::SYNC, &sides.report));
+    EXPECT_EQ(JobMode::COMPARE, sides.job.Outcome().mode);
+    sides.job.Finish(nullptr);
+    ASSERT_TRUE(sides.job.Start(JobMode::SYNC, &sides.report));
+    EXPECT_EQ(JobMode::SYNC, sides.job.Outcome().mode);
     sides.window.WaitForEndOfJob();
-    sides.engine.worker.Wait();
+    sides.job.Finish(nullptr);
 }
 
 } // namespace

@@ -64,12 +64,13 @@ void Differing(const DiffRecord& folder, const std::wstring& prefix, std::vector
             out.push_back(prefix + node.first.name);
 }
 
-// One engine on the two folders, its jobs run on its worker to their end.
+// One engine on the two folders, its jobs run on the job's worker to their end.
 class Sides {
 public:
     EndOfJobWindow window;
     RecordingReport report;
-    DiffEngine engine; // last: its worker is waited for before the report goes
+    DiffEngine engine;
+    DiffJob job{engine}; // last: its worker is waited for before the report goes
     Sides(const std::wstring& left, const std::wstring& right) {
         engine.settings.leftDrive.letter = FOLDER_LETTER;
         engine.settings.rightDrive.letter = FOLDER_LETTER;
@@ -79,9 +80,7 @@ public:
     }
 
     void Run(JobMode mode) {
-        ASSERT_TRUE(engine.StartJob(&report, mode));
-        window.WaitForEndOfJob();
-        engine.worker.Wait();
+        ASSERT_EQ(Mt::END_OF_JOB_MESSAGE, RunJobToItsEnd(job, mode, report, window).message);
     }
     void Compare(SyncDirection direction, bool byContent) {
         engine.settings.compareContent = byContent;

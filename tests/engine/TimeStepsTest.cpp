@@ -107,9 +107,9 @@ TEST(FatTimes, ARememberedVolumeKeepsItsStepsAndTheHistoryItsHeldTimes) {
         fresh.syncDirection = c.direction;
         fresh.PrepareComparison();
         EXPECT_EQ(c.remembered, fresh.twoSecondSide[1]);
-        ASSERT_TRUE(fresh.StartJob(&sides.report, JobMode::COMPARE));
-        sides.window.WaitForEndOfJob();
-        fresh.worker.Wait();
+        DiffJob freshJob(fresh);
+        ASSERT_EQ(Mt::END_OF_JOB_MESSAGE,
+                  RunJobToItsEnd(freshJob, JobMode::COMPARE, sides.report, sides.window).message);
         EXPECT_EQ(0, CountSyncItems(fresh.root));
     }
 }

@@ -10,6 +10,7 @@
 // Prints and flushes every figure; exits with 1 when a target is missed, 3 when the program faults.
 #include "tools/bench/BenchFixtures.h"
 
+#include "engine/DiffJob.h"
 #include "fs/FilePrimitives.h"
 #include "fs/Volume.h"
 #include "tests/support/FileIdentity.h"
@@ -54,13 +55,14 @@ public:
     int failures = 0;
 };
 
-// One job on the engine's worker, to its end; its failed actions.
+// One job of the engine on a job object's worker, to its end; its failed actions.
 int RunJob(DiffEngine& engine, JobMode mode) {
     EndSignal end;
-    if (!engine.StartJob(&end, mode))
+    DiffJob job(engine);
+    if (!job.Start(mode, &end))
         return -1;
     WaitForSingleObject(end.event, INFINITE);
-    engine.worker.Wait();
+    job.Finish(nullptr);
     return end.failures;
 }
 

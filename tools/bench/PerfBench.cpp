@@ -47,11 +47,10 @@ public:
     // window lays out at the job's end.
     void RunJob(JobMode mode) {
         model.Clear();
-        engine.jobMode = mode;
         Mt::LockedFlag running(true);
         Mt::LockedProgress progress;
-        Mt::LockedFlag restart;
-        engine.JobBody(running, progress, restart);
+        LockedJobControl control(running, progress);
+        engine.RunJob(mode, control);
         model.Rebuild();
     }
     void UseFolders(const std::wstring& left, const std::wstring& right) {

@@ -10,6 +10,7 @@
 
 #include "fs/FilePrimitives.h"
 #include "fs/Volume.h"
+#include "engine/DiffJob.h"
 #include "engine/FolderListing.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixTime.h"
@@ -33,23 +34,24 @@ public:
     HANDLE event;
 };
 
-// Runs the job on the engine's worker, calls stop() once ready() holds, and gives the seconds from
+// Runs the job on a job object's worker, stops it once ready() holds, and gives the seconds from
 // that moment to the job's end; -1 when the job ended before.
 double StoppedJob(DiffEngine& engine, JobMode mode, const std::function<bool()>& ready) {
     EndSignal end;
-    if (!engine.StartJob(&end, mode))
+    DiffJob job(engine);
+    if (!job.Start(mode, &end))
         return -1;
     while (!ready()) {
         if (WaitForSingleObject(end.event, 1) == WAIT_OBJECT_0) {
-            engine.worker.Wait();
+            job.Finish(nullptr);
             return -1;
         }
     }
     const double start = Bench::Seconds();
-    engine.worker.Stop();
+    job.Stop();
     WaitForSingleObject(end.event, INFINITE);
     const double latency = Bench::Seconds() - start;
-    engine.worker.Wait();
+    job.Finish(nullptr);
     return latency;
 }
 
@@ -129,9 +131,10 @@ int wmain(int argc, wchar_t** argv) {
     sync.syncDirection = SyncDirection::RIGHT_LIKE_LEFT;
     sync.PrepareComparison();
     EndSignal compared;
-    sync.StartJob(&compared, JobMode::COMPARE);
+    DiffJob comparison(sync);
+    comparison.Start(JobMode::COMPARE, &compared);
     WaitForSingleObject(compared.event, INFINITE);
-    sync.worker.Wait();
+    comparison.Finish(nullptr);
     const double copyStop = StoppedJob(sync, JobMode::SYNC, [&] { return HoldsTemporaryCopy(right); });
     Report(L"copy", copyStop, copyBaseline);
 
