@@ -19,23 +19,17 @@ private:
     const std::wstring& relative;
 };
 
-SYSTEMTIME LocalNow() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now;
-}
-
 } // namespace
 
 void DiffEngine::StartKeptVersions() {
-    const std::wstring stamp = VersionStamp(LocalNow());
+    const std::wstring stamp = VersionStampNow();
     keepers[0] = VersionKeeper(leftRoot, stamp);
     keepers[1] = VersionKeeper(rightRoot, stamp);
     keptBytesKnown[0] = keptBytesKnown[1] = false;
 }
 
 void DiffEngine::PruneKeptVersions(IJobControl& job) {
-    const SYSTEMTIME now = LocalNow();
+    const SYSTEMTIME now = LocalTimeNow();
     for (bool left : {true, false}) {
         // One folder on both sides has one versions folder.
         if (!HasRoot(left) || (sameFolder && !left))

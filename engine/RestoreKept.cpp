@@ -75,9 +75,7 @@ RestoreResult RestoreKept(const std::wstring& root, const std::wstring& datedNam
     } else {
         chosen = Outermost(paths);
     }
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    VersionKeeper aside(root, VersionStamp(now));
+    VersionKeeper aside(root, VersionStampNow());
     for (const std::wstring& path : chosen) {
         const std::wstring source = dated + L"\\" + path;
         const std::wstring target = root + L"\\" + path;

@@ -4,6 +4,7 @@
 
 #include "base/Units.h"
 #include "engine/DiffEngine.h"
+#include "fs/KeptVersions.h"
 
 #include <windows.h>
 
@@ -27,12 +28,6 @@ void Tally(const DiffRecord& folder, bool left, bool freesDeleted, uint64_t& rec
     for (const DiffNode& node : folder.folders)
         if (!node.second.Has(DiffFlag::EXCLUDED))
             Tally(node.second, left, freesDeleted, received, freed);
-}
-
-SYSTEMTIME LocalNow() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now;
 }
 
 } // namespace
@@ -71,7 +66,7 @@ SideSpace DiffEngine::SpaceFor(bool left) const {
     space.known = read && total.QuadPart > 0;
     space.freeBytes = available.QuadPart;
     space.kept = KeptVersionsBytes(root);
-    const SYSTEMTIME now = LocalNow();
+    const SYSTEMTIME now = LocalTimeNow();
     // One folder on both sides has its versions counted once, on the left.
     if (!(sameFolder && !left))
         for (const DatedFolder& dated : ListDatedFolders(root, GuardedRoots(left)))

@@ -1,18 +1,13 @@
 // The record each sync keeps of what it did on each side, written into that side's dated folder
 // at the end, so that the sync can be undone (UndoSync.cpp).
 #include "engine/DiffEngine.h"
+#include "fs/KeptVersions.h"
 
 #include "fs/FileStamp.h"
 
 #include <windows.h>
 
 namespace {
-
-int64_t UnixNow() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return UnixSecondsOf(int64_t((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime));
-}
 
 uint64_t NewRunId() {
     LARGE_INTEGER counter;
@@ -29,10 +24,8 @@ uint64_t NewRunId() {
 void DiffEngine::BeginRunRecord() {
     RunRecord record;
     record.run = NewRunId();
-    record.time = UnixNow();
-    SYSTEMTIME local;
-    GetLocalTime(&local);
-    record.stamp = VersionStamp(local);
+    record.time = UnixSecondsNow();
+    record.stamp = VersionStampNow();
     record.leftRoot = leftRoot;
     record.rightRoot = rightRoot;
     record.versionsKept = keepVersions;

@@ -4,6 +4,7 @@
 #include "engine/UndoSync.h"
 
 #include "engine/DiffEngine.h"
+#include "engine/NameOrder.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
 #include "fs/FindFiles.h"
@@ -22,22 +23,6 @@ const wchar_t CHANGED_SINCE_SYNC[] = L"changed since the sync";
 
 std::wstring SideName(bool left) {
     return left ? L"Left" : L"Right";
-}
-
-bool SameRoot(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-int64_t UnixNow() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return UnixSecondsOf(int64_t((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime));
-}
-
-std::wstring NewStamp() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return VersionStamp(now);
 }
 
 FileStamp StampAt(const std::wstring& path, bool& readable) {
@@ -78,7 +63,7 @@ void ListSide(const std::wstring& root, bool left, std::vector<KeptRun>& runs) {
 class SideUndo {
 public:
     SideUndo(const std::wstring& root, const KeptRun& run, UndoResult& result)
-        : root(root), dated(run.folder), record(run.record), result(result), aside(root, NewStamp()) {}
+        : root(root), dated(run.folder), record(run.record), result(result), aside(root, VersionStampNow()) {}
 
     // The kept copies the record names; false, with the first missing one, when any is gone.
     bool KeptCopiesThere(std::wstring& missing) const {
@@ -130,7 +115,7 @@ private:
     // and nothing has taken the old one since. A name the sync gave another case is one place: it
     // takes its old case again while it still carries the one the sync gave it.
     void MoveBack(const RunEntry& entry, bool asLeft) {
-        if (entry.from != entry.path && SameRoot(entry.from, entry.path)) {
+        if (entry.from != entry.path && SameName(entry.from, entry.path)) {
             const std::wstring name = entry.path.substr(entry.path.rfind(L'\\') + 1);
             if (!asLeft || StoredName(Place(entry.path)) != name) {
                 LeaveAlone(entry.path);
@@ -240,8 +225,8 @@ bool FindLastRun(const DiffEngine& engine, const std::vector<KeptRun>& runs, con
     // Without a note (no history is kept): the newest record of these two roots.
     const KeptRun* newest = nullptr;
     for (const KeptRun& run : runs)
-        if (run.recorded && !haveNote && SameRoot(run.record.leftRoot, engine.leftRoot) &&
-            SameRoot(run.record.rightRoot, engine.rightRoot) &&
+        if (run.recorded && !haveNote && SameName(run.record.leftRoot, engine.leftRoot) &&
+            SameName(run.record.rightRoot, engine.rightRoot) &&
             (!newest || run.record.time > newest->record.time))
             newest = &run;
     if (!haveNote && !newest) {
@@ -305,7 +290,7 @@ bool ReadKeptHistory(const DiffEngine& engine, const KeptRun* found[2], std::wst
 std::vector<KeptRun> ListKeptRuns(const std::wstring& leftRoot, const std::wstring& rightRoot) {
     std::vector<KeptRun> runs;
     ListSide(leftRoot, true, runs);
-    if (!SameRoot(leftRoot, rightRoot))
+    if (!SameName(leftRoot, rightRoot))
         ListSide(rightRoot, false, runs);
     for (KeptRun& run : runs)
         run.recorded = ReadRunRecord(run.folder, run.record, run.damage);
@@ -351,7 +336,7 @@ UndoResult UndoLastSync(DiffEngine& engine) {
         if (!run)
             continue;
         RunRecord marked = run->record;
-        marked.undone = UnixNow();
+        marked.undone = UnixSecondsNow();
         if (!WriteRunRecord(run->folder, marked, why))
             result.failures.push_back(L"The record of " + run->folder + L" could not be marked undone: " +
                                       why);

@@ -17,6 +17,12 @@ int64_t Ticks(const FILETIME& time) {
 
 } // namespace
 
+int64_t UnixSecondsNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return UnixSecondsOf(Ticks(now));
+}
+
 SystemResult ReadFileStamp(const wchar_t* path, FileStamp& stamp) {
     stamp = FileStamp();
     WIN32_FILE_ATTRIBUTE_DATA data;

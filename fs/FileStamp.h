@@ -20,6 +20,8 @@ struct FileStamp {
 
 // A file system time (100-nanosecond steps since 1601) as whole seconds since 1970, rounded down.
 int64_t UnixSecondsOf(int64_t fileTime);
+// The time now (UTC) so.
+int64_t UnixSecondsNow();
 
 // The file at the path now, read through the long-path form so that the name is taken exactly as
 // a listing gave it. A path where nothing is gives a stamp that does not exist; not ok when it

@@ -186,6 +186,16 @@ std::wstring VersionStamp(const SYSTEMTIME& t) {
     return text;
 }
 
+SYSTEMTIME LocalTimeNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+std::wstring VersionStampNow() {
+    return VersionStamp(LocalTimeNow());
+}
+
 bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime) {
     const size_t length = wcslen(name);
     if (length < STAMP_LENGTH || name[4] != L'-' || name[7] != L'-' || name[10] != L' ')

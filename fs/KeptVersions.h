@@ -18,6 +18,9 @@ bool IsVersionsFolderName(const wchar_t* name);
 
 // "yyyy-mm-dd hhmmss" of a local time: the name of one run's dated folder.
 std::wstring VersionStamp(const SYSTEMTIME& localTime);
+// The local time now, and its stamp.
+SYSTEMTIME LocalTimeNow();
+std::wstring VersionStampNow();
 // The local time a dated folder's name gives: its stamp, alone or followed by " (n)" when
 // another run of the same second had taken the stamp. False for any other name.
 bool ParseVersionStamp(const wchar_t* name, SYSTEMTIME& localTime);
