@@ -321,8 +321,10 @@ void DiffEngine::ScanAndCompare(IJobControl& job) {
     for (const ScanNotice& removed : removedLeftovers)
         job.JobNote(std::wstring(L"Removed the temporary file of a copy cut short on the ") +
                     (removed.left ? L"left" : L"right") + L": " + removed.path);
-    // A whole scan found every leftover of these sides that there is to find.
-    if (job.KeepRunning())
+    // A whole scan found every leftover of these sides that there is to find. One that could not
+    // list a folder, or left one out by the filters, may have missed one there: the tokens stay
+    // listed, so that it is still known for a leftover when a later comparison finds it.
+    if (job.KeepRunning() && unreadFolders.empty() && !foldersFilteredOut)
         EndCopies(endedHere);
     itemDone = 0;
     // Told before the new history takes the old one's place.

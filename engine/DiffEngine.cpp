@@ -51,6 +51,7 @@ void DiffEngine::ClearTree() {
     unsyncableNames.clear();
     unreadFolders.clear();
     nodesMade = 0;
+    foldersFilteredOut = false;
     moves.Clear();
     rightNames.clear();
     // A comparison that ended early (out of memory) may still hold the history open for its cursor.

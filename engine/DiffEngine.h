@@ -97,6 +97,8 @@ public:
     // The folders that carry DiffFlag::UNREAD_LEFT or DiffFlag::UNREAD_RIGHT, in scan order; emptied with the
     // tree.
     std::vector<UnreadFolder> unreadFolders;
+    // The filters left a folder out of the scan (its content unseen); cleared with the tree.
+    bool foldersFilteredOut = false;
     // One root is the other or lies inside it (a backup folder inside its source), found by
     // PrepareComparison as the file system compares names. The same folder is scanned once and
     // equals itself. An inner root is left out of the tree on both sides, as if excluded, so that

@@ -407,9 +407,13 @@ bool DiffEngine::JoinsTree(SideFolderScan& scan, const FolderListing::Entry& ent
         const NameSet& excludeFolders = mainLevel ? excludeMainFolderSet : excludeFolderSet;
         const bool folderRestrictive = mainLevel ? includeMainFolderRestrictive : includeFolderRestrictive;
         const wchar_t* folderPattern = mainLevel ? settings.includeMainFolder : settings.includeFolder;
-        if (IsNestedRoot(scan.folderPath, name) || InSet(excludeFolders, name) ||
-            (folderRestrictive && !WildcardMatch(folderPattern, name))) {
+        if (IsNestedRoot(scan.folderPath, name)) {
             folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            return false;
+        }
+        if (InSet(excludeFolders, name) || (folderRestrictive && !WildcardMatch(folderPattern, name))) {
+            folder.flags |= DiffFlag::HOLDS_UNLISTED;
+            foldersFilteredOut = true;
             return false;
         }
         return true;

@@ -150,3 +150,36 @@ TEST(CopyJournalTokens, AComparisonStrikesOnlyItsOwnPairsTokens) {
         EXPECT_EQ(!c.struck, listed.count(++token) == 1) << c.what;
     DeleteFileW(CopyJournalPath().c_str());
 }
+
+// A comparison that could not look into every folder of the sides (one that could not be listed,
+// one the filters leave out) may have missed a leftover there: the pair's ended tokens stay
+// listed, so that the leftover is still known for one, and removed by the comparison that sees it.
+TEST(CopyJournalTokens, AComparisonThatMissedAFolderKeepsThePairsTokens) {
+    for (bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "left out by the filters" : "not listed");
+        EngineSides sides;
+        const uint64_t token = 0x0ae0000000000001ull;
+        ASSERT_TRUE(WriteCopyJournal(EndedCopyLine(token, sides.dir / L"L", sides.dir / L"R")));
+        const std::wstring leftover = L"R\\Sub\\" + TemporaryOf(token);
+        sides.File(L"L\\Sub\\f.txt", "f");
+        sides.File(leftover, "half");
+        {
+            HeldFolder held(sides.dir / L"R\\Sub");
+            if (filtered)
+                held.Release();
+            else
+                ASSERT_TRUE(held.IsHeld());
+            sides.engine.settings.excludeMainFolder = filtered ? L"Sub" : L"";
+            sides.Compare(SyncDirection::BOTH_EQUAL);
+        }
+        EXPECT_EQ(1u, ListedTokens().count(token));
+        EXPECT_TRUE(sides.dir.Exists(leftover));
+
+        sides.engine.settings.excludeMainFolder.clear();
+        sides.Compare(SyncDirection::BOTH_EQUAL);
+        EXPECT_FALSE(sides.dir.Exists(leftover));
+        EXPECT_EQ(nullptr, sides.Node(L"Sub\\" + TemporaryOf(token)));
+        EXPECT_EQ(0u, ListedTokens().count(token));
+    }
+    DeleteFileW(CopyJournalPath().c_str());
+}
