@@ -15,7 +15,7 @@
 #include "engine/MovePlans.h"
 #include "engine/PairHistory.h"
 #include "engine/SyncRecord.h"
-#include "engine/SpaceCheck.h"
+#include "engine/SideSpace.h"
 #include "engine/SyncCounts.h"
 #include "fs/DriveInfo.h"
 #include "fs/FilePrimitives.h"

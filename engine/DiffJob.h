@@ -10,7 +10,7 @@
 #include "engine/DiffEngine.h"
 #include "engine/JobControl.h"
 #include "engine/MassDeletion.h"
-#include "engine/SpaceCheck.h"
+#include "engine/SideSpace.h"
 #include "engine/SyncCounts.h"
 #include "mt/IThread.h"
 #include "mt/ThreadObject.h"

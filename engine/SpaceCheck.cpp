@@ -1,8 +1,5 @@
 // The room a sync needs on each side against what the side has, and making room by removing the
 // side's oldest kept versions.
-#include "engine/SpaceCheck.h"
-
-#include "base/Units.h"
 #include "engine/DiffEngine.h"
 #include "fs/KeptVersions.h"
 
@@ -31,14 +28,6 @@ void Tally(const DiffRecord& folder, bool left, bool freesDeleted, uint64_t& rec
 }
 
 } // namespace
-
-std::wstring SpaceText(const SideSpace& space, bool left) {
-    std::wstring text = std::wstring(left ? L"The left side" : L"The right side") + L" needs " +
-                        ByteSizeText(space.needed) + L" but has " + ByteSizeText(space.freeBytes) + L" free";
-    if (space.pruned > 0)
-        text += L" (" + ByteSizeText(space.pruned) + L" more once expired versions go)";
-    return text + L"; its kept versions take " + ByteSizeText(space.kept) + L".";
-}
 
 std::vector<std::wstring> DiffEngine::GuardedRoots(bool left) const {
     std::vector<std::wstring> guarded;

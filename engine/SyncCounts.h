@@ -1,6 +1,7 @@
 #pragma once
 // What a sync of the tree would do, counted from the states: the counters of the Sync
-// Summary, and the item total that drives the sync's progress.
+// Summary (counted by the actions' table, SyncActions.cpp), and the item total that drives the
+// sync's progress (SyncCounts.cpp).
 #include "engine/DiffTree.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
-// Whether what a sync writes fits on each side before it starts: a nearly full backup drive whose
-// deletions only move files aside frees nothing, and every copy would fail "Disk full.".
+// The room a sync needs on one side against what the side has, as the engine measured it
+// (DiffEngine::SpaceFor, SpaceCheck.cpp): a nearly full backup drive whose deletions only move
+// files aside frees nothing, and every copy would fail "Disk full.".
 #include <cstdint>
 #include <string>
 
