@@ -11,5 +11,5 @@ int CompareNames(const wchar_t* a, size_t lengthA, const wchar_t* b, size_t leng
 int CompareNames(const wchar_t* a, const wchar_t* b, size_t limit);
 // The two are one name (or one path) to the file system.
 inline bool SameName(const std::wstring& a, const std::wstring& b) {
-    return CompareNames(a.c_str(), a.size(), b.c_str(), b.size()) == 0;
+    return CompareNames(a.c_str(), a.length(), b.c_str(), b.length()) == 0;
 }
