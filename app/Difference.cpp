@@ -37,9 +37,10 @@ int Difference::ShownRowCount() const {
     return model.rows.empty() ? 1 : int(model.rows.size());
 }
 
-void Difference::RebuildRows(bool selectFirst) {
-    model.Rebuild();
+bool Difference::RebuildRows(bool selectFirst) {
+    const bool laidOut = model.Rebuild();
     ShowRows(selectFirst);
+    return laidOut;
 }
 
 void Difference::ShowRows(bool selectFirst) {
@@ -54,14 +55,16 @@ void Difference::ShowRows(bool selectFirst) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Difference::OpenAllFolders() {
-    model.OpenAllFolders();
+bool Difference::OpenAllFolders() {
+    const bool laidOut = model.OpenAllFolders();
     ShowRows(false);
+    return laidOut;
 }
 
-void Difference::CloseAllFolders() {
-    model.CloseAllFolders();
+bool Difference::CloseAllFolders() {
+    const bool laidOut = model.CloseAllFolders();
     ShowRows(false);
+    return laidOut;
 }
 
 void Difference::ShowEmptyRows() {

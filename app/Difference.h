@@ -47,10 +47,11 @@ public:
     // The rows laid out again from the tree, then the grid's row count, selection (the first
     // cell when selectFirst) and painting follow. On the window's thread only, never while a job
     // runs: the end of a job, a command on one entry, a show mode, a folder opened or closed.
-    void RebuildRows(bool selectFirst);
-    // Every folder opened or closed, then the rows rebuilt keeping the selection.
-    void OpenAllFolders();
-    void CloseAllFolders();
+    // False when the rows found no memory and the tree went (RowModel::Rebuild).
+    bool RebuildRows(bool selectFirst);
+    // Every folder opened or closed, then the rows rebuilt keeping the selection; false as above.
+    bool OpenAllFolders();
+    bool CloseAllFolders();
 
     // Index of the status half for one side of a row (side 1 left, 0 right); -1 for none.
     int StatusIcon(int side, const DiffNode& node) const;

@@ -178,6 +178,12 @@ private:
     void CopySelected(bool toLeft);
     void DeleteSelected(bool left);
     void ExcludeSelected();
+    // The view's rows laid out again after a command; where they found no memory the tree went,
+    // which RowsOutOfMemory tells, leaving nothing to synchronize.
+    void RebuildRows();
+    void RowsOutOfMemory();
+    // "Not enough memory", in a message box.
+    void ShowOutOfMemory();
     // New, Open, Save and Save As.
     void OnFileCommand(int command);
     // Offers to save unsaved changes first; true to go on (No, or Yes and saved).

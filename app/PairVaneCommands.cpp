@@ -197,7 +197,7 @@ void PairVane::SetShowMode(ShowMode mode) {
     difference.model.showMode = mode;
     // Also checks the mode's button (or falls back when there are no warnings left).
     UpdateItemCommands();
-    difference.RebuildRows(false);
+    RebuildRows();
     // The kept index may now show another row, or none.
     UpdateSelectionCommands();
 }

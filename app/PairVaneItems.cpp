@@ -17,6 +17,21 @@ const wchar_t* const RightNewerQuestion =
     L"The file on the right is newer that the file on the left.  Do you want to overwrite the file?";
 } // namespace
 
+void PairVane::RebuildRows() {
+    if (!difference.RebuildRows(false))
+        RowsOutOfMemory();
+}
+
+void PairVane::RowsOutOfMemory() {
+    // The tree went with the rows: nothing is left to synchronize.
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+    ShowOutOfMemory();
+}
+
+void PairVane::ShowOutOfMemory() {
+    MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
+}
+
 void PairVane::OnViewDoubleClick(LPARAM at) {
     DiffNode* node = difference.SelectedNode();
     if (!node)
@@ -30,7 +45,7 @@ void PairVane::OnViewDoubleClick(LPARAM at) {
         return;
     if (node->second.IsFolder()) {
         node->second.flags ^= DiffFlag::EXPANDED;
-        difference.RebuildRows(false);
+        RebuildRows();
         return;
     }
     // A click in the left half stores -1 as the column, one in the right half -2.
@@ -71,7 +86,7 @@ void PairVane::CopySelected(bool toLeft) {
             difference.engine.CopyFileToLeft(*node, &failures);
         else
             difference.engine.CopyFileToRight(*node, &failures);
-        difference.RebuildRows(false);
+        RebuildRows();
     }
     // In the other modes the copied file, now equal, has left the list, and the same index
     // already shows the next entry.
@@ -108,7 +123,7 @@ void PairVane::DeleteSelected(bool left) {
                 difference.engine.DeleteFileOnSide(entry.folderIndex, left, name.c_str(), &failures);
             }
         }
-        difference.RebuildRows(false);
+        RebuildRows();
     }
     difference.SelectRow(row);
     UpdateItemCommands();
@@ -122,7 +137,7 @@ void PairVane::ExcludeSelected() {
         entry.flags ^= DiffFlag::EXCLUDED;
         if (entry.IsFolder())
             DiffEngine::SetExcludedBelow(entry, entry.Has(DiffFlag::EXCLUDED));
-        difference.RebuildRows(false);
+        RebuildRows();
     }
     // Without a selection this selects the first row.
     if (difference.selectedRow + 1 < int(difference.model.rows.size()))
@@ -134,14 +149,16 @@ bool PairVane::OnItemCommand(WindowMessage* message) {
     switch (LOWORD(message->wParam)) {
     case ID_OPEN_ALL_FOLDERS: {
         Win::HourGlassCursor wait;
-        difference.OpenAllFolders();
+        if (!difference.OpenAllFolders())
+            RowsOutOfMemory();
         // The kept index now shows another row.
         UpdateSelectionCommands();
         return true;
     }
     case ID_CLOSE_ALL_FOLDERS: {
         Win::HourGlassCursor wait;
-        difference.CloseAllFolders();
+        if (!difference.CloseAllFolders())
+            RowsOutOfMemory();
         UpdateSelectionCommands();
         return true;
     }

@@ -283,7 +283,7 @@ void PairVane::EndJob() {
         ::ShowFailedActions(hwnd, UnreadFolderRows(difference.engine),
                             UnreadFolderHeading(difference.engine.unreadFolders.size()));
     if (outOfMemory)
-        MessageBox(L"Not enough memory", L"PairVane", MB_OK | MB_ICONERROR);
+        ShowOutOfMemory();
 }
 
 std::wstring PairVane::JobNotice(const JobOutcome& outcome, const std::wstring& syncStopped) const {

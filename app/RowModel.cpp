@@ -86,7 +86,7 @@ void SetExpanded(DiffRecord& folder, bool expanded) {
 
 } // namespace
 
-void RowModel::Rebuild() {
+bool RowModel::Rebuild() {
     tree.MarkTree();
     rows.clear();
     lastExtension.clear();
@@ -102,7 +102,9 @@ void RowModel::Rebuild() {
         tree.ClearTree();
         tree.itemTotal = 0;
         tree.outOfMemory = true;
+        return false;
     }
+    return true;
 }
 
 void RowModel::Layout(DiffRecord& folder) {
@@ -135,14 +137,14 @@ uint8_t RowModel::FileIcon(const wchar_t* name) {
     return lastIcon;
 }
 
-void RowModel::OpenAllFolders() {
+bool RowModel::OpenAllFolders() {
     SetExpanded(tree.root, true);
-    Rebuild();
+    return Rebuild();
 }
 
-void RowModel::CloseAllFolders() {
+bool RowModel::CloseAllFolders() {
     SetExpanded(tree.root, false);
-    Rebuild();
+    return Rebuild();
 }
 
 void RowModel::Clear() {

@@ -39,11 +39,11 @@ public:
 
     // Aggregate marking of the tree, then the rows laid out again, room reserved for the tree's
     // item total: every folder and every listed file gets its icon code. Where the rows find no
-    // memory the tree is cleared, outOfMemory set, and no row is left.
-    void Rebuild();
-    // Sets or clears EXPANDED on every folder of the tree, then rebuilds.
-    void OpenAllFolders();
-    void CloseAllFolders();
+    // memory the tree is cleared, outOfMemory set, and no row is left: false then.
+    bool Rebuild();
+    // Sets or clears EXPANDED on every folder of the tree, then rebuilds; false as Rebuild.
+    bool OpenAllFolders();
+    bool CloseAllFolders();
     // No rows, their room given back; before the tree is cleared or handed to a job.
     void Clear();
     // The node of a row, null for one that does not exist.

@@ -3,6 +3,7 @@
 // excluding temporarily, opening with the shell, and a double click that shows the text viewer.
 #include "tests/app/DialogAnswerer.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/ModalAnswers.h"
 
 #include <cwchar>
 
@@ -463,4 +464,26 @@ TEST_F(ItemCommandsTest, OpeningUsesTheShellOnTheChosenSideOnlyAndSelectsTheNext
     EXPECT_TRUE(AppearsWithin(f.right, L"c-both.pvopen.opened", 30000));
     EXPECT_EQ(ContentWithin(f.right, L"c-both.pvopen.opened", "right copy", 30000), "right copy");
     EXPECT_FALSE(AppearsWithin(f.left, L"c-both.pvopen.opened", 2000));
+}
+
+// Rows that find no memory after a command on one entry give the tree back, as a comparison out of
+// memory does (a row count the process cannot reserve stands in for a full address space): the
+// window says so, and nothing is left to synchronize.
+TEST_F(ItemCommandsTest, RowsThatFindNoMemoryAfterACommandSayNotEnoughMemory) {
+    TwoFolders f;
+    ASSERT_TRUE(f.left.WriteFile(L"a.txt", "a"));
+    ASSERT_TRUE(f.left.WriteFile(L"b.txt", "b"));
+    UseFolders(f.left.Path(), f.right.Path());
+    ASSERT_TRUE(Compare(ID_RIGHT_LIKE_LEFT));
+    ASSERT_TRUE(SyncEnabled());
+    Select(L"a.txt");
+    window.difference.engine.itemTotal = 500000000;
+    ModalAnswers answers;
+    answers.Then(L"PairVane", ModalAnswers::Press(IDOK));
+    Command(ID_EXCLUDE_TEMPORARILY);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].text, L"Not enough memory");
+    EXPECT_TRUE(window.difference.model.rows.empty());
+    EXPECT_TRUE(window.difference.engine.root.files.empty());
+    EXPECT_FALSE(SyncEnabled());
 }
