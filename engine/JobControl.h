@@ -21,6 +21,8 @@ extern const wchar_t* const CHANGED_SINCE_COMPARISON;
 // Why a file or folder was not made: the folder it goes in could not be made, and was reported.
 extern const wchar_t* const FOLDER_NOT_MADE;
 extern const wchar_t* const PARENT_NOT_MADE;
+// Why a folder was not deleted: the user excluded something in it, which would go with it.
+extern const wchar_t* const HOLDS_EXCLUDED_ENTRIES;
 // Why nothing could be kept: a file has the versions folder's name at the side's root.
 extern const wchar_t* const VERSIONS_NAME_TAKEN;
 

@@ -14,6 +14,7 @@
 const wchar_t* const CHANGED_SINCE_COMPARISON = L"changed since the comparison";
 const wchar_t* const FOLDER_NOT_MADE = L"not copied: its folder could not be made";
 const wchar_t* const PARENT_NOT_MADE = L"not made: the folder it goes in could not be made";
+const wchar_t* const HOLDS_EXCLUDED_ENTRIES = L"not deleted: it holds entries excluded from the sync";
 const wchar_t* const VERSIONS_NAME_TAKEN =
     L"A file named \"PairVane Versions\" stands where the kept versions go: rename it.";
 
@@ -162,8 +163,12 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
 
 bool DiffEngine::SyncDeleteFolder(const DiffNode& node, bool left, IJobControl& job) {
     const DiffRecord& folder = node.second;
-    if (!HasOwnPath(folder) || !HasRoot(left) || HoldsExcluded(folder) || HoldsOtherRoot(folder, left)) {
+    if (!HasOwnPath(folder) || !HasRoot(left) || HoldsOtherRoot(folder, left)) {
         ReportError(node, left, job, 0);
+        return false;
+    }
+    if (HoldsExcluded(folder)) {
+        ReportFailure(node, left, job, HOLDS_EXCLUDED_ENTRIES);
         return false;
     }
     const std::wstring path = LongPath(EntryPath(node, left).c_str());

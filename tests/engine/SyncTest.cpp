@@ -312,6 +312,9 @@ TEST(SyncExcluded, ExcludedFileInAFolderToDeleteIsKept) {
     EXPECT_FALSE(sides.dir.Exists(L"L\\Old\\drop"));
     EXPECT_EQ(DiffState::FOLDER_DELETE_LEFT, sides.State(L"Old", true));
     EXPECT_EQ(nullptr, sides.Node(L"Old\\drop"));
+    // The folder staying is told with its reason, not as an action that could not be done.
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"L\\Old: ") + HOLDS_EXCLUDED_ENTRIES},
+              sides.report.FailureTexts());
 }
 
 // A side typed with a closing "\\" (as "D:\\" for a whole drive) is synchronized like any other.
