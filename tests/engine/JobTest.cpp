@@ -113,6 +113,23 @@ TEST(Job, StopBeforeTheSyncChangesNothing) {
     EXPECT_EQ(Mt::PROGRESS_COMPLETE, progress.Get());
 }
 
+// The view and pvsync let their job object go before the engine and the report it uses: a job
+// still running then is stopped and has ended, its end told, before the object is gone.
+TEST(Job, AJobObjectThatGoesWhileItsJobRunsStopsItAndWaitsForIt) {
+    EngineSides sides;
+    for (int k = 0; k < 200; ++k)
+        sides.File(L"L\\f" + std::to_wstring(k), "a");
+    sides.engine.PrepareComparison();
+    {
+        DiffJob job(sides.engine);
+        ASSERT_TRUE(job.Start(JobMode::COMPARE, &sides.report));
+    }
+    EXPECT_TRUE(sides.window.HasQueuedEndOfJob());
+    // The engine is free for the next job.
+    sides.Compare(SyncDirection::BOTH_EQUAL);
+    EXPECT_EQ(DiffState::FILE_COPY_TO_RIGHT, sides.State(L"f7"));
+}
+
 TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
     EngineSides sides;
     sides.engine.PrepareComparison();
