@@ -53,8 +53,8 @@ void DiffEngine::EndRunRecord(IJobControl& job) {
             continue;
         VersionKeeper& keeper = KeeperOf(left);
         std::wstring why;
-        if (!keeper.MakeDatedFolder())
-            why = L"its folder cannot be made";
+        if (const SystemResult made = keeper.MakeDatedFolder(); !made)
+            why = L"its folder cannot be made: " + FailureReason(left, made.error);
         else if (WriteRunRecord(keeper.DatedFolder(), record, why) && record.historyKept)
             history.CopyTo(RunHistoryPath(keeper.DatedFolder()), why);
         if (why.empty())

@@ -223,6 +223,14 @@ TEST(UndoSync, ASyncThatKeptNoVersionsOrLostItsCopiesIsRefusedAndNothingChanges)
         sides.Sync();
         if (c.versionsNameTaken) {
             ASSERT_EQ("added", sides.dir.ReadFile(L"R\\New\\added.txt")) << c.name;
+            // The sync said why there is no record, with the reason.
+            const std::wstring said = L"The record of this sync could not be written on the right (its "
+                                      L"folder cannot be made: " +
+                                      std::wstring(VERSIONS_NAME_TAKEN) + L")";
+            bool told = false;
+            for (const std::wstring& note : sides.report.notes)
+                told = told || note.find(said) == 0;
+            EXPECT_TRUE(told) << testing::PrintToString(sides.report.notes);
         }
         if (c.removeCopy) {
             ASSERT_TRUE(DeleteFileW((sides.Dated(false) + L"\\gone1.txt").c_str())) << c.name;
