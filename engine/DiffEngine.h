@@ -88,8 +88,10 @@ public:
     // scan removes those of ended programs and lists them here, and the comparison tells of them.
     std::map<uint64_t, bool> journalTokens;
     std::vector<ScanNotice> removedLeftovers;
-    // The token of the temporary files of the copies now running (0: none listed).
+    // The token of the temporary files of the copies now running (0: none listed), listed at the
+    // sync's first copy.
     uint64_t copyToken = 0;
+    bool copiesListed = false;
     // Links the scan did not follow (never in the tree), and entries of the tree that carry
     // DiffFlag::NAME_PROBLEM, in scan order; emptied with the tree.
     std::vector<ScanNotice> skippedEntries;

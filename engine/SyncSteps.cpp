@@ -3,6 +3,7 @@
 // made for: a file edited, replaced, added or removed since the comparison is left as it is and
 // reported.
 #include "engine/DiffEngine.h"
+#include "fs/CopyJournal.h"
 #include "fs/FilePrimitives.h"
 #include "fs/FileStamp.h"
 #include "fs/KeptVersions.h"
@@ -125,6 +126,13 @@ bool DiffEngine::SyncCopyFile(const DiffNode& node, bool toLeft, IJobControl& jo
     if (!HasRoot(toLeft) || !HasRoot(!toLeft)) {
         ReportError(node, toLeft, job, 0);
         return false;
+    }
+    // The journal lists the sync's token before its first temporary file is made, and only then: a
+    // sync that only renames or deletes writes no journal, whose flush would wait for the disk to
+    // take whatever was written before.
+    if (!copiesListed) {
+        copyToken = BeginCopies(leftRoot, rightRoot);
+        copiesListed = true;
     }
     const CopyCheck check{SeenStamp(node.second, !toLeft), SeenStamp(node.second, toLeft), copyToken};
     // A large file is stopped between its blocks, so that Stop does not wait for its end.

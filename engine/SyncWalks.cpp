@@ -53,8 +53,8 @@ void DiffEngine::SyncTree(IJobControl& job) {
         return;
     itemDone = 0;
     BeginRunRecord();
-    // Listed before the first temporary file is made, struck once the last is gone.
-    copyToken = BeginCopies(leftRoot, rightRoot);
+    // Listed at the first copy (SyncCopyFile), struck once the last temporary file is gone.
+    copiesListed = false;
     if (job.KeepRunning())
         CreateFolders(root, job);
     if (job.KeepRunning())
@@ -64,6 +64,7 @@ void DiffEngine::SyncTree(IJobControl& job) {
         DeleteFolders(root, job);
     EndCopies(copyToken);
     copyToken = 0;
+    copiesListed = false;
     // Also after a stop: the tree shows exactly what was done, and what was not keeps its entry.
     // The record first: it keeps a copy of the history as it was before this run.
     EndRunRecord(job);
