@@ -99,22 +99,6 @@ std::wstring AboutText(int year) {
 }
 } // namespace
 
-std::wstring ProgramFolder() {
-    std::vector<wchar_t> buffer(1024);
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length == 0)
-            return std::wstring();
-        // A path that fills the buffer may have been cut.
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            size_t slash = path.rfind(L'\\');
-            return slash == std::wstring::npos ? path : path.substr(0, slash);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::vector<std::wstring> HelpSearchFolders(const std::wstring& programFolder) {
     // A folder that cannot be told (an unset variable, a failed query) is left out with its
     // "PairVane" sub-folder, which would otherwise be "\PairVane" at the current drive's root.

@@ -8,6 +8,7 @@
 #include "win/Button.h"
 #include "win/Dialog.h"
 #include "win/Label.h"
+#include "fs/ProgramFolder.h"
 
 #include <windows.h>
 
@@ -57,9 +58,6 @@ private:
     // page viewer; false when it was not found or could not be opened, after telling the user.
     bool OpenHelp(const wchar_t* page);
 };
-
-// The folder of the running program's file, without a closing backslash.
-std::wstring ProgramFolder();
 
 // The first folder that holds a readable "vantry.chm": the program's folder, its "PairVane"
 // sub-folder, "PairVane" under the folder the variable ProgramFiles names. Never the current

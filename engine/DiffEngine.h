@@ -121,6 +121,12 @@ public:
     // same on every pair (the user's preference, pvsync --dst-hour); on a pair with a side that
     // keeps 2-second times they always do.
     bool ignoreHour = false;
+    // The listing helper's file in the program's folder, which lists each side in a process of its
+    // own during ScanTree; null lists both in this process. A helper that fails changes nothing
+    // of the result.
+    const wchar_t* listingHelper = L"pvlist.exe";
+    // The folders the last ScanTree had listed by the listing helper, of both sides.
+    size_t helperListed = 0;
     // Serial numbers of the volumes known to keep last-write times in 2-second steps (the user's
     // preferences); a sync that finds another adds it, and the starter keeps the list
     // (KeepLearnedTimeSteps).

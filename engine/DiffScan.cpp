@@ -304,16 +304,21 @@ void DiffEngine::LeaveLinkedNamesAlone(DiffRecord& folder, size_t firstSkipped) 
 }
 
 int32_t DiffEngine::ScanTree(IJobControl& job) {
-    // A worker per side lists the folders ahead of the merge, for this scan only; without them the
-    // sides are listed one after the other, to the same result.
-    SideLister left(job), right(job);
+    // A worker per side lists the folders ahead of the merge, for this scan only, each through its
+    // own listing helper where it can; without them the sides are listed one after the other, to
+    // the same result.
+    SideLister left(job, listingHelper), right(job, listingHelper);
     if (left.Running() && right.Running()) {
         sideListers[0] = &left;
         sideListers[1] = &right;
     }
+    helperListed = 0;
     struct Done {
         DiffEngine& engine;
         ~Done() {
+            if (engine.sideListers[0])
+                engine.helperListed =
+                    engine.sideListers[0]->HelperListed() + engine.sideListers[1]->HelperListed();
             engine.sideListers[0] = engine.sideListers[1] = nullptr;
             engine.scanListing.Release();
         }

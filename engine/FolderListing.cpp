@@ -28,3 +28,21 @@ void FolderListing::Release() {
     std::vector<Entry>().swap(entries);
     std::vector<wchar_t>().swap(names);
 }
+
+void FolderListing::Begin() {
+    entries.clear();
+    names.clear();
+    unlisted = true;
+    failure = 0;
+}
+
+void FolderListing::Add(const wchar_t* name, size_t length, DWORD attrib, int64_t timeWrite, uint64_t size) {
+    entries.push_back({names.size(), attrib, timeWrite, size});
+    names.insert(names.end(), name, name + length);
+    names.push_back(0);
+}
+
+void FolderListing::Finish(bool isUnlisted, DWORD error) {
+    unlisted = isUnlisted;
+    failure = error;
+}

@@ -26,6 +26,12 @@ public:
     void Read(const std::wstring& pattern, const KeepGoing& keepGoing = {});
     void Release();
 
+    // A listing read elsewhere (by the listing helper), entry after entry: Begin, Add for each,
+    // then Finish with what Unlisted and Failure are to tell. Add throws std::bad_alloc.
+    void Begin();
+    void Add(const wchar_t* name, size_t length, DWORD attrib, int64_t timeWrite, uint64_t size);
+    void Finish(bool isUnlisted, DWORD error);
+
     // Nothing could be enumerated: the folder is empty of entries, missing or unreadable.
     bool Unlisted() const { return unlisted; }
     // The system's error code of a listing that did not give every entry (FindFiles::Failure).

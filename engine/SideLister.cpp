@@ -10,7 +10,8 @@ namespace {
 constexpr std::chrono::milliseconds STOP_LOOK(20);
 } // namespace
 
-SideLister::SideLister(const IJobControl& stopControl) : stop(stopControl) {
+SideLister::SideLister(const IJobControl& stopControl, const wchar_t* helper)
+    : stop(stopControl), helperProgram(helper) {
     try {
         // Every listing that can wait to be taken: giving one back never allocates.
         done.reserve(AHEAD + 2);
@@ -26,6 +27,8 @@ SideLister::~SideLister() {
         std::lock_guard<std::mutex> guard(lock);
         ending = true;
     }
+    // A listing the worker waits for from the helper ends with it.
+    helper.End();
     changed.notify_all();
     if (worker.joinable())
         worker.join();
@@ -72,7 +75,21 @@ bool SideLister::MayStart() const {
     return !asked.empty() && (done.size() + listing < AHEAD || asked.back().key == wanted);
 }
 
+void SideLister::ListInto(FolderListing& listing, const std::wstring& pattern) {
+    const KeepGoing keepGoing = [this] { return !Ending(); };
+    if (throughHelper) {
+        if (helper.List(pattern, listing, keepGoing)) {
+            helperListed.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        throughHelper = false;
+    }
+    listing.Read(pattern, keepGoing);
+}
+
 void SideLister::Serve() {
+    // Started here, so that the scan does not wait for it: the first listing does.
+    throughHelper = helperProgram && !Ending() && helper.Start(helperProgram);
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         changed.wait(guard, [this] { return ending || MayStart(); });
@@ -85,8 +102,11 @@ void SideLister::Serve() {
         std::unique_ptr<FolderListing> made;
         try {
             made = std::make_unique<FolderListing>();
-            made->Read(request.pattern, [this] { return !Ending(); });
+            ListInto(*made, request.pattern);
         } catch (const std::bad_alloc&) {
+            // Part of a reply may still be on its way: the helper is of no more use.
+            helper.End();
+            throughHelper = false;
             made.reset();
         }
         guard.lock();

@@ -11,8 +11,12 @@
 //
 // One worker a side: under Wine every listing of a process runs under one lock, so more workers
 // for a side listed no faster (measured with 2 and 4), and one worker for both sides was slower.
+// The worker has the listing helper list its folders in a process of its own (engine/ListingHelper.h)
+// where it is given one; when the helper is missing, cannot start, fails or sends what is refused,
+// the worker lists that folder and every later one itself, to the same listing.
 #include "engine/FolderListing.h"
 #include "engine/JobControl.h"
+#include "engine/ListingHelper.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -31,14 +35,17 @@ public:
         std::wstring pattern;
     };
 
-    // stop is asked, from the worker too, whether the job was told to stop.
-    explicit SideLister(const IJobControl& stop);
+    // stop is asked, from the worker too, whether the job was told to stop. helper: the file name
+    // of the listing helper in the running program's folder; null: listed in this process.
+    explicit SideLister(const IJobControl& stop, const wchar_t* helper = nullptr);
     ~SideLister();
     SideLister(const SideLister&) = delete;
     SideLister& operator=(const SideLister&) = delete;
 
     // False when the worker could not be started: the caller lists the folders itself.
     bool Running() const { return worker.joinable(); }
+    // The folders listed so far by the listing helper.
+    size_t HelperListed() const { return helperListed.load(std::memory_order_relaxed); }
     // Asks for the listings, the first of them listed first; requests is left empty.
     void Ask(std::vector<Request>& requests);
     // Waits for the listing asked for under key; null when the job was told to stop first. Throws
@@ -53,6 +60,7 @@ private:
     };
 
     void Serve();
+    void ListInto(FolderListing& listing, const std::wstring& pattern);
     bool MayStart() const;
     bool Ending() const { return ending.load(std::memory_order_relaxed) || stop.StopAsked(); }
 
@@ -64,5 +72,9 @@ private:
     size_t listing = 0;           // by the worker now: 0 or 1
     const void* wanted = nullptr; // the scan waits for it
     std::atomic<bool> ending{false};
+    const wchar_t* helperProgram;
+    ListingHelper helper; // the worker's alone, but for End
+    bool throughHelper = false;
+    std::atomic<size_t> helperListed{0};
     std::thread worker;
 };

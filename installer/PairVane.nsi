@@ -1,8 +1,8 @@
 ; The PairVane installer: per machine into "%ProgramFiles%\PairVane", with Start menu shortcuts,
 ; the .pvn association and an entry in the list of installed programs. The build passes the
 ; version (PV_VERSION, and PV_FILE_VERSION in four parts), the folder of the built files
-; (PV_BUILD), the icon (PV_ICON) and the output (PV_OUT); pvsync.exe and vantry.chm go in when they
-; were built.
+; (PV_BUILD), the icon (PV_ICON) and the output (PV_OUT); pvsync.exe, pvlist.exe (the listing
+; helper of the comparison) and vantry.chm go in when they were built.
 Unicode true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
@@ -15,6 +15,9 @@ Unicode true
 
 !if /FileExists "${PV_BUILD}/pvsync.exe"
 !define WITH_PVSYNC
+!endif
+!if /FileExists "${PV_BUILD}/pvlist.exe"
+!define WITH_PVLIST
 !endif
 !if /FileExists "${PV_BUILD}/vantry.chm"
 !define WITH_HELP
@@ -61,6 +64,9 @@ Section "PairVane"
 !ifdef WITH_PVSYNC
     File "${PV_BUILD}/pvsync.exe"
 !endif
+!ifdef WITH_PVLIST
+    File "${PV_BUILD}/pvlist.exe"
+!endif
 !ifdef WITH_HELP
     File "${PV_BUILD}/vantry.chm"
 !endif
@@ -98,6 +104,7 @@ Section "Uninstall"
     SetShellVarContext all
     Delete "$INSTDIR\PairVane.exe"
     Delete "$INSTDIR\pvsync.exe"
+    Delete "$INSTDIR\pvlist.exe"
     Delete "$INSTDIR\vantry.chm"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

@@ -63,13 +63,17 @@ inline void ExpectSequentialScanAgrees(const DiffEngine& scanned, int32_t count)
     }
 }
 
-// Scans the sides of these settings with both sides at once and one after the other, and
-// expects the same.
+// Scans the sides of these settings with both sides at once, by the listing helpers and by
+// threads of this process, and one after the other, and expects the same.
 inline void ExpectScansAgree(const Settings& settings) {
-    DiffEngine together;
-    together.settings = settings;
-    together.PrepareComparison();
-    UnstoppableJob job;
-    const int32_t count = together.ScanTree(job);
-    ExpectSequentialScanAgrees(together, count);
+    for (const wchar_t* helper : {L"pvlist.exe", static_cast<const wchar_t*>(nullptr)}) {
+        SCOPED_TRACE(helper ? "listed by the helpers" : "listed by threads");
+        DiffEngine together;
+        together.settings = settings;
+        together.listingHelper = helper;
+        together.PrepareComparison();
+        UnstoppableJob job;
+        const int32_t count = together.ScanTree(job);
+        ExpectSequentialScanAgrees(together, count);
+    }
 }

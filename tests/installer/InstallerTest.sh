@@ -47,6 +47,7 @@ wineserver -w </dev/null >/dev/null 2>&1; start_wine
 check "PairVane.exe installed" test -f "$dir/PairVane.exe"
 check "uninstaller installed" test -f "$dir/Uninstall.exe"
 [ -f "$build/pvsync.exe" ] && check "pvsync.exe installed" test -f "$dir/pvsync.exe"
+[ -f "$build/pvlist.exe" ] && check "pvlist.exe installed" test -f "$dir/pvlist.exe"
 [ -f "$build/vantry.chm" ] && check "vantry.chm installed" test -f "$dir/vantry.chm"
 [ -f "$build/vantry.chm" ] && check "help shortcut" test -f "$menu/PairVane Help.lnk"
 check "program shortcut" test -f "$menu/PairVane.lnk"
@@ -81,6 +82,7 @@ wine "$dir/Uninstall.exe" /S </dev/null >/dev/null 2>&1
 wineserver -w </dev/null >/dev/null 2>&1; start_wine
 check "program removed" test ! -e "$dir/PairVane.exe"
 check "pvsync removed" test ! -e "$dir/pvsync.exe"
+check "pvlist removed" test ! -e "$dir/pvlist.exe"
 check "help removed" test ! -e "$dir/vantry.chm"
 check "uninstaller removed" test ! -e "$dir/Uninstall.exe"
 check "shortcuts removed" test ! -e "$menu"
