@@ -1,7 +1,7 @@
 #include "engine/ListingHelper.h"
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 namespace {
 // Read at once from the helper's output: a few batches.
@@ -9,8 +9,13 @@ constexpr size_t READ_ROOM = 256 * 1024;
 } // namespace
 
 bool ListingHelper::Start(const wchar_t* program) {
-    buffer.resize(READ_ROOM);
     running = bool(process.Start(program));
+    try {
+        if (running)
+            reply = std::make_unique<PipeReader>(process.Output(), READ_ROOM);
+    } catch (const std::bad_alloc&) {
+        return Refuse();
+    }
     return running;
 }
 
@@ -20,35 +25,24 @@ bool ListingHelper::Refuse() {
     return false;
 }
 
-bool ListingHelper::Send(const std::wstring& pattern) {
-    if (pattern.empty() || pattern.size() > ListingWire::MAX_PATTERN)
+bool ListingHelper::Ask(const std::vector<const std::wstring*>& patterns) {
+    if (!running)
         return false;
-    std::vector<char> request(sizeof(uint32_t) + pattern.size() * sizeof(wchar_t));
-    const uint32_t length = uint32_t(pattern.size());
-    memcpy(request.data(), &length, sizeof length);
-    memcpy(request.data() + sizeof length, pattern.data(), pattern.size() * sizeof(wchar_t));
-    DWORD put = 0;
-    return WriteFile(process.Input(), request.data(), DWORD(request.size()), &put, nullptr) &&
-           put == request.size();
-}
-
-bool ListingHelper::Receive(void* to, size_t size) {
-    char* into = static_cast<char*>(to);
-    while (size > 0) {
-        if (at == filled) {
-            DWORD got = 0;
-            if (!ReadFile(process.Output(), buffer.data(), DWORD(buffer.size()), &got, nullptr) || got == 0)
-                return false;
-            at = 0;
-            filled = got;
+    request.clear();
+    try {
+        for (const std::wstring* pattern : patterns) {
+            if (pattern->empty() || pattern->size() > ListingWire::MAX_PATTERN)
+                return Refuse();
+            const uint32_t length = uint32_t(pattern->size());
+            const char* lengthBytes = reinterpret_cast<const char*>(&length);
+            const char* chars = reinterpret_cast<const char*>(pattern->data());
+            request.insert(request.end(), lengthBytes, lengthBytes + sizeof length);
+            request.insert(request.end(), chars, chars + length * sizeof(wchar_t));
         }
-        const size_t taken = std::min(size, filled - at);
-        memcpy(into, buffer.data() + at, taken);
-        at += taken;
-        into += taken;
-        size -= taken;
+    } catch (const std::bad_alloc&) {
+        return Refuse();
     }
-    return true;
+    return WriteAllTo(process.Input(), request.data(), request.size()) || Refuse();
 }
 
 bool ListingHelper::ReceiveBatch(const ListingWire::Head& head, FolderListing& listing) {
@@ -57,8 +51,8 @@ bool ListingHelper::ReceiveBatch(const ListingWire::Head& head, FolderListing& l
         return false;
     records.resize(head.count);
     names.resize(head.chars);
-    if (!Receive(records.data(), records.size() * sizeof(ListingWire::Record)) ||
-        !Receive(names.data(), names.size() * sizeof(wchar_t)))
+    if (!reply->Read(records.data(), records.size() * sizeof(ListingWire::Record)) ||
+        !reply->Read(names.data(), names.size() * sizeof(wchar_t)))
         return false;
     size_t nameAt = 0;
     for (const ListingWire::Record& record : records) {
@@ -75,14 +69,14 @@ bool ListingHelper::ReceiveBatch(const ListingWire::Head& head, FolderListing& l
     return nameAt == names.size();
 }
 
-bool ListingHelper::List(const std::wstring& pattern, FolderListing& listing, const KeepGoing& keepGoing) {
-    if (!running || !Send(pattern))
-        return Refuse();
+bool ListingHelper::Receive(FolderListing& listing, const KeepGoing& keepGoing) {
+    if (!running)
+        return false;
     listing.Begin();
     uint64_t entries = 0;
     for (;;) {
         ListingWire::Head head = {};
-        if (!Receive(&head, sizeof head))
+        if (!reply->Read(&head, sizeof head))
             return Refuse();
         if (head.kind == ListingWire::Kind::END) {
             const bool unlisted = head.chars == 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <new>
 #include <system_error>
 
@@ -12,12 +13,21 @@ constexpr std::chrono::milliseconds STOP_LOOK(20);
 
 SideLister::SideLister(const IJobControl& stopControl, const wchar_t* helper)
     : stop(stopControl), helperProgram(helper) {
+    const size_t count = helper ? HELPERS : 1;
     try {
         // Every listing that can wait to be taken: giving one back never allocates.
-        done.reserve(AHEAD + 2);
-        worker = std::thread(&SideLister::Serve, this);
+        done.reserve(AHEAD + count + 2);
+        workers.reserve(count);
+        while (workers.size() < count) {
+            auto worker = std::make_unique<Worker>();
+            // Room for a batch: taking one never allocates.
+            worker->batch.reserve(HELPER_BATCH);
+            worker->patterns.reserve(HELPER_BATCH);
+            worker->thread = std::thread(&SideLister::Serve, this, std::ref(*worker));
+            workers.push_back(std::move(worker));
+        }
     } catch (const std::system_error&) {
-        // Without a worker the scan lists itself.
+        // Fewer workers, or none: then the scan lists itself.
     } catch (const std::bad_alloc&) {
     }
 }
@@ -27,11 +37,12 @@ SideLister::~SideLister() {
         std::lock_guard<std::mutex> guard(lock);
         ending = true;
     }
-    // A listing the worker waits for from the helper ends with it.
-    helper.End();
+    // A listing a worker waits for from its helper ends with it.
+    for (const auto& worker : workers)
+        worker->helper.End();
     changed.notify_all();
-    if (worker.joinable())
-        worker.join();
+    for (const auto& worker : workers)
+        worker->thread.join();
 }
 
 void SideLister::Ask(std::vector<Request>& requests) {
@@ -75,43 +86,77 @@ bool SideLister::MayStart() const {
     return !asked.empty() && (done.size() + listing < AHEAD || asked.back().key == wanted);
 }
 
-void SideLister::ListInto(FolderListing& listing, const std::wstring& pattern) {
+void SideLister::ListInto(Worker& worker, FolderListing& listing, const std::wstring& pattern) {
+    if (Ending()) {
+        // Not to be taken: a stopped listing, as Read would leave it.
+        listing.Begin();
+        listing.Finish(false, ERROR_OPERATION_ABORTED);
+        return;
+    }
     const KeepGoing keepGoing = [this] { return !Ending(); };
-    if (throughHelper) {
-        if (helper.List(pattern, listing, keepGoing)) {
+    if (worker.throughHelper) {
+        if (worker.helper.Receive(listing, keepGoing)) {
             helperListed.fetch_add(1, std::memory_order_relaxed);
             return;
         }
-        throughHelper = false;
+        worker.throughHelper = false;
     }
     listing.Read(pattern, keepGoing);
 }
 
-void SideLister::Serve() {
+std::unique_ptr<FolderListing> SideLister::Listed(Worker& worker, const std::wstring& pattern) {
+    try {
+        auto made = std::make_unique<FolderListing>();
+        ListInto(worker, *made, pattern);
+        return made;
+    } catch (const std::bad_alloc&) {
+        // Part of a reply may still be on its way: the helper is of no more use.
+        worker.helper.End();
+        worker.throughHelper = false;
+        return nullptr;
+    }
+}
+
+void SideLister::TakeBatch(Worker& worker) {
+    const size_t most = worker.throughHelper ? HELPER_BATCH : 1;
+    size_t bytes = 0;
+    while (worker.batch.size() < most && bytes < BATCH_BYTES && MayStart()) {
+        bytes += asked.back().pattern.size() * sizeof(wchar_t);
+        worker.batch.push_back(std::move(asked.back()));
+        asked.pop_back();
+        ++listing;
+    }
+}
+
+void SideLister::AskHelper(Worker& worker) {
+    if (!worker.throughHelper)
+        return;
+    worker.patterns.clear();
+    for (const Request& request : worker.batch)
+        worker.patterns.push_back(&request.pattern);
+    worker.throughHelper = worker.helper.Ask(worker.patterns);
+}
+
+void SideLister::Serve(Worker& worker) {
     // Started here, so that the scan does not wait for it: the first listing does.
-    throughHelper = helperProgram && !Ending() && helper.Start(helperProgram);
+    worker.throughHelper = helperProgram && !Ending() && worker.helper.Start(helperProgram);
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         changed.wait(guard, [this] { return ending || MayStart(); });
         if (ending)
             return;
-        Request request = std::move(asked.back());
-        asked.pop_back();
-        ++listing;
+        TakeBatch(worker);
         guard.unlock();
-        std::unique_ptr<FolderListing> made;
-        try {
-            made = std::make_unique<FolderListing>();
-            ListInto(*made, request.pattern);
-        } catch (const std::bad_alloc&) {
-            // Part of a reply may still be on its way: the helper is of no more use.
-            helper.End();
-            throughHelper = false;
-            made.reset();
+        AskHelper(worker);
+        for (Request& request : worker.batch) {
+            std::unique_ptr<FolderListing> made = Listed(worker, request.pattern);
+            guard.lock();
+            --listing;
+            done.push_back({request.key, std::move(made)});
+            guard.unlock();
+            changed.notify_all();
         }
+        worker.batch.clear();
         guard.lock();
-        --listing;
-        done.push_back({request.key, std::move(made)});
-        changed.notify_all();
     }
 }

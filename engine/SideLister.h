@@ -11,9 +11,11 @@
 //
 // One worker a side: under Wine every listing of a process runs under one lock, so more workers
 // for a side listed no faster (measured with 2 and 4), and one worker for both sides was slower.
-// The worker has the listing helper list its folders in a process of its own (engine/ListingHelper.h)
-// where it is given one; when the helper is missing, cannot start, fails or sends what is refused,
-// the worker lists that folder and every later one itself, to the same listing.
+// Given a listing helper, the side has HELPERS workers instead, each with a helper process of its
+// own (engine/ListingHelper.h): processes list side by side where threads of one do not, and while
+// one waits for its reply another lists. When a worker's helper is missing, cannot start, fails or
+// sends what is refused, that worker lists its folder and every later one itself, to the same
+// listing.
 #include "engine/FolderListing.h"
 #include "engine/JobControl.h"
 #include "engine/ListingHelper.h"
@@ -43,7 +45,7 @@ public:
     SideLister& operator=(const SideLister&) = delete;
 
     // False when the worker could not be started: the caller lists the folders itself.
-    bool Running() const { return worker.joinable(); }
+    bool Running() const { return !workers.empty(); }
     // The folders listed so far by the listing helper.
     size_t HelperListed() const { return helperListed.load(std::memory_order_relaxed); }
     // Asks for the listings, the first of them listed first; requests is left empty.
@@ -54,13 +56,30 @@ public:
 
 private:
     static constexpr size_t AHEAD = 32;
+    static constexpr size_t HELPERS = 2;
+    // Folders a helper is asked for at once, and the most bytes of their patterns: a batch fits in
+    // the pipe, so that asking never waits for the helper.
+    static constexpr size_t HELPER_BATCH = 8;
+    static constexpr size_t BATCH_BYTES = 32 * 1024;
+    struct Worker {
+        ListingHelper helper; // the worker's alone, but for End
+        bool throughHelper = false;
+        std::vector<Request> batch; // taken from asked, listed in this order
+        std::vector<const std::wstring*> patterns;
+        std::thread thread;
+    };
     struct Done {
         const void* key;
         std::unique_ptr<FolderListing> listing; // null: no memory
     };
 
-    void Serve();
-    void ListInto(FolderListing& listing, const std::wstring& pattern);
+    void Serve(Worker& worker);
+    // Under the lock: the next folders for the worker, as many as it lists at once.
+    void TakeBatch(Worker& worker);
+    void AskHelper(Worker& worker);
+    // The folder's listing; null when there was no memory for it.
+    std::unique_ptr<FolderListing> Listed(Worker& worker, const std::wstring& pattern);
+    void ListInto(Worker& worker, FolderListing& listing, const std::wstring& pattern);
     bool MayStart() const;
     bool Ending() const { return ending.load(std::memory_order_relaxed) || stop.StopAsked(); }
 
@@ -69,12 +88,10 @@ private:
     std::condition_variable changed;
     std::vector<Request> asked; // a stack: the last is listed next
     std::vector<Done> done;
-    size_t listing = 0;           // by the worker now: 0 or 1
+    size_t listing = 0;           // by the workers now
     const void* wanted = nullptr; // the scan waits for it
     std::atomic<bool> ending{false};
     const wchar_t* helperProgram;
-    ListingHelper helper; // the worker's alone, but for End
-    bool throughHelper = false;
     std::atomic<size_t> helperListed{0};
-    std::thread worker;
+    std::vector<std::unique_ptr<Worker>> workers; // each with its thread running
 };

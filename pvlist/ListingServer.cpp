@@ -10,30 +10,12 @@
 
 namespace {
 
-bool ReadExactly(HANDLE in, void* to, size_t size) {
-    char* at = static_cast<char*>(to);
-    while (size > 0) {
-        DWORD got = 0;
-        if (!ReadFile(in, at, DWORD(size), &got, nullptr) || got == 0)
-            return false;
-        at += got;
-        size -= got;
-    }
-    return true;
-}
+// Written at once: a few batches of entries, or many small folders.
+constexpr size_t WRITE_AT = 64 * 1024;
+// Read at once: many requests.
+constexpr size_t READ_ROOM = 64 * 1024;
 
-bool WriteAll(HANDLE out, const char* from, size_t size) {
-    while (size > 0) {
-        DWORD put = 0;
-        if (!WriteFile(out, from, DWORD(size), &put, nullptr) || put == 0)
-            return false;
-        from += put;
-        size -= put;
-    }
-    return true;
-}
-
-// Gathers a folder's entries into batches and writes each batch with one call.
+// Gathers the folders' entries into batches and writes many batches with one call.
 class ReplyWriter {
 public:
     explicit ReplyWriter(HANDLE out) : out(out) {}
@@ -43,7 +25,7 @@ public:
         if (records.size() == ListingWire::MAX_BATCH ||
             names.size() + length > ListingWire::MAX_BATCH_CHARS) {
             Pack();
-            if (!Send())
+            if (wire.size() >= WRITE_AT && !Flush())
                 return false;
         }
         records.push_back({entry.attrib, uint32_t(length), entry.time_write, entry.size});
@@ -57,7 +39,13 @@ public:
             Pack();
         Append(ListingWire::Head{ListingWire::Kind::END, total, unlisted ? 1u : 0u, failure});
         total = 0;
-        return Send();
+        return wire.size() < WRITE_AT || Flush();
+    }
+
+    bool Flush() {
+        const bool sent = WriteAllTo(out, wire.data(), wire.size());
+        wire.clear();
+        return sent;
     }
 
 private:
@@ -73,11 +61,6 @@ private:
         Append(names.data(), names.size() * sizeof(wchar_t));
         records.clear();
         names.clear();
-    }
-    bool Send() {
-        const bool sent = WriteAll(out, wire.data(), wire.size());
-        wire.clear();
-        return sent;
     }
 
     HANDLE out;
@@ -103,14 +86,16 @@ bool ListFolder(FindFiles& find, ReplyWriter& reply, const std::wstring& pattern
 
 } // namespace
 
-Request ReadRequest(HANDLE in, std::wstring& pattern) {
+RequestReader::RequestReader(HANDLE in) : pipe(in, READ_ROOM) {}
+
+Request RequestReader::Next(std::wstring& pattern) {
     uint32_t length = 0;
-    if (!ReadExactly(in, &length, sizeof length))
+    if (!pipe.Read(&length, sizeof length))
         return Request::ENDED;
     if (length == 0 || length > ListingWire::MAX_PATTERN)
         return Request::MALFORMED;
     pattern.resize(length);
-    if (!ReadExactly(in, &pattern[0], length * sizeof(wchar_t)))
+    if (!pipe.Read(&pattern[0], length * sizeof(wchar_t)))
         return Request::MALFORMED;
     return Request::READ;
 }
@@ -129,11 +114,19 @@ bool ListingSender::Send(const std::wstring& pattern) {
     return ListFolder(parts->find, parts->reply, pattern);
 }
 
+bool ListingSender::Flush() {
+    return parts->reply.Flush();
+}
+
 int ServeListings(HANDLE in, HANDLE out) {
+    RequestReader requests(in);
     ListingSender sender(out);
     std::wstring pattern;
     for (;;) {
-        switch (ReadRequest(in, pattern)) {
+        // What is gathered goes before the wait for more requests.
+        if (!requests.HasWaiting() && !sender.Flush())
+            return 3;
+        switch (requests.Next(pattern)) {
         case Request::ENDED:
             return 0;
         case Request::MALFORMED:

@@ -1,6 +1,9 @@
 #pragma once
 // The helper's loop: reads folder patterns from in, writes each folder's listing to out
-// (fs/ListingWire.h).
+// (fs/ListingWire.h). Replies are gathered and written when they are large or when no request
+// is waiting: a round trip on a pipe costs more than listing a small folder.
+#include "fs/PipeStream.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -11,8 +14,19 @@
 int ServeListings(HANDLE in, HANDLE out);
 
 enum class Request { READ, ENDED, MALFORMED };
-// The next request's pattern.
-Request ReadRequest(HANDLE in, std::wstring& pattern);
+
+class RequestReader {
+public:
+    explicit RequestReader(HANDLE in);
+    // The next request's pattern.
+    Request Next(std::wstring& pattern);
+    // A request (or part of one) has arrived and not been read.
+    bool HasWaiting() const { return pipe.HasBuffered(); }
+
+private:
+    PipeReader pipe;
+};
+
 // Lists folders to out, keeping the listing's and the reply's buffers from one to the next.
 class ListingSender {
 public:
@@ -20,8 +34,10 @@ public:
     ~ListingSender();
     ListingSender(const ListingSender&) = delete;
     ListingSender& operator=(const ListingSender&) = delete;
-    // Lists the pattern's folder to out; false when it could not be written.
+    // Lists the pattern's folder, written to out once enough has gathered; false when writing failed.
     bool Send(const std::wstring& pattern);
+    // Writes what has gathered; false when writing failed.
+    bool Flush();
 
 private:
     struct Parts;

@@ -77,23 +77,24 @@ TEST_F(ListingHelper, AMissingHelperOrOneThatFailsOrLiesGivesTheSameTree) {
     struct Case {
         const wchar_t* helper;
         const wchar_t* behaviour; // PV_HOSTILE_LISTER
-        size_t honest;            // folders a side answered before it misbehaves
+        size_t honest;            // folders a helper answers before it misbehaves
     };
     const Case cases[] = {
         {L"pv_no_such_lister.exe", L"", 0},
         {L"pv_hostilelister.exe", L"killed:0", 0},
-        {L"pv_hostilelister.exe", L"killed:3", 3},
+        {L"pv_hostilelister.exe", L"killed:2", 2},
         {L"pv_hostilelister.exe", L"garbage:1", 1},
         {L"pv_hostilelister.exe", L"huge-count:2", 2},
         {L"pv_hostilelister.exe", L"long-name:1", 1},
-        {L"pv_hostilelister.exe", L"nul-name:4", 4},
-        {L"pv_hostilelister.exe", L"wrong-count:5", 5},
+        {L"pv_hostilelister.exe", L"nul-name:2", 2},
+        {L"pv_hostilelister.exe", L"wrong-count:1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.helper) + L" " + c.behaviour));
         SetEnvironmentVariableW(L"PV_HOSTILE_LISTER", c.behaviour);
         const int32_t count = Scan(c.helper);
-        EXPECT_EQ(engine.helperListed, 2 * c.honest);
+        // Two sides of two helpers each; every one of them misbehaves before its side is listed.
+        EXPECT_LE(engine.helperListed, 4 * c.honest);
         ExpectSequentialScanAgrees(engine, count);
         EXPECT_EQ(ChildrenNamed(c.helper), 0u);
     }

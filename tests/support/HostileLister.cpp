@@ -7,6 +7,7 @@
 //   nul-name    a name with a terminator inside
 //   wrong-count ends a folder with a count of entries it did not send
 //   hang        never answers, after releasing once the semaphore PV_HOSTILE_ASKED names
+// Of the window subsystem, as pvlist.exe is.
 #include "fs/ListingWire.h"
 #include "pvlist/ListingServer.h"
 
@@ -66,7 +67,7 @@ void Misbehave(const std::wstring& mode, HANDLE out) {
 
 } // namespace
 
-int wmain() {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE);
     wchar_t setting[64] = {};
     GetEnvironmentVariableW(L"PV_HOSTILE_LISTER", setting, 64);
@@ -74,14 +75,17 @@ int wmain() {
     const size_t colon = mode.find(L':');
     const long honest = colon == std::wstring::npos ? 0 : wcstol(mode.c_str() + colon + 1, nullptr, 10);
     mode = mode.substr(0, colon);
+    RequestReader requests(in);
     ListingSender sender(out);
     std::wstring pattern;
     for (long answered = 0;; ++answered) {
-        if (ReadRequest(in, pattern) != Request::READ)
+        if (requests.Next(pattern) != Request::READ)
             return 0;
-        if (answered >= honest)
+        if (answered >= honest) {
+            sender.Flush();
             Misbehave(mode, out);
-        if (!sender.Send(pattern))
+        }
+        if (!sender.Send(pattern) || !sender.Flush())
             return 3;
     }
 }
