@@ -125,6 +125,9 @@ public:
     // own during ScanTree; null lists both in this process. A helper that fails changes nothing
     // of the result.
     const wchar_t* listingHelper = L"pvlist.exe";
+    // The folders a side lists in this process before its helpers start: a small tree is listed
+    // before a helper process would have started.
+    size_t listedBeforeHelper = 32;
     // The folders the last ScanTree had listed by the listing helper, of both sides.
     size_t helperListed = 0;
     // Serial numbers of the volumes known to keep last-write times in 2-second steps (the user's

@@ -307,7 +307,7 @@ int32_t DiffEngine::ScanTree(IJobControl& job) {
     // A worker per side lists the folders ahead of the merge, for this scan only, each through its
     // own listing helper where it can; without them the sides are listed one after the other, to
     // the same result.
-    SideLister left(job, listingHelper), right(job, listingHelper);
+    SideLister left(job, listingHelper, listedBeforeHelper), right(job, listingHelper, listedBeforeHelper);
     if (left.Running() && right.Running()) {
         sideListers[0] = &left;
         sideListers[1] = &right;

@@ -11,8 +11,8 @@ namespace {
 constexpr std::chrono::milliseconds STOP_LOOK(20);
 } // namespace
 
-SideLister::SideLister(const IJobControl& stopControl, const wchar_t* helper)
-    : stop(stopControl), helperProgram(helper) {
+SideLister::SideLister(const IJobControl& stopControl, const wchar_t* helper, size_t listedBeforeHelper)
+    : stop(stopControl), helperProgram(helper), helperAfter(listedBeforeHelper) {
     const size_t count = helper ? HELPERS : 1;
     try {
         // Every listing that can wait to be taken: giving one back never allocates.
@@ -138,13 +138,19 @@ void SideLister::AskHelper(Worker& worker) {
 }
 
 void SideLister::Serve(Worker& worker) {
-    // Started here, so that the scan does not wait for it: the first listing does.
-    worker.throughHelper = helperProgram && !Ending() && worker.helper.Start(helperProgram);
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         changed.wait(guard, [this] { return ending || MayStart(); });
         if (ending)
             return;
+        if (!worker.helperTried && listed >= helperAfter) {
+            // Started here, so that the scan does not wait for it: the next listing does.
+            worker.helperTried = true;
+            guard.unlock();
+            worker.throughHelper = helperProgram && !Ending() && worker.helper.Start(helperProgram);
+            guard.lock();
+            continue;
+        }
         TakeBatch(worker);
         guard.unlock();
         AskHelper(worker);
@@ -152,6 +158,7 @@ void SideLister::Serve(Worker& worker) {
             std::unique_ptr<FolderListing> made = Listed(worker, request.pattern);
             guard.lock();
             --listing;
+            ++listed;
             done.push_back({request.key, std::move(made)});
             guard.unlock();
             changed.notify_all();

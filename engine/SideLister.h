@@ -13,9 +13,10 @@
 // for a side listed no faster (measured with 2 and 4), and one worker for both sides was slower.
 // Given a listing helper, the side has HELPERS workers instead, each with a helper process of its
 // own (engine/ListingHelper.h): processes list side by side where threads of one do not, and while
-// one waits for its reply another lists. When a worker's helper is missing, cannot start, fails or
-// sends what is refused, that worker lists its folder and every later one itself, to the same
-// listing.
+// one waits for its reply another lists. The helpers start once the side has listed a number of
+// folders itself: a small tree is listed before a helper process would have started. When a worker's helper
+// is missing, cannot start, fails or sends what is refused, that worker lists its folder and every later one
+// itself, to the same listing.
 #include "engine/FolderListing.h"
 #include "engine/JobControl.h"
 #include "engine/ListingHelper.h"
@@ -39,7 +40,8 @@ public:
 
     // stop is asked, from the worker too, whether the job was told to stop. helper: the file name
     // of the listing helper in the running program's folder; null: listed in this process.
-    explicit SideLister(const IJobControl& stop, const wchar_t* helper = nullptr);
+    // helperAfter: the folders listed in this process before the helpers start.
+    explicit SideLister(const IJobControl& stop, const wchar_t* helper = nullptr, size_t helperAfter = 0);
     ~SideLister();
     SideLister(const SideLister&) = delete;
     SideLister& operator=(const SideLister&) = delete;
@@ -63,6 +65,7 @@ private:
     static constexpr size_t BATCH_BYTES = 32 * 1024;
     struct Worker {
         ListingHelper helper; // the worker's alone, but for End
+        bool helperTried = false;
         bool throughHelper = false;
         std::vector<Request> batch; // taken from asked, listed in this order
         std::vector<const std::wstring*> patterns;
@@ -92,6 +95,8 @@ private:
     const void* wanted = nullptr; // the scan waits for it
     std::atomic<bool> ending{false};
     const wchar_t* helperProgram;
+    size_t helperAfter;
+    size_t listed = 0; // by the workers so far
     std::atomic<size_t> helperListed{0};
     std::vector<std::unique_ptr<Worker>> workers; // each with its thread running
 };

@@ -48,6 +48,7 @@ protected:
 
     int32_t Scan(const wchar_t* helper) {
         engine.listingHelper = helper;
+        engine.listedBeforeHelper = 0;
         engine.PrepareComparison();
         return engine.ScanTree(job);
     }
@@ -121,6 +122,7 @@ TEST_F(ListingHelper, StopWhileTheScanWaitsForTheHelperEndsIt) {
         stop.stopped = true;
     });
     engine.listingHelper = L"pv_hostilelister.exe";
+    engine.listedBeforeHelper = 0;
     engine.PrepareComparison();
     EXPECT_EQ(engine.ScanTree(stop), 0);
     // A scan that ended without waiting for both helpers has the stopper go too.

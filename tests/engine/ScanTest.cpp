@@ -33,7 +33,11 @@ protected:
     DiffEngine engine;
     UnstoppableJob job;
 
-    void SetUp() override { ASSERT_TRUE(UseFoldersLR(dir, engine.settings)); }
+    void SetUp() override {
+        ASSERT_TRUE(UseFoldersLR(dir, engine.settings));
+        // Each side listed by its helpers from the first folder on.
+        engine.listedBeforeHelper = 0;
+    }
 
     // The scan of a comparison, both sides at once; listed one after the other they agree.
     int32_t Run() {

@@ -71,6 +71,7 @@ inline void ExpectScansAgree(const Settings& settings) {
         DiffEngine together;
         together.settings = settings;
         together.listingHelper = helper;
+        together.listedBeforeHelper = 0;
         together.PrepareComparison();
         UnstoppableJob job;
         const int32_t count = together.ScanTree(job);
