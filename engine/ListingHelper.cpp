@@ -4,8 +4,8 @@
 #include <new>
 
 namespace {
-// Read at once from the helper's output: a few batches.
-constexpr size_t READ_ROOM = 256 * 1024;
+// Read at once from the helper's output: as much as it writes at once.
+constexpr size_t READ_ROOM = 64 * 1024;
 } // namespace
 
 bool ListingHelper::Start(const wchar_t* program) {
