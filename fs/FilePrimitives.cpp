@@ -22,9 +22,10 @@ constexpr DWORD BLOCK_SIZE = 65536;
 // between blocks is heard at once on a slow drive.
 constexpr DWORD LARGE_BLOCK_SIZE = 4 * BLOCK_SIZE;
 
+// Through the long form: a path of the tree can pass the classic length limit.
 HANDLE OpenForReading(const wchar_t* path) {
-    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool ClearAttributes(const std::wstring& longPath) {
@@ -266,8 +267,8 @@ CopyOutcome CopyFileCore(const wchar_t* source, const wchar_t* destination, cons
     // Most files of a tree are small, so every call a copy makes counts: a small file is not
     // measured, pre-sized or read again for its end, and a target is only made writable when it
     // refuses.
-    Sys::UniqueFile from(CreateFileW(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Sys::UniqueFile from(CreateFileW(LongPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!from) {
         // The file the comparison saw is gone.
         const DWORD error = GetLastError();
