@@ -91,7 +91,7 @@ void Difference::TakeDayStamps() {
     LocalStampText(now - 86400, yesterdayStamp);
 }
 
-bool Difference::StartComparisonJob(HWND target) {
+SystemResult Difference::StartComparisonJob(HWND target) {
     // The tree is the worker's until the job's end: no row may point into it.
     model.Clear();
     TakeDayStamps();
@@ -99,7 +99,7 @@ bool Difference::StartComparisonJob(HWND target) {
     return job.Start(JobMode::COMPARE, &endOfJob);
 }
 
-bool Difference::StartSyncJob(HWND target) {
+SystemResult Difference::StartSyncJob(HWND target) {
     model.Clear();
     ShowEmptyRows();
     failedActions.Clear();

@@ -64,11 +64,11 @@ public:
     // Empties the tree and the rows and shows an empty view with the first cell selected.
     void ClearView();
     // Takes the day stamps and starts the job's comparison of the sides it prepared; its end is
-    // posted to target. False when the worker could not start.
-    bool StartComparisonJob(HWND target);
-    // Empties the rows and the failed actions and starts the job's sync; false when the worker
-    // could not start.
-    bool StartSyncJob(HWND target);
+    // posted to target. Fails with the reason when the worker could not start.
+    SystemResult StartComparisonJob(HWND target);
+    // Empties the rows and the failed actions and starts the job's sync; fails with the reason
+    // when the worker could not start.
+    SystemResult StartSyncJob(HWND target);
     // "Today" and "Yesterday" as of now.
     void TakeDayStamps();
 

@@ -201,6 +201,9 @@ private:
     void ShowJobProgress(int clip);
     // Back to idle after a job (or a job that could not start): the view with its rows returns.
     void EndJob();
+    // A job whose worker could not start: back to idle, nothing to synchronize, and the reason in
+    // a message box.
+    void JobNotStarted(JobMode mode, uint32_t error);
     // The line above the view after a job; syncStopped is the line of a stopped sync.
     std::wstring JobNotice(const JobOutcome& outcome, const std::wstring& syncStopped) const;
     // The line above the view that tells what the tree shown is (what a stopped comparison left,

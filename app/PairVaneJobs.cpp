@@ -146,8 +146,8 @@ void PairVane::StartComparison() {
     rightStatus.SetText(L"");
     ShowJobProgress(IDA_COMPARE);
 
-    if (!difference.StartComparisonJob(hwnd)) {
-        EndJob();
+    if (const SystemResult started = difference.StartComparisonJob(hwnd); !started) {
+        JobNotStarted(JobMode::COMPARE, started.error);
         return;
     }
     SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_PERIOD, nullptr);
@@ -182,8 +182,8 @@ void PairVane::Synchronize() {
     SetBusy(true);
     ShowNotice(L"");
     ShowJobProgress(AnimationOfSync(difference.engine.syncDirection));
-    if (!difference.StartSyncJob(hwnd)) {
-        EndJob();
+    if (const SystemResult started = difference.StartSyncJob(hwnd); !started) {
+        JobNotStarted(JobMode::SYNC, started.error);
         return;
     }
     SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_PERIOD, nullptr);
@@ -239,6 +239,14 @@ void PairVane::OnUser0(WindowMessage* message) {
     if (message->lParam != Mt::END_OF_JOB_NOTICE)
         return;
     EndJob();
+}
+
+void PairVane::JobNotStarted(JobMode mode, uint32_t error) {
+    EndJob();
+    // Nothing was compared: the tree shown holds no plan to carry out.
+    EnableButton(syncBar, ID_SYNCHRONIZE, false);
+    UpdateItemCommands();
+    MessageBox((NotStartedText(mode, error) + L".").c_str(), L"PairVane", MB_OK | MB_ICONERROR);
 }
 
 void PairVane::EndJob() {

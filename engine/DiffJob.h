@@ -11,6 +11,7 @@
 #include "engine/JobControl.h"
 #include "engine/MassDeletion.h"
 #include "engine/SideSpace.h"
+#include "fs/SystemError.h"
 #include "engine/SyncCounts.h"
 #include "mt/IThread.h"
 #include "mt/ThreadObject.h"
@@ -78,6 +79,10 @@ struct JobOutcome {
     int32_t undone = 0;
 };
 
+// "The comparison could not be started" (or the synchronization), with the system's reason when
+// there is one; no full stop.
+std::wstring NotStartedText(JobMode mode, uint32_t error);
+
 class DiffJob : private IJobReport, private Mt::IThread {
 public:
     explicit DiffJob(DiffEngine& engine);
@@ -99,8 +104,9 @@ public:
     // --- The worker (DiffJobRun.cpp) ------------------------------------------------------------
     // Starts a comparison, or a sync of the compared plan, on the job's worker; starter hears of
     // the job's failed actions, notes and end, on the worker thread, and must live until Finish.
-    // False when the worker still holds a thread.
-    bool Start(JobMode mode, IJobReport* starter);
+    // Fails with ERROR_BUSY while the worker still holds a thread, and with the system's reason
+    // (0 when it gave none) when no thread could be made.
+    SystemResult Start(JobMode mode, IJobReport* starter);
     // Asks the running job to stop; from any thread, also a console's control handler.
     void Stop();
     bool StopAsked() const { return stopAsked; }

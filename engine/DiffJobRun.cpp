@@ -8,9 +8,20 @@ DiffJob::~DiffJob() {
     }
 }
 
-bool DiffJob::Start(JobMode mode, IJobReport* starterReport) {
+std::wstring NotStartedText(JobMode mode, uint32_t error) {
+    std::wstring text = mode == JobMode::SYNC ? L"The synchronization could not be started"
+                                              : L"The comparison could not be started";
+    if (error == 0)
+        return text;
+    text += L": " + SystemErrorText(error);
+    while (!text.empty() && text.back() == L'.')
+        text.pop_back();
+    return text;
+}
+
+SystemResult DiffJob::Start(JobMode mode, IJobReport* starterReport) {
     if (worker.HoldsThread())
-        return false;
+        return FailedWith(ERROR_BUSY);
     starter = starterReport;
     outcome = JobOutcome();
     outcome.mode = mode;
@@ -18,7 +29,9 @@ bool DiffJob::Start(JobMode mode, IJobReport* starterReport) {
     // A sync carries out the plan it was given; a second one would act on what the first did.
     compared = false;
     // The report, not the worker, tells the starter of the end: the job knows no window.
-    return worker.Start(nullptr, this);
+    if (!worker.Start(nullptr, this))
+        return FailedWith(worker.StartError());
+    return Succeeded();
 }
 
 int32_t DiffJob::JobBody(Mt::LockedFlag& runningFlag, Mt::LockedProgress& progressValue,

@@ -45,6 +45,7 @@ int32_t ThreadObject::JobBody(LockedFlag&, LockedProgress&, LockedFlag&) {
 }
 
 bool ThreadObject::Start(HWND target, IThread* newJob) {
+    startError = 0;
     if (HoldsThread())
         return false;
     job = newJob;
@@ -62,6 +63,8 @@ bool ThreadObject::Start(HWND target, IThread* newJob) {
     unsigned id = 0;
     uintptr_t handle = _beginthreadex(nullptr, 0, &ThreadObject::ThreadRoutine, this, 0, &id);
     if (handle == 0) {
+        // Read before anything else can overwrite it.
+        startError = GetLastError();
         runningFlag.Set(false);
         job = nullptr;
         targetWindow = nullptr;

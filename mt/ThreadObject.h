@@ -33,8 +33,11 @@ public:
     virtual int32_t JobBody(LockedFlag& runningFlag, LockedProgress& progressValue, LockedFlag& restartClock);
 
     // Starts a thread running job (or the default job body when job is null). When it returns the
-    // target window (if any) gets END_OF_JOB_MESSAGE with wParam = the job's result.
+    // target window (if any) gets END_OF_JOB_MESSAGE with wParam = the job's result. False when a
+    // thread is still held or none could be made (StartError says why).
     bool Start(HWND target, IThread* job);
+    // Why the last Start made no thread: the system's error code, 0 when it gave none.
+    uint32_t StartError() const { return startError; }
     // Waits for the thread without limit and makes the object ready for the next Start.
     void Wait();
     // Asks the running job to stop.
@@ -62,6 +65,7 @@ private:
     HWND targetWindow = nullptr;
     UINT messageId = END_OF_JOB_MESSAGE;
     uint16_t noticeCode = 1;
+    uint32_t startError = 0;
 };
 
 } // namespace Mt

@@ -42,19 +42,19 @@ bool JobRunner::StopRequested() {
     return stopRequested;
 }
 
-bool JobRunner::Run(JobMode mode, const wchar_t* activity) {
+JobRunner::Ran JobRunner::Run(JobMode mode, const wchar_t* activity) {
     if (stopRequested)
-        return false;
+        return Ran();
     {
         std::lock_guard<std::mutex> guard(lock);
         ended = false;
     }
     jobRunning = true;
     runningJob = &job;
-    if (!job.Start(mode, this)) {
+    if (const SystemResult started = job.Start(mode, this); !started) {
         runningJob = nullptr;
         jobRunning = false;
-        return false;
+        return Ran{false, true, started.error};
     }
     // A Ctrl+C that came between the check above and the start found no job to stop.
     if (stopRequested)
@@ -73,7 +73,7 @@ bool JobRunner::Run(JobMode mode, const wchar_t* activity) {
         progress.Write(L"\r" + std::wstring(shownLength, L' ') + L"\r");
         shownLength = 0;
     }
-    return true;
+    return Ran{true, false, 0};
 }
 
 void JobRunner::ShowProgress(const wchar_t* activity) {

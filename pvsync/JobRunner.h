@@ -19,9 +19,16 @@ public:
     JobRunner(const JobRunner&) = delete;
     JobRunner& operator=(const JobRunner&) = delete;
 
-    // Runs one job to its end, its outcome gathered by the job; false when it could not be
-    // started. activity names the job in the progress line.
-    bool Run(JobMode mode, const wchar_t* activity);
+    // How Run ended: the job ran to its end, or it did not run, for a stop asked before it
+    // started or because its worker could not start (error: the system's reason, 0 for none).
+    struct Ran {
+        bool ran = false;
+        bool startFailed = false;
+        uint32_t error = 0;
+    };
+    // Runs one job to its end, its outcome gathered by the job. activity names the job in the
+    // progress line.
+    Ran Run(JobMode mode, const wchar_t* activity);
     // Ctrl+C (or Ctrl+Break, or the console closing) was pressed during this run.
     static bool StopRequested();
 

@@ -181,7 +181,12 @@ int SetupRun::Open() {
 }
 
 int SetupRun::Compare() {
-    if (!runner.Run(JobMode::COMPARE, L"Comparing") || JobRunner::StopRequested() || job.Outcome().stopped) {
+    const JobRunner::Ran compared = runner.Run(JobMode::COMPARE, L"Comparing");
+    if (compared.startFailed) {
+        report.result = NotStartedText(JobMode::COMPARE, compared.error) + L"; nothing was changed";
+        return EXIT_FAILED_ITEMS;
+    }
+    if (!compared.ran || JobRunner::StopRequested() || job.Outcome().stopped) {
         report.result = L"Stopped during the comparison; nothing was changed";
         return EXIT_STOPPED;
     }
@@ -303,15 +308,19 @@ int SetupRun::Sync() {
                         L": " + SystemErrorText(error);
         return EXIT_FAILED_ITEMS;
     }
-    const bool ran = runner.Run(JobMode::SYNC, L"Synchronizing");
-    report.synchronized = ran;
+    const JobRunner::Ran ran = runner.Run(JobMode::SYNC, L"Synchronizing");
+    if (ran.startFailed) {
+        report.result = NotStartedText(JobMode::SYNC, ran.error) + L"; nothing was changed";
+        return EXIT_FAILED_ITEMS;
+    }
+    report.synchronized = ran.ran;
     const std::wstring noticeBefore = report.timeNotice;
     NoteHistoryAndTimes(job.Outcome());
     // A copy may have found a side keeping 2-second times.
     if (report.timeNotice != noticeBefore && !report.timeNotice.empty())
         Note(report.timeNotice);
     CollectSync();
-    return SyncResult(ran);
+    return SyncResult(ran.ran);
 }
 
 void SetupRun::CollectSync() {
