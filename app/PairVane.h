@@ -169,6 +169,12 @@ private:
     void ShowStatus(const wchar_t* text);
     // Taskbar button progress; nothing without the taskbar interface.
     void SetTaskbarProgress(TBPFLAG state, ULONGLONG value);
+    // The parts of OnControlEvent: a side's drive list and path, the animation and the view,
+    // the toolbars' tips, and the commands of buttons, menus and accelerators; true when handled.
+    bool OnSideEvent(WindowMessage* message);
+    bool OnViewEvent(WindowMessage* message);
+    bool OnToolbarTip(WindowMessage* message);
+    bool OnCommand(int command, WindowMessage* message);
     // The view's rows commands that need a selection.
     bool OnItemCommand(WindowMessage* message);
     // The item commands on the selected row (PairVaneItems.cpp): open on one side and select the

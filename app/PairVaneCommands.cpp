@@ -34,6 +34,16 @@ bool IsToolbarTip(HWND from, std::initializer_list<Win::Toolbar*> bars) {
 
 bool PairVane::OnControlEvent(WindowMessage* message) {
     message->result = 0;
+    if (OnSideEvent(message) || OnViewEvent(message))
+        return true;
+    if (message->message == WM_NOTIFY)
+        return OnToolbarTip(message);
+    if (message->message != WM_COMMAND || HIWORD(message->wParam) > 1)
+        return false;
+    return OnCommand(LOWORD(message->wParam), message);
+}
+
+bool PairVane::OnSideEvent(WindowMessage* message) {
     struct Side {
         Win::DropDownList& drive;
         Win::Textbox& path;
@@ -61,6 +71,10 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
             return true;
         }
     }
+    return false;
+}
+
+bool PairVane::OnViewEvent(WindowMessage* message) {
     if (animation.IsEvent(message, 1) || animation.IsEvent(message, 2) ||
         animation.IsEvent(message, WM_CTLCOLORSTATIC))
         return true;
@@ -72,21 +86,21 @@ bool PairVane::OnControlEvent(WindowMessage* message) {
         UpdateItemCommands();
         return true;
     }
-    if (message->message == WM_NOTIFY) {
-        auto* header = reinterpret_cast<NMHDR*>(message->lParam);
-        if (header->code == TTN_GETDISPINFOW &&
-            IsToolbarTip(header->hwndFrom, {&fileBar, &itemBar, &syncBar, &optionsBar})) {
-            auto* info = reinterpret_cast<NMTTDISPINFOW*>(message->lParam);
-            if (const wchar_t* tip = ButtonText(int(header->idFrom)))
-                info->lpszText = const_cast<wchar_t*>(tip);
-            return true;
-        }
-        return false;
-    }
-    if (message->message != WM_COMMAND || HIWORD(message->wParam) > 1)
-        return false;
+    return false;
+}
 
-    int command = LOWORD(message->wParam);
+bool PairVane::OnToolbarTip(WindowMessage* message) {
+    auto* header = reinterpret_cast<NMHDR*>(message->lParam);
+    if (header->code != TTN_GETDISPINFOW ||
+        !IsToolbarTip(header->hwndFrom, {&fileBar, &itemBar, &syncBar, &optionsBar}))
+        return false;
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(message->lParam);
+    if (const wchar_t* tip = ButtonText(int(header->idFrom)))
+        info->lpszText = const_cast<wchar_t*>(tip);
+    return true;
+}
+
+bool PairVane::OnCommand(int command, WindowMessage* message) {
     // While a job runs only Stop may act: the worker owns the tree and the settings, and the
     // accelerators reach here even though the buttons are disabled.
     if (busy) {
