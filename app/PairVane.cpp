@@ -13,7 +13,8 @@ const wchar_t* const FolderItem = L" ";
 
 namespace {
 // Control ids of the children, in the order they are created.
-enum ChildId : int {
+namespace ChildId {
+enum : int {
     ID_LEFT_DRIVE = 1000,
     ID_LEFT_PATH = 1001,
     ID_RIGHT_DRIVE = 1002,
@@ -29,6 +30,7 @@ enum ChildId : int {
     ID_OPTIONS_BAR = 1012,
     ID_DIFFERENCE = 1013,
 };
+} // namespace ChildId
 
 // The items keep their texts ("C:\", ...) so that typing a letter selects its drive.
 constexpr DWORD CHOOSER_STYLE =
@@ -38,7 +40,7 @@ constexpr DWORD TOOLBAR_STYLE = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_T
                                 CCS_ADJUSTABLE | CCS_NOPARENTALIGN | CCS_NORESIZE;
 
 void AnchorFreely(Win::Module& child) {
-    child.anchorLeft = child.anchorTop = child.anchorRight = child.anchorBottom = Win::AnchorFree;
+    child.anchorLeft = child.anchorTop = child.anchorRight = child.anchorBottom = Win::AnchorMode::FREE;
 }
 } // namespace
 
@@ -67,27 +69,32 @@ void PairVane::GetCreateInfo(CREATESTRUCTW& info) {
 
 void PairVane::CreateChildControls() {
     SetText(L"PairVane");
-    leftDrive.CreateCm(0, nullptr, CHOOSER_STYLE, 0.03528, 0.75847, 1.18181, 0.52917, hwnd, ID_LEFT_DRIVE);
+    leftDrive.CreateCm(0, nullptr, CHOOSER_STYLE, 0.03528, 0.75847, 1.18181, 0.52917, hwnd,
+                       ChildId::ID_LEFT_DRIVE);
     leftPath.CreateCm(WS_EX_CLIENTEDGE, nullptr, PATH_STYLE, 1.28764, 0.75847, 4.33917, 0.59972, hwnd,
-                      ID_LEFT_PATH);
-    rightDrive.CreateCm(0, nullptr, CHOOSER_STYLE, 11.04194, 0.75847, 1.18181, 0.52917, hwnd, ID_RIGHT_DRIVE);
+                      ChildId::ID_LEFT_PATH);
+    rightDrive.CreateCm(0, nullptr, CHOOSER_STYLE, 11.04194, 0.75847, 1.18181, 0.52917, hwnd,
+                        ChildId::ID_RIGHT_DRIVE);
     rightPath.CreateCm(WS_EX_CLIENTEDGE, nullptr, PATH_STYLE, 12.27667, 0.75847, 4.33917, 0.59972, hwnd,
-                       ID_RIGHT_PATH);
-    fileBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 0, 0.08819, 5.50333, 0.59972, hwnd, ID_FILE_BAR);
-    syncBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 7.84931, 0.72319, 1.51694, 0.59972, hwnd, ID_SYNC_BAR);
+                       ChildId::ID_RIGHT_PATH);
+    fileBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 0, 0.08819, 5.50333, 0.59972, hwnd, ChildId::ID_FILE_BAR);
+    syncBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 7.84931, 0.72319, 1.51694, 0.59972, hwnd,
+                     ChildId::ID_SYNC_BAR);
     animation.CreateCm(0, nullptr, WS_CHILD | ACS_CENTER | ACS_TRANSPARENT, 4.48028, 2.64583, 8.32556,
-                       4.78014, hwnd, ID_ANIMATION);
+                       4.78014, hwnd, ChildId::ID_ANIMATION);
     progressBar.CreateCm(0, nullptr, WS_CHILD | WS_VISIBLE | 1, 0.22931, 12.20611, 16.58056, 0.635, hwnd,
-                         ID_PROGRESS_BAR);
-    tips.CreateCm(0, nullptr, WS_CHILD | WS_VISIBLE, 13.12333, 4.23333, 3.81, 1.12889, hwnd, ID_TIPS);
+                         ChildId::ID_PROGRESS_BAR);
+    tips.CreateCm(0, nullptr, WS_CHILD | WS_VISIBLE, 13.12333, 4.23333, 3.81, 1.12889, hwnd,
+                  ChildId::ID_TIPS);
     leftStatus.CreateCm(0, nullptr, WS_CHILD | WS_VISIBLE, 0.03528, 1.35819, 8.46667, 1.23472, hwnd,
-                        ID_LEFT_STATUS);
+                        ChildId::ID_LEFT_STATUS);
     rightStatus.CreateCm(0, nullptr, WS_CHILD | WS_VISIBLE, 8.5725, 1.41111, 8.11389, 1.23472, hwnd,
-                         ID_RIGHT_STATUS);
-    itemBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 6.05014, 0.03528, 4.72722, 0.635, hwnd, ID_ITEM_BAR);
-    optionsBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 12.31194, 0.07056, 4.32153, 0.635, hwnd, ID_OPTIONS_BAR);
+                         ChildId::ID_RIGHT_STATUS);
+    itemBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 6.05014, 0.03528, 4.72722, 0.635, hwnd, ChildId::ID_ITEM_BAR);
+    optionsBar.CreateCm(0, nullptr, TOOLBAR_STYLE, 12.31194, 0.07056, 4.32153, 0.635, hwnd,
+                        ChildId::ID_OPTIONS_BAR);
     difference.CreateCm(WS_EX_CLIENTEDGE, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0.21167, 7.51417,
-                        16.61583, 5.92667, hwnd, ID_DIFFERENCE);
+                        16.61583, 5.92667, hwnd, ChildId::ID_DIFFERENCE);
 
     CreateArialFontCm(smallFont, 0.3175);
     CreateArialFontCm(largeFont, 0.846667);
@@ -100,8 +107,8 @@ void PairVane::CreateChildControls() {
     for (Win::Module* child :
          std::initializer_list<Win::Module*>{&leftDrive, &leftPath, &rightDrive, &rightPath})
         AnchorFreely(*child);
-    difference.anchorLeft = difference.anchorTop = Win::AnchorSide;
-    difference.anchorRight = difference.anchorBottom = Win::AnchorSide;
+    difference.anchorLeft = difference.anchorTop = Win::AnchorMode::SIDE;
+    difference.anchorRight = difference.anchorBottom = Win::AnchorMode::SIDE;
 }
 
 void PairVane::OnCreate(WindowMessage* message) {

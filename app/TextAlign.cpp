@@ -311,42 +311,42 @@ void AlignLines(const std::vector<std::wstring>& left, const std::vector<std::ws
     while (i < n) {
         if (j == m) {
             for (; i < n; ++i)
-                AppendPair(leftPane, rightPane, LEFT_ONLY, &left[size_t(i)], nullptr);
+                AppendPair(leftPane, rightPane, LineKind::LEFT_ONLY, &left[size_t(i)], nullptr);
             break;
         }
         const std::wstring& l = left[size_t(i)];
         const std::wstring& r = right[size_t(j)];
         if (index.Equal(i, j)) {
-            AppendPair(leftPane, rightPane, SAME, &l, &r);
+            AppendPair(leftPane, rightPane, LineKind::SAME, &l, &r);
             ++i, ++j;
         } else if (LinesSimilar(l, r)) {
-            AppendPair(leftPane, rightPane, CHANGED, &l, &r);
+            AppendPair(leftPane, rightPane, LineKind::CHANGED, &l, &r);
             ++i, ++j;
         } else {
             switch (ChooseGap(index, left, i, right, j)) {
             case 1:
-                AppendPair(leftPane, rightPane, LEFT_ONLY, &l, nullptr);
+                AppendPair(leftPane, rightPane, LineKind::LEFT_ONLY, &l, nullptr);
                 ++i;
                 break;
             case 2:
-                AppendPair(leftPane, rightPane, RIGHT_ONLY, nullptr, &r);
+                AppendPair(leftPane, rightPane, LineKind::RIGHT_ONLY, nullptr, &r);
                 ++j;
                 break;
             default:
-                AppendPair(leftPane, rightPane, CHANGED, &l, &r);
+                AppendPair(leftPane, rightPane, LineKind::CHANGED, &l, &r);
                 ++i, ++j;
                 break;
             }
         }
     }
     for (; j < m; ++j)
-        AppendPair(leftPane, rightPane, RIGHT_ONLY, nullptr, &right[size_t(j)]);
+        AppendPair(leftPane, rightPane, LineKind::RIGHT_ONLY, nullptr, &right[size_t(j)]);
 }
 
 std::vector<DiffLine> DifferingLines(const std::vector<DiffLine>& lines) {
     std::vector<DiffLine> differing;
     for (const DiffLine& line : lines)
-        if (line.kind != SAME)
+        if (line.kind != LineKind::SAME)
             differing.push_back(line);
     return differing;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum LineKind : int {
+enum class LineKind : int {
     SAME = 0,       // equal on both sides
     CHANGED = 1,    // paired, but the two lines differ
     LEFT_ONLY = 2,  // only in the left file; the right pane shows an empty line
@@ -14,7 +14,7 @@ enum LineKind : int {
 // One line of a pane. The empty line facing a one-sided line carries that line's kind.
 struct DiffLine {
     std::wstring text;
-    LineKind kind = SAME;
+    LineKind kind = LineKind::SAME;
 };
 
 // Both lines non-empty and more than half of the shorter one equal at the start, or else at the
@@ -40,7 +40,7 @@ int ChooseGap(const std::vector<std::wstring>& left, int i, int leftCount,
 void AlignLines(const std::vector<std::wstring>& left, const std::vector<std::wstring>& right,
                 std::vector<DiffLine>& leftPane, std::vector<DiffLine>& rightPane);
 
-// The lines whose kind is not SAME, in order.
+// The lines whose kind is not LineKind::SAME, in order.
 std::vector<DiffLine> DifferingLines(const std::vector<DiffLine>& lines);
 
 // A file's bytes as text: those before the first zero byte, each the character of its value.

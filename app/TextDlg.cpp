@@ -59,16 +59,16 @@ void TextDlg::CreateChildControls() {
     toolbar.CreateCm(0, nullptr, TOOLBAR_STYLE, 0.02117, 0.02117, 4.14867, 0.78317, hwnd, ID_TOOLBAR);
     leftPane.SetFont(font.get());
     rightPane.SetFont(font.get());
-    leftPane.anchorLeft = Win::AnchorSide;
-    leftPane.anchorTop = Win::AnchorSide;
-    leftPane.anchorRight = Win::AnchorCentre;
-    leftPane.anchorBottom = Win::AnchorSide;
+    leftPane.anchorLeft = Win::AnchorMode::SIDE;
+    leftPane.anchorTop = Win::AnchorMode::SIDE;
+    leftPane.anchorRight = Win::AnchorMode::CENTRE;
+    leftPane.anchorBottom = Win::AnchorMode::SIDE;
     leftPane.CreateCm(WS_EX_CLIENTEDGE, L"", PANE_STYLE, 0.02117, 0.84667, 10.16, 13.82183, hwnd,
                       ID_LEFT_PANE);
-    rightPane.anchorLeft = Win::AnchorCentre;
-    rightPane.anchorTop = Win::AnchorSide;
-    rightPane.anchorRight = Win::AnchorSide;
-    rightPane.anchorBottom = Win::AnchorSide;
+    rightPane.anchorLeft = Win::AnchorMode::CENTRE;
+    rightPane.anchorTop = Win::AnchorMode::SIDE;
+    rightPane.anchorRight = Win::AnchorMode::SIDE;
+    rightPane.anchorBottom = Win::AnchorMode::SIDE;
     rightPane.CreateCm(WS_EX_CLIENTEDGE, L"", PANE_STYLE, 10.2235, 0.84667, 10.16, 13.82183, hwnd,
                        ID_RIGHT_PANE);
 }

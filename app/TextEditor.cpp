@@ -196,7 +196,7 @@ void TextEditor::PaintLines(CG::IGdi& gdi) {
             ++tabs;
         if (tabs == line.text.size())
             continue;
-        gdi.SetTextColor(line.kind != SAME ? DIFFERENT_COLOR : RGB(0, 0, 0));
+        gdi.SetTextColor(line.kind != LineKind::SAME ? DIFFERENT_COLOR : RGB(0, 0, 0));
         const int x = (1 - leftColumn) * charWidth + TAB_WIDTH * int(tabs) * charWidth;
         const int y = (k - topLine) * lineHeight;
         gdi.TextOut(x, y, line.text.c_str() + tabs, int(line.text.size() - tabs));

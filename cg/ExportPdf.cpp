@@ -16,7 +16,7 @@ namespace CG {
 bool ExportPdf(const wchar_t* path, double margin, Win::IExportableEx& control, const wchar_t* titlePath) {
     PdfGdi pdf;
     // Letter in landscape: 11 in wide, 8.5 in high.
-    pdf.SetPage(margin, margin, margin, margin, PAPER_LETTER, false);
+    pdf.SetPage(margin, margin, margin, margin, PaperCode::PAPER_LETTER, false);
 
     {
         // Declared first so that it goes only after the control has its own font back.

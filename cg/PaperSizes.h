@@ -11,7 +11,8 @@ struct PaperSize {
 };
 
 // The PDF writer's paper codes.
-enum PaperCode : int {
+namespace PaperCode {
+enum : int {
     PAPER_LETTER = 0,
     PAPER_LEGAL = 1,
     PAPER_STATEMENT = 2,
@@ -19,8 +20,9 @@ enum PaperCode : int {
     PAPER_TABLOID = 4,
     PAPER_CODE_COUNT = 5,
 };
+} // namespace PaperCode
 
-constexpr PaperSize PAPER_SIZES[PAPER_CODE_COUNT] = {
+constexpr PaperSize PAPER_SIZES[PaperCode::PAPER_CODE_COUNT] = {
     {8.5, 11},  // Letter
     {8.5, 14},  // Legal
     {5.5, 8.5}, // Statement
@@ -34,8 +36,8 @@ constexpr int InchesToHundredthsMm(double inches) {
 }
 
 // Letter in hundredths of a millimetre, portrait: 21590 by 27940.
-constexpr int LETTER_WIDTH_HMM = InchesToHundredthsMm(PAPER_SIZES[PAPER_LETTER].widthInches);
-constexpr int LETTER_HEIGHT_HMM = InchesToHundredthsMm(PAPER_SIZES[PAPER_LETTER].heightInches);
+constexpr int LETTER_WIDTH_HMM = InchesToHundredthsMm(PAPER_SIZES[PaperCode::PAPER_LETTER].widthInches);
+constexpr int LETTER_HEIGHT_HMM = InchesToHundredthsMm(PAPER_SIZES[PaperCode::PAPER_LETTER].heightInches);
 static_assert(LETTER_WIDTH_HMM == 21590 && LETTER_HEIGHT_HMM == 27940, "Letter is 215.9 by 279.4 mm");
 
 } // namespace CG

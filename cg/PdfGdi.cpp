@@ -13,8 +13,9 @@
 namespace CG {
 
 void PaperInches(int paperCode, bool portrait, double& width, double& height) {
-    const PaperSize& size =
-        paperCode >= 0 && paperCode < PAPER_CODE_COUNT ? PAPER_SIZES[paperCode] : PAPER_SIZES[PAPER_LETTER];
+    const PaperSize& size = paperCode >= 0 && paperCode < PaperCode::PAPER_CODE_COUNT
+                                ? PAPER_SIZES[paperCode]
+                                : PAPER_SIZES[PaperCode::PAPER_LETTER];
     width = portrait ? size.widthInches : size.heightInches;
     height = portrait ? size.heightInches : size.widthInches;
 }

@@ -93,19 +93,19 @@ public:
         : options(options), preferences(preferences), report(report), out(out), err(err),
           runner(job, err, preferences) {}
 
-    int Run() {
-        int code = Open();
-        if (code < 0)
+    ExitCode Run() {
+        ExitCode code = Open();
+        if (code == GO_ON)
             code = Compare();
-        if (code < 0)
+        if (code == GO_ON)
             code = CheckPlan();
-        if (code < 0)
+        if (code == GO_ON)
             code = Sync();
         return code;
     }
 
 private:
-    static constexpr int GO_ON = -1;
+    static constexpr ExitCode GO_ON = ExitCode(-1);
 
     void Note(const std::wstring& note) {
         report.notes.push_back(note);
@@ -131,15 +131,15 @@ private:
             Note(L"The sides' 2-second time steps could not be kept in the user's preferences");
     }
 
-    int Open();
-    int Compare();
+    ExitCode Open();
+    ExitCode Compare();
     void CollectPlan();
     void WriteSummary();
-    int CompareResult();
-    int CheckPlan();
-    int Sync();
+    ExitCode CompareResult();
+    ExitCode CheckPlan();
+    ExitCode Sync();
     void CollectSync();
-    int SyncResult(bool ran);
+    ExitCode SyncResult(bool ran);
 
     const Options& options;
     UserPreferences& preferences;
@@ -152,7 +152,7 @@ private:
     std::wstring unread; // "; 2 folders could not be read", or empty
 };
 
-int SetupRun::Open() {
+ExitCode SetupRun::Open() {
     engine.syncDirection = options.direction;
     engine.timeTolerance = options.fatTimes ? 2 : 0;
     engine.TakeTimePreferences(preferences);
@@ -175,27 +175,27 @@ int SetupRun::Open() {
         Note(note);
     if (!problem.empty()) {
         report.result = problem;
-        return EXIT_BAD_USAGE;
+        return ExitCode::BAD_USAGE;
     }
     return GO_ON;
 }
 
-int SetupRun::Compare() {
+ExitCode SetupRun::Compare() {
     const JobRunner::Ran compared = runner.Run(JobMode::COMPARE, L"Comparing");
     if (compared.startFailed) {
         report.result = NotStartedText(JobMode::COMPARE, compared.error) + L"; nothing was changed";
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     if (!compared.ran || JobRunner::StopRequested() || job.Outcome().stopped) {
         report.result = L"Stopped during the comparison; nothing was changed";
-        return EXIT_STOPPED;
+        return ExitCode::STOPPED;
     }
     NoteJob(job.Outcome());
     NoteHistoryAndTimes(job.Outcome());
     // The tree was given back: an empty plan here would say that nothing differs.
     if (job.Outcome().outOfMemory) {
         report.result = L"Not enough memory for the comparison; nothing was changed";
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     report.compared = true;
     report.historyUsed = engine.history.used;
@@ -239,31 +239,31 @@ void SetupRun::WriteSummary() {
                   (edited.count(path) ? L"  (changed on both sides since the last sync)\n" : L"\n"));
 }
 
-int SetupRun::CompareResult() {
+ExitCode SetupRun::CompareResult() {
     // What a sync leaves unresolved is still a difference: a scheduled task hears of it (exit 1).
     const bool differences = !report.planned.empty() || !report.unresolved.empty() || !report.unread.empty();
     report.result = (differences ? L"Differences found" : L"Nothing to do") + unread;
-    return differences ? EXIT_DIFFERENCES : EXIT_NOTHING_TO_DO;
+    return differences ? ExitCode::DIFFERENCES : ExitCode::NOTHING_TO_DO;
 }
 
-int SetupRun::CheckPlan() {
+ExitCode SetupRun::CheckPlan() {
     if (report.planned.empty() && !report.unread.empty()) {
         report.result = L"Nothing done" + unread;
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     if (report.planned.empty()) {
         if (!report.unresolved.empty()) {
             report.result =
                 L"Nothing to do but " + Count(int32_t(report.unresolved.size())) + L" unresolved left alone";
-            return EXIT_DIFFERENCES;
+            return ExitCode::DIFFERENCES;
         }
         report.result = L"Nothing to do";
-        return EXIT_NOTHING_TO_DO;
+        return ExitCode::NOTHING_TO_DO;
     }
     bool missingLeft = false;
     if (job.MissingRootInTheWay(missingLeft)) {
         report.result = ShownRoot(missingLeft ? engine.leftRoot : engine.rightRoot) + L" is not available";
-        return EXIT_BAD_USAGE;
+        return ExitCode::BAD_USAGE;
     }
     const PlanRisks risks = job.Risks(options.maxDelete);
     // The rule by which the window asks first: anything deleted or a newer file overwritten.
@@ -271,7 +271,7 @@ int SetupRun::CheckPlan() {
         report.result =
             L"Sync refused: the plan deletes files or folders or overwrites newer files; nothing was "
             L"changed (run with --allow-delete to carry it out)";
-        return EXIT_REFUSED;
+        return ExitCode::REFUSED;
     }
     // Allowed deletions are still not most of a side.
     if (risks.massDeletion) {
@@ -281,7 +281,7 @@ int SetupRun::CheckPlan() {
                  ? std::wstring(L"; only --max-delete 100 allows that.")
                  : L"; more than --max-delete " + std::to_wstring(options.maxDelete) + L" allows.") +
             L" Nothing was changed. Most of them in: " + MassDeletionFolders(risks.deletion) + L".";
-        return EXIT_SIDE_AT_RISK;
+        return ExitCode::SIDE_AT_RISK;
     }
     for (bool left : {true, false})
         if (!risks.Fits(left)) {
@@ -289,12 +289,12 @@ int SetupRun::CheckPlan() {
                 L"Sync refused: " + SpaceText(risks.space[left ? 0 : 1], left) +
                 L" Nothing was changed (remove kept versions there, or run with --versions-days N or "
                 L"--no-versions)";
-            return EXIT_SIDE_AT_RISK;
+            return ExitCode::SIDE_AT_RISK;
         }
     return GO_ON;
 }
 
-int SetupRun::Sync() {
+ExitCode SetupRun::Sync() {
     bool failedLeft = false;
     uint32_t error = 0;
     bool made[2] = {false, false};
@@ -306,12 +306,12 @@ int SetupRun::Sync() {
     if (!rootsMade) {
         report.result = L"Unable to create " + ShownRoot(failedLeft ? engine.leftRoot : engine.rightRoot) +
                         L": " + SystemErrorText(error);
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     const JobRunner::Ran ran = runner.Run(JobMode::SYNC, L"Synchronizing");
     if (ran.startFailed) {
         report.result = NotStartedText(JobMode::SYNC, ran.error) + L"; nothing was changed";
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     report.synchronized = ran.ran;
     const std::wstring noticeBefore = report.timeNotice;
@@ -349,33 +349,33 @@ void SetupRun::CollectSync() {
     err.Write(FailureLines(report.failed));
 }
 
-int SetupRun::SyncResult(bool ran) {
+ExitCode SetupRun::SyncResult(bool ran) {
     const std::wstring doneText = Count(int32_t(report.done.size())) + L" of " +
                                   Count(int32_t(report.planned.size())) + L" actions done";
     if (!ran || JobRunner::StopRequested() || job.Outcome().stopped) {
         report.result = L"Stopped: " + doneText;
-        return EXIT_STOPPED;
+        return ExitCode::STOPPED;
     }
     if (job.Outcome().outOfMemory) {
         report.result = L"Not enough memory for the synchronization; compare again to see what is left";
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     if (!report.failed.empty() || !report.notDone.empty()) {
         report.result = L"Finished with failed items: " + doneText + L", " +
                         Count(int32_t(report.failed.size())) + L" failed" + unread;
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     if (!report.unread.empty()) {
         report.result = L"Finished with folders not read: " + doneText + unread;
-        return EXIT_FAILED_ITEMS;
+        return ExitCode::FAILED_ITEMS;
     }
     if (!report.unresolved.empty()) {
         report.result = L"Finished with unresolved files left alone: " + doneText + L", " +
                         Count(int32_t(report.unresolved.size())) + L" unresolved";
-        return EXIT_DIFFERENCES;
+        return ExitCode::DIFFERENCES;
     }
     report.result = L"Done: " + doneText;
-    return EXIT_NOTHING_TO_DO;
+    return ExitCode::NOTHING_TO_DO;
 }
 
 } // namespace
@@ -387,15 +387,15 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
     std::wstring error;
     if (!ParseOptions(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0), options, error)) {
         err.Write(L"pvsync: " + error + L"\n\n" + UsageText());
-        return EXIT_BAD_USAGE;
+        return int(ExitCode::BAD_USAGE);
     }
     if (options.help) {
         out.Write(UsageText());
-        return EXIT_NOTHING_TO_DO;
+        return int(ExitCode::NOTHING_TO_DO);
     }
 
     if (options.undoLast || options.listVersions || !options.restoreStamp.empty())
-        return RunVersionsCommand(options, out, err);
+        return int(RunVersionsCommand(options, out, err));
 
     RunReport report;
     report.setup = FullPath(options.setup);
@@ -416,19 +416,19 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
                                          L": " + SystemErrorText(opened.error);
             err.Write(L"pvsync: " + message + L"\n");
             report.result = message;
-            report.exitCode = EXIT_BAD_USAGE;
+            report.exitCode = ExitCode::BAD_USAGE;
             if (options.json)
                 out.Write(JsonText(report));
-            return EXIT_BAD_USAGE;
+            return int(ExitCode::BAD_USAGE);
         }
     }
 
     report.exitCode = SetupRun(options, preferences, report, out, err).Run();
     // A run that did not get to its work says why on standard error, also beside the JSON.
-    const bool trouble = report.exitCode == EXIT_BAD_USAGE || report.exitCode == EXIT_REFUSED ||
-                         report.exitCode == EXIT_STOPPED || report.exitCode == EXIT_SIDE_AT_RISK;
+    const bool trouble = report.exitCode == ExitCode::BAD_USAGE || report.exitCode == ExitCode::REFUSED ||
+                         report.exitCode == ExitCode::STOPPED || report.exitCode == ExitCode::SIDE_AT_RISK;
     if (trouble)
-        err.Write(Printable((report.exitCode == EXIT_BAD_USAGE ? report.setup + L": " : std::wstring()) +
+        err.Write(Printable((report.exitCode == ExitCode::BAD_USAGE ? report.setup + L": " : std::wstring()) +
                             report.result) +
                   L"\n");
     if (options.json)
@@ -442,5 +442,5 @@ int RunPvsync(int argc, const wchar_t* const* argv) {
             err.Write(L"pvsync: Unable to write the log file " + FullPath(options.logFile) + L": " +
                       SystemErrorText(appended.error) + L"\n");
     }
-    return report.exitCode;
+    return int(report.exitCode);
 }

@@ -219,7 +219,7 @@ std::wstring JsonText(const RunReport& report) {
     json.String(L"right", report.keptRight);
     json.EndObject();
     json.String(L"result", report.result);
-    json.Number(L"exitCode", report.exitCode);
+    json.Number(L"exitCode", int(report.exitCode));
     json.EndObject();
     return json.Text() + L"\n";
 }
@@ -252,7 +252,7 @@ std::wstring LogEntry(const RunReport& report, const SYSTEMTIME& now) {
         text += L"  " + kept.substr(start, end - start + 1);
         start = end + 1;
     }
-    text += L"  Result: " + Printable(report.result) + L" (exit code " + std::to_wstring(report.exitCode) +
-            L")\n\n";
+    text += L"  Result: " + Printable(report.result) + L" (exit code " +
+            std::to_wstring(int(report.exitCode)) + L")\n\n";
     return text;
 }

@@ -9,21 +9,22 @@
 #include <string>
 #include <vector>
 
-enum ExitCode : int {
-    EXIT_NOTHING_TO_DO = 0, // also: everything done
-    EXIT_DIFFERENCES = 1,
-    EXIT_BAD_USAGE = 2, // also: an unreadable setup, a side that is not available, another drive
-                        // of the saved label without --any-serial
-    EXIT_REFUSED = 3,
-    EXIT_FAILED_ITEMS = 4,
-    EXIT_STOPPED = 5,
+enum class ExitCode : int {
+    NOTHING_TO_DO = 0, // also: everything done
+    DIFFERENCES = 1,
+    BAD_USAGE = 2, // also: an unreadable setup, a side that is not available, another drive
+                   // of the saved label without --any-serial
+    REFUSED = 3,
+    FAILED_ITEMS = 4,
+    STOPPED = 5,
     // The sync was refused before anything was written, to keep a side from harm: the plan would
     // delete most of a side's files (--max-delete), or what it writes does not fit on a side.
-    EXIT_SIDE_AT_RISK = 6,
+    SIDE_AT_RISK = 6,
 };
 // Every exit code above; the manual's pvsync page is held to it.
-constexpr ExitCode EXIT_CODES[] = {EXIT_NOTHING_TO_DO, EXIT_DIFFERENCES, EXIT_BAD_USAGE,   EXIT_REFUSED,
-                                   EXIT_FAILED_ITEMS,  EXIT_STOPPED,     EXIT_SIDE_AT_RISK};
+constexpr ExitCode EXIT_CODES[] = {ExitCode::NOTHING_TO_DO, ExitCode::DIFFERENCES,  ExitCode::BAD_USAGE,
+                                   ExitCode::REFUSED,       ExitCode::FAILED_ITEMS, ExitCode::STOPPED,
+                                   ExitCode::SIDE_AT_RISK};
 
 struct FailedItem {
     PlannedAction action;
@@ -68,7 +69,7 @@ struct RunReport {
     bool keepVersions = true;
     int32_t versionDays = 0;
     std::wstring keptLeft, keptRight;
-    int exitCode = EXIT_NOTHING_TO_DO;
+    ExitCode exitCode = ExitCode::NOTHING_TO_DO;
     std::wstring result; // one line saying how the run ended
 };
 

@@ -61,17 +61,17 @@ std::wstring RunsJson(const std::vector<KeptRun>& runs) {
     return json.Text() + L"\n";
 }
 
-int ListVersions(const DiffEngine& engine, const Options& options, Output& out) {
+ExitCode ListVersions(const DiffEngine& engine, const Options& options, Output& out) {
     const std::vector<KeptRun> runs = ListKeptRuns(engine.leftRoot, engine.rightRoot);
     if (options.json) {
         out.Write(RunsJson(runs));
-        return EXIT_NOTHING_TO_DO;
+        return ExitCode::NOTHING_TO_DO;
     }
     if (runs.empty())
         out.Write(L"No kept versions on either side\n");
     for (const KeptRun& run : runs)
         out.Write(Printable(RunLine(run)) + L"\n");
-    return EXIT_NOTHING_TO_DO;
+    return ExitCode::NOTHING_TO_DO;
 }
 
 void WriteList(Output& out, JsonWriter& json, const wchar_t* key, const wchar_t* heading,
@@ -87,11 +87,11 @@ void WriteList(Output& out, JsonWriter& json, const wchar_t* key, const wchar_t*
         out.Write(heading + Printable(line) + L"\n");
 }
 
-int Undo(DiffEngine& engine, const Options& options, Output& out, Output& err) {
+ExitCode Undo(DiffEngine& engine, const Options& options, Output& out, Output& err) {
     const UndoResult result = UndoLastSync(engine);
-    const int code = result.refused                                        ? EXIT_REFUSED
-                     : result.leftAlone.empty() && result.failures.empty() ? EXIT_NOTHING_TO_DO
-                                                                           : EXIT_FAILED_ITEMS;
+    const ExitCode code = result.refused                                        ? ExitCode::REFUSED
+                          : result.leftAlone.empty() && result.failures.empty() ? ExitCode::NOTHING_TO_DO
+                                                                                : ExitCode::FAILED_ITEMS;
     JsonWriter json;
     json.BeginObject();
     WriteList(out, json, L"leftAlone", L"Left alone: ", result.leftAlone, options.json);
@@ -108,7 +108,7 @@ int Undo(DiffEngine& engine, const Options& options, Output& out, Output& err) {
     }
     if (options.json) {
         json.String(L"result", result.message);
-        json.Number(L"exitCode", code);
+        json.Number(L"exitCode", int(code));
         json.EndObject();
         out.Write(json.Text() + L"\n");
     } else {
@@ -117,7 +117,7 @@ int Undo(DiffEngine& engine, const Options& options, Output& out, Output& err) {
     return code;
 }
 
-int Restore(const DiffEngine& engine, const Options& options, Output& out, Output& err) {
+ExitCode Restore(const DiffEngine& engine, const Options& options, Output& out, Output& err) {
     std::vector<std::wstring> failures;
     bool found = false;
     std::vector<bool> used(options.restorePaths.size(), false);
@@ -148,29 +148,30 @@ int Restore(const DiffEngine& engine, const Options& options, Output& out, Outpu
     }
     if (!found) {
         err.Write(L"No run of " + options.restoreStamp + L" is kept on either side\n");
-        return EXIT_BAD_USAGE;
+        return ExitCode::BAD_USAGE;
     }
     for (size_t i = 0; i < used.size(); ++i)
         if (!used[i])
             failures.push_back(options.restorePaths[i] + L": not kept in " + options.restoreStamp);
     for (const std::wstring& failure : failures)
         err.Write(L"Failed: " + Printable(failure) + L"\n");
-    return failures.empty() ? EXIT_NOTHING_TO_DO : EXIT_FAILED_ITEMS;
+    return failures.empty() ? ExitCode::NOTHING_TO_DO : ExitCode::FAILED_ITEMS;
 }
 
 } // namespace
 
-int RunVersionsCommand(const Options& options, Output& out, Output& err) {
+ExitCode RunVersionsCommand(const Options& options, Output& out, Output& err) {
     DiffEngine engine;
     DiffJob job(engine);
     engine.history.folder = LocalAppDataFolder(L"History");
     std::vector<std::wstring> notes;
-    const std::wstring problem = OpenSetup(engine, job, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
+    const std::wstring problem =
+        OpenSetup(engine, job, options.setup.c_str(), !options.listVersions, options.anySerial, notes);
     for (const std::wstring& note : notes)
         err.Write(L"Note: " + Printable(note) + L"\n");
     if (!problem.empty()) {
         err.Write(Printable(options.setup + L": " + problem) + L"\n");
-        return EXIT_BAD_USAGE;
+        return ExitCode::BAD_USAGE;
     }
     if (options.listVersions)
         return ListVersions(engine, options, out);

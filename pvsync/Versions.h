@@ -3,6 +3,7 @@
 // entries back, list the kept runs.
 #include "pvsync/Options.h"
 #include "pvsync/Output.h"
+#include "pvsync/Report.h"
 
 // Runs --undo-last, --restore or --list-versions; the exit code.
-int RunVersionsCommand(const Options& options, Output& out, Output& err);
+ExitCode RunVersionsCommand(const Options& options, Output& out, Output& err);

@@ -20,37 +20,37 @@ int CreatePixels(double cm) {
 }
 
 // One direction of the anchor table; false when the anchors keep both edges where they are.
-bool MoveEdges(int low, int high, LONG& first, LONG& second, int full, int half) {
+bool MoveEdges(AnchorMode low, AnchorMode high, LONG& first, LONG& second, int full, int half) {
     switch (low) {
-    case AnchorFree:
-        if (high == AnchorSide) {
+    case AnchorMode::FREE:
+        if (high == AnchorMode::SIDE) {
             first += full;
             second += full;
             return true;
         }
-        if (high == AnchorCentre) {
+        if (high == AnchorMode::CENTRE) {
             first += half;
             second += half;
             return true;
         }
         return false;
-    case AnchorSide:
-        if (high == AnchorSide) {
+    case AnchorMode::SIDE:
+        if (high == AnchorMode::SIDE) {
             second += full;
             return true;
         }
-        if (high == AnchorCentre) {
+        if (high == AnchorMode::CENTRE) {
             second += half;
             return true;
         }
         return false;
-    case AnchorCentre:
-        if (high == AnchorFree || high == AnchorCentre) {
+    case AnchorMode::CENTRE:
+        if (high == AnchorMode::FREE || high == AnchorMode::CENTRE) {
             first += half;
             second += half;
             return true;
         }
-        if (high == AnchorSide) {
+        if (high == AnchorMode::SIDE) {
             first += half;
             second += full;
             return true;

@@ -73,10 +73,10 @@ public:
 
     int width = 0;
     int height = 0;
-    AnchorMode anchorLeft = AnchorSide;
-    AnchorMode anchorTop = AnchorSide;
-    AnchorMode anchorRight = AnchorFree;
-    AnchorMode anchorBottom = AnchorFree;
+    AnchorMode anchorLeft = AnchorMode::SIDE;
+    AnchorMode anchorTop = AnchorMode::SIDE;
+    AnchorMode anchorRight = AnchorMode::FREE;
+    AnchorMode anchorBottom = AnchorMode::FREE;
     RECT DesignRect = {0, 0, 0, 0};
     int id = -1;
     HWND hwnd = nullptr;

@@ -18,10 +18,10 @@ struct WindowMessage {
 const UINT RegisterChildMessage = WM_USER + 14;
 
 // How one edge of a child follows its parent when the parent is resized.
-enum AnchorMode : int {
-    AnchorFree = 0,   // the control keeps its width or height
-    AnchorSide = 1,   // left/top edges stay; right/bottom edges move by the full change
-    AnchorCentre = 2, // the edge moves by half the change
+enum class AnchorMode : int {
+    FREE = 0,   // the control keeps its width or height
+    SIDE = 1,   // left/top edges stay; right/bottom edges move by the full change
+    CENTRE = 2, // the edge moves by half the change
 };
 
 } // namespace Win

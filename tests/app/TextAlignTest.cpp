@@ -24,7 +24,7 @@ std::vector<std::wstring> Align(const Lines& left, const Lines& right) {
     for (size_t k = 0; k < leftPane.size() && k < rightPane.size(); ++k) {
         EXPECT_EQ(leftPane[k].kind, rightPane[k].kind) << "line " << k;
         const wchar_t* marks = L"=~<>";
-        pairs.push_back(std::wstring(1, marks[leftPane[k].kind]) + L" " + leftPane[k].text + L"|" +
+        pairs.push_back(std::wstring(1, marks[int(leftPane[k].kind)]) + L" " + leftPane[k].text + L"|" +
                         rightPane[k].text);
     }
     return pairs;
@@ -186,7 +186,7 @@ TEST(TextAlign, EqualFilesHaveNoDifferingLines) {
     AlignLines(lines, lines, leftPane, rightPane);
     ASSERT_EQ(leftPane.size(), 4u);
     for (const DiffLine& line : leftPane)
-        EXPECT_EQ(line.kind, SAME);
+        EXPECT_EQ(line.kind, LineKind::SAME);
     EXPECT_TRUE(DifferingLines(leftPane).empty());
 }
 

@@ -40,7 +40,7 @@ public:
                      1001);
         list.Create(0, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 10, 70, 100, 100, hwnd,
                     1002);
-        list.anchorRight = Win::AnchorSide;
+        list.anchorRight = Win::AnchorMode::SIDE;
     }
     bool OnControlEvent(WindowMessage* message) override {
         if (check.IsEvent(message, 1234)) { // the dialog's own end, with its own result

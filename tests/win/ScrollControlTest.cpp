@@ -461,7 +461,7 @@ TEST_F(ScrollControlTest, ClickOnAScrolledGridSelectsTheCellUnderThePointer) {
 
 // --- Painting --------------------------------------------------------------------------------------
 
-enum Shade { Background, Focused, Unfocused, FrameFocused, FrameUnfocused, ButtonFace, GridLine };
+enum class Shade { Background, Focused, Unfocused, FrameFocused, FrameUnfocused, ButtonFace, GridLine };
 
 struct Probe {
     int x, y;
@@ -482,19 +482,19 @@ struct PaintCase {
 COLORREF Expected(Shade shade, const Win::ScrollControl& grid) {
     Hsl hsl = RgbToHsl(grid.selectionColor);
     switch (shade) {
-    case Background:
+    case Shade::Background:
         return grid.backColor;
-    case Focused:
+    case Shade::Focused:
         return grid.selectionColor;
-    case Unfocused:
+    case Shade::Unfocused:
         return HslToRgb(hsl.hue, std::min(1.0, hsl.saturation * 0.2), std::min(1.0, hsl.lightness * 1.1));
-    case FrameFocused:
+    case Shade::FrameFocused:
         return HslToRgb(hsl.hue, hsl.saturation, hsl.lightness * 0.6);
-    case FrameUnfocused:
+    case Shade::FrameUnfocused:
         return HslToRgb(hsl.hue, hsl.saturation * 0.1, hsl.lightness * 0.8);
-    case ButtonFace:
+    case Shade::ButtonFace:
         return GetSysColor(COLOR_BTNFACE);
-    case GridLine:
+    case Shade::GridLine:
         return grid.lineColor;
     }
     return 0;
@@ -511,7 +511,11 @@ TEST_F(ScrollControlTest, PaintsBackgroundSelectionFrameAndLines) {
          true,
          true,
          false,
-         {{1, 41, Focused}, {81, 41, Focused}, {250, 60, Focused}, {5, 5, Background}, {5, 85, Background}}},
+         {{1, 41, Shade::Focused},
+          {81, 41, Shade::Focused},
+          {250, 60, Shade::Focused},
+          {5, 5, Shade::Background},
+          {5, 85, Shade::Background}}},
         {"row selection without focus",
          10,
          true,
@@ -520,7 +524,7 @@ TEST_F(ScrollControlTest, PaintsBackgroundSelectionFrameAndLines) {
          false,
          true,
          false,
-         {{1, 41, Unfocused}, {250, 60, Unfocused}, {5, 5, Background}}},
+         {{1, 41, Shade::Unfocused}, {250, 60, Shade::Unfocused}, {5, 5, Shade::Background}}},
         {"cell selection is framed",
          10,
          false,
@@ -529,13 +533,13 @@ TEST_F(ScrollControlTest, PaintsBackgroundSelectionFrameAndLines) {
          true,
          true,
          false,
-         {{81, 41, FrameFocused},
-          {159, 60, FrameFocused},
-          {120, 79, FrameFocused},
-          {80, 40, Focused},
-          {100, 60, Focused},
-          {5, 60, Background},
-          {200, 60, Background}}},
+         {{81, 41, Shade::FrameFocused},
+          {159, 60, Shade::FrameFocused},
+          {120, 79, Shade::FrameFocused},
+          {80, 40, Shade::Focused},
+          {100, 60, Shade::Focused},
+          {5, 60, Shade::Background},
+          {200, 60, Shade::Background}}},
         {"cell selection without focus",
          10,
          false,
@@ -544,9 +548,25 @@ TEST_F(ScrollControlTest, PaintsBackgroundSelectionFrameAndLines) {
          false,
          true,
          false,
-         {{81, 41, FrameUnfocused}, {100, 60, Unfocused}, {5, 60, Background}}},
-        {"disabled", 10, false, -1, -1, false, false, false, {{5, 5, ButtonFace}, {250, 150, ButtonFace}}},
-        {"no rows", 0, false, -1, -1, false, true, true, {{5, 5, Background}, {80, 20, Background}}},
+         {{81, 41, Shade::FrameUnfocused}, {100, 60, Shade::Unfocused}, {5, 60, Shade::Background}}},
+        {"disabled",
+         10,
+         false,
+         -1,
+         -1,
+         false,
+         false,
+         false,
+         {{5, 5, Shade::ButtonFace}, {250, 150, Shade::ButtonFace}}},
+        {"no rows",
+         0,
+         false,
+         -1,
+         -1,
+         false,
+         true,
+         true,
+         {{5, 5, Shade::Background}, {80, 20, Shade::Background}}},
         {"grid lines end with the content",
          10,
          false,
@@ -555,11 +575,11 @@ TEST_F(ScrollControlTest, PaintsBackgroundSelectionFrameAndLines) {
          false,
          true,
          true,
-         {{80, 20, GridLine},
-          {160, 20, GridLine},
-          {40, 40, GridLine},
-          {40, 20, Background},
-          {200, 40, Background}}},
+         {{80, 20, Shade::GridLine},
+          {160, 20, Shade::GridLine},
+          {40, 40, Shade::GridLine},
+          {40, 20, Shade::Background},
+          {200, 40, Shade::Background}}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.name);
