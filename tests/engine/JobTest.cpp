@@ -135,7 +135,16 @@ TEST(Job, StartRefusedUntilTheFinishedJobIsWaitedFor) {
     sides.engine.PrepareComparison();
     ASSERT_TRUE(sides.job.Start(JobMode::COMPARE, &sides.report));
     sides.window.WaitForEndOfJob();
-    EXPECT_FALSE(sides.job.Start(JobMode::SYNC, &sides.report));
+    const SystemResult refused = sides.job.Start(JobMode::SYNC, &sides.report);
+    EXPECT_FALSE(refused);
+    // The refusal carries a reason the front ends can show.
+    EXPECT_EQ(uint32_t(ERROR_BUSY), refused.error);
+    const std::wstring text = NotStartedText(JobMode::SYNC, refused.error);
+    const std::wstring reason = SystemErrorText(ERROR_BUSY);
+    EXPECT_EQ(0u, text.rfind(L"The synchronization could not be started: ", 0)) << text;
+    EXPECT_NE(std::wstring::npos, text.find(reason.substr(0, reason.size() - 1))) << text;
+    EXPECT_NE(L'.', text.back()) << "the callers end the sentence";
+    EXPECT_EQ(L"The comparison could not be started", NotStartedText(JobMode::COMPARE, 0));
     EXPECT_EQ(JobMode::COMPARE, sides.job.Outcome().mode);
     sides.job.Finish(nullptr);
     ASSERT_TRUE(sides.job.Start(JobMode::SYNC, &sides.report));
