@@ -143,7 +143,7 @@ void SideLister::Serve(Worker& worker) {
         changed.wait(guard, [this] { return ending || MayStart(); });
         if (ending)
             return;
-        if (!worker.helperTried && listed >= helperAfter) {
+        if (!worker.helperTried && HelperPays()) {
             // Started here, so that the scan does not wait for it: the next listing does.
             worker.helperTried = true;
             guard.unlock();
@@ -159,6 +159,8 @@ void SideLister::Serve(Worker& worker) {
             guard.lock();
             --listing;
             ++listed;
+            // A few large folders (the root of many small ones) decide no more than a few small ones.
+            entries += made ? std::min(made->Count(), 4 * HELPER_ENTRIES_PER_FOLDER) : 0;
             done.push_back({request.key, std::move(made)});
             guard.unlock();
             changed.notify_all();

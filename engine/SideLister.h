@@ -97,6 +97,15 @@ private:
     const wchar_t* helperProgram;
     size_t helperAfter;
     size_t listed = 0; // by the workers so far
+    size_t entries = 0; // in the folders listed so far
+    // A helper pays where a side's folders are large: each listing asked of it costs a round trip
+    // between the processes, which over many small folders costs more than listing them here
+    // (measured 1.5 times the time over folders of 17 entries). With helperAfter 0 the helpers list
+    // from the first folder, whatever its size.
+    static constexpr size_t HELPER_ENTRIES_PER_FOLDER = 40;
+    bool HelperPays() const {
+        return listed >= helperAfter && (helperAfter == 0 || entries >= listed * HELPER_ENTRIES_PER_FOLDER);
+    }
     std::atomic<size_t> helperListed{0};
     std::vector<std::unique_ptr<Worker>> workers; // each with its thread running
 };
