@@ -2,8 +2,15 @@
 // entries go into that side's dated folder under "PairVane Versions", by a rename.
 #include "engine/DiffEngine.h"
 #include "fs/FilePrimitives.h"
+#include "fs/KeptVersions.h"
+#include "fs/LongPath.h"
+#include "fs/SystemError.h"
+#include "base/Units.h"
 
 #include <windows.h>
+
+const wchar_t* const VERSIONS_NAME_TAKEN =
+    L"A file named \"PairVane Versions\" stands where the kept versions go: rename it.";
 
 namespace {
 
@@ -101,4 +108,46 @@ CopyOutcome DiffEngine::CopyForSync(const std::wstring& source, const std::wstri
             *heldTime = held;
     }
     return outcome;
+}
+
+std::wstring DiffEngine::FailureReason(bool left, uint32_t error) const {
+    if (const wchar_t* refusal = KeepRefusal(left))
+        return refusal;
+    // Making the versions folder over such a file fails as the name being taken, a path through
+    // it as not found, and a folder whose files could not be kept is not empty.
+    const bool nameTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                           error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+                           error == ERROR_DIR_NOT_EMPTY;
+    if (keepVersions && nameTaken && HasRoot(left)) {
+        const std::wstring versions =
+            LongPath((std::wstring(left ? leftRoot : rightRoot) + L"\\" + VERSIONS_FOLDER_NAME).c_str());
+        const DWORD attributes = GetFileAttributesW(versions.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return VERSIONS_NAME_TAKEN;
+    }
+    std::wstring text = SystemErrorText(error);
+    // The old files moved aside free nothing: the user hears what they take.
+    if (keepVersions && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) && KeptBytes(left) > 0)
+        text += L" The kept versions on this side take " + ByteSizeText(KeptBytes(left)) + L".";
+    return text;
+}
+
+StampCheckResult CheckStamp(const std::wstring& path, const FileStamp& seen) {
+    FileStamp now;
+    const SystemResult read = ReadFileStamp(path.c_str(), now);
+    if (read)
+        return {now == seen ? StampCheck::SAME : StampCheck::CHANGED, 0};
+    // A folder where the comparison saw a file: replaced since.
+    if (read.error == ERROR_DIRECTORY)
+        return {StampCheck::CHANGED, 0};
+    return {StampCheck::UNKNOWN, read.error};
+}
+
+uint64_t DiffEngine::KeptBytes(bool left) const {
+    const size_t side = left ? 0 : 1;
+    if (!keptBytesKnown[side]) {
+        keptBytes[side] = KeptVersionsBytes(left ? leftRoot : rightRoot);
+        keptBytesKnown[side] = true;
+    }
+    return keptBytes[side];
 }
