@@ -8,19 +8,17 @@ constexpr size_t ASK_EVERY = 1024;
 } // namespace
 
 void FolderListing::Read(const std::wstring& pattern, const KeepGoing& keepGoing) {
-    entries.clear();
-    names.clear();
-    unlisted = !find.First(pattern.c_str());
+    Begin();
+    const bool none = !find.First(pattern.c_str());
     bool stopped = false;
-    if (!unlisted) {
+    if (!none) {
         do {
-            const wchar_t* name = find.entry.name;
-            entries.push_back({names.size(), find.entry.attrib, find.entry.time_write, find.entry.size});
-            names.insert(names.end(), name, name + wcslen(name) + 1);
+            const FindFiles::Entry& entry = find.entry;
+            Add(entry.name, wcslen(entry.name), entry.attrib, entry.time_write, entry.size);
             stopped = keepGoing && entries.size() % ASK_EVERY == 0 && !keepGoing();
         } while (!stopped && find.Next());
     }
-    failure = stopped ? DWORD(ERROR_OPERATION_ABORTED) : find.Failure();
+    Finish(none, stopped ? DWORD(ERROR_OPERATION_ABORTED) : find.Failure());
     find.Close();
 }
 
